@@ -4,6 +4,7 @@
 // Handlers may subscribe or unsubscribe while the event is being raised.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,39 +19,53 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
+  Event() = default;
+  ~Event() { *alive_ = false; }
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
   SubscriptionId subscribe(const Object* owner, Handler fn) {
     SubscriptionId id = ++nextId_;
-    entries_.push_back(Entry{id, owner ? owner->handle() : ObjectHandle{}, owner != nullptr, std::move(fn)});
+    // Handlers added while raising wait for the next raise (and must not
+    // move the entries being called).
+    (raising_ ? added_ : entries_)
+        .push_back(Entry{id, owner ? owner->handle() : ObjectHandle{}, owner != nullptr, std::move(fn)});
     return id;
   }
   void unsubscribe(SubscriptionId id) {
-    for (auto& e : entries_)
-      if (e.id == id) e.dead = true;
+    for (auto* v : {&entries_, &added_})
+      for (auto& e : *v)
+        if (e.id == id) e.dead = true;
     compact();
   }
   void unsubscribeAll(const Object* owner) {
     if (!owner) return;
-    for (auto& e : entries_)
-      if (e.owned && e.owner == owner->handle()) e.dead = true;
+    for (auto* v : {&entries_, &added_})
+      for (auto& e : *v)
+        if (e.owned && e.owner == owner->handle()) e.dead = true;
     compact();
   }
   void clear() {
-    for (auto& e : entries_) e.dead = true;
+    for (auto* v : {&entries_, &added_})
+      for (auto& e : *v) e.dead = true;
     compact();
   }
 
+  // A handler may destroy the object that holds this event: raising stops
+  // there, safely.
   void invoke(Args... args) {
+    const std::shared_ptr<bool> alive = alive_;
     ++raising_;
-    // Handlers added while raising wait for the next raise.
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      if (entries_[i].dead) continue;
-      if (entries_[i].owned && !ObjectTable::lookup(entries_[i].owner)) {
-        entries_[i].dead = true;
+      Entry& e = entries_[i];
+      if (e.dead) continue;
+      if (e.owned && !ObjectTable::lookup(e.owner)) {
+        e.dead = true;
         continue;
       }
-      Handler fn = entries_[i].fn;  // the entry may move if a handler subscribes
-      fn(args...);
+      e.fn(args...);
+      if (!*alive) return;
     }
     --raising_;
     compact();
@@ -58,8 +73,9 @@ class Event {
 
   std::size_t size() const {
     std::size_t n = 0;
-    for (const auto& e : entries_)
-      if (!e.dead && (!e.owned || ObjectTable::lookup(e.owner))) ++n;
+    for (const auto* v : {&entries_, &added_})
+      for (const auto& e : *v)
+        if (!e.dead && (!e.owned || ObjectTable::lookup(e.owner))) ++n;
     return n;
   }
 
@@ -74,9 +90,16 @@ class Event {
   void compact() {
     if (raising_) return;
     std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    if (!added_.empty()) {
+      for (auto& e : added_)
+        if (!e.dead) entries_.push_back(std::move(e));
+      added_.clear();
+    }
   }
 
   std::vector<Entry> entries_;
+  std::vector<Entry> added_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   SubscriptionId nextId_ = 0;
   int raising_ = 0;
 };

@@ -22,6 +22,7 @@ ObjectHandle ObjectTable::add(Object* o) {
   } else {
     index = static_cast<std::uint32_t>(t.size());
     t.push_back(Slot{});
+    f.reserve(t.capacity());  // so that remove() never allocates
   }
   t[index].object = o;
   return ObjectHandle{index, t[index].generation};

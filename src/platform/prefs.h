@@ -79,6 +79,9 @@ class PrefsStore {
     Map<std::string> strings;
   };
 
+ // Every value held, for state dumps.
+  const Contents& contents() const { return values_; }
+
  private:
   void load();
   // Parses a whole file; false with `reason` set when it is damaged.

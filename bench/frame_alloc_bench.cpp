@@ -1,0 +1,79 @@
+// Heap allocations in steady-state frames of the front-end scenes, and the
+// load time of every scene file. Allocations are counted by replacing the
+// global operator new in this program.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "state/game_state.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+dc::EngineConfig config() {
+  dc::EngineConfig c;
+  c.assetsDir = DUSTCART_ASSETS_DIR;
+  return c;
+}
+
+// Steady state: the scene has run for `warmup` seconds (its timed start-up
+// work is over); then each iteration is one frame.
+void steadyFrames(benchmark::State& state, const char* scene, double warmup) {
+  dc::Log::setCapture(false);
+  dc::GameConstants::resetToInitialValues();
+  dc::Engine engine(config());
+  if (auto err = engine.loadSceneNow(scene)) {
+    state.SkipWithError(err->what());
+    return;
+  }
+  for (int i = 0; i < static_cast<int>(warmup * 60); ++i) engine.step(1.0 / 60);
+  const long long before = g_allocs.load();
+  for (auto _ : state) engine.step(1.0 / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+  dc::Log::setCapture(true);
+}
+
+void BM_MainMenuFrame(benchmark::State& state) { steadyFrames(state, "MainMenu", 2.0); }
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelSelectionFrame(benchmark::State& state) { steadyFrames(state, "LevelSelection", 8.0); }
+BENCHMARK(BM_LevelSelectionFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneFileLoad(benchmark::State& state) {
+  dc::Engine engine(config());
+  const auto& list = engine.loader().buildList();
+  const auto index = static_cast<std::size_t>(state.range(0));
+  if (index >= list.size()) {
+    state.SkipWithError("no such build entry");
+    return;
+  }
+  state.SetLabel(list[index].name);
+  for (auto _ : state) {
+    auto scene = engine.loader().loadScene(list[index]);
+    benchmark::DoNotOptimize(scene.get());
+  }
+}
+BENCHMARK(BM_SceneFileLoad)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
