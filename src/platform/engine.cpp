@@ -484,11 +484,13 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
     old.reset();
   }
   active_ = std::move(next);
-  const std::size_t n = active_->roots_.size();
-  for (std::size_t i = 0; i < n && i < active_->roots_.size(); ++i) {
-    GameObject* r = active_->roots_[i].get();
-    if (!r->inWorld_) r->enterWorld();
-  }
+  // Hooks may move roots away (to the persistent scene) or add new ones:
+  // walk a snapshot.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(active_->roots_.size());
+  for (const auto& r : active_->roots_) roots.emplace_back(r.get());
+  for (const auto& r : roots)
+    if (GameObject* g = r.get(); g && !g->inWorld_) g->enterWorld();
 }
 
 void Engine::endOfFrame() {

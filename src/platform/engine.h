@@ -96,6 +96,7 @@ class Engine {
 
   // ---- scenes
   const SceneLoader& loader() const noexcept { return loader_; }
+  const AssetCatalogue& assets() const noexcept { return assets_; }
   SceneLoader& loader() noexcept { return loader_; }
   Scene* activeScene() const noexcept { return active_.get(); }
   Scene& persistentScene() noexcept { return *persistent_; }

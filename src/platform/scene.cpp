@@ -98,6 +98,8 @@ struct SceneLoader::Build : FieldContext {
     std::string file, where, path;
     GameObject* from;   // the object holding the field
     GameObject* base;   // what absolute paths are relative to (prefab root), or null for the scene
+    const Component* component;  // the field being set: reading it again drops this entry
+    const FieldInfo* field;
     std::function<void(GameObject*)> set;
   };
   std::vector<Deferred> deferred;
@@ -105,12 +107,14 @@ struct SceneLoader::Build : FieldContext {
   std::string where;           // JSON path of the value being read
   GameObject* holder = nullptr;
   GameObject* base = nullptr;
+  const Component* component = nullptr;
+  const FieldInfo* field = nullptr;
   int prefabDepth = 0;
 
   explicit Build(const SceneLoader& l) : loader(l) {}
 
   void deferObject(const std::string& path, std::function<void(GameObject*)> set) override {
-    deferred.push_back(Deferred{file, where, path, holder, base, std::move(set)});
+    deferred.push_back(Deferred{file, where, path, holder, base, component, field, std::move(set)});
   }
   std::optional<float> asset(std::string_view kind, std::string_view name) override {
     if (!loader.assets_) return std::nullopt;
@@ -161,6 +165,11 @@ struct SceneLoader::Build : FieldContext {
       const FieldInfo* f = c.classInfo().findField(it.key());
       if (!f) fail(at + "/" + it.key(), c.className() + " has no field \"" + it.key() + "\"");
       where = at + "/" + it.key();
+      // A field read again (a prefab override) replaces its earlier value:
+      // setters deferred by the first read may point into storage it freed.
+      std::erase_if(deferred, [&](const Deferred& d) { return d.component == &c && d.field == f; });
+      component = &c;
+      field = f;
       try {
         f->read(c, *it, *this);
       } catch (const FieldError& e) {
@@ -279,12 +288,23 @@ struct SceneLoader::Build : FieldContext {
     std::string_view p = d.path;
     if (p == "." || p.starts_with("./") || p.starts_with("../")) {
       GameObject* at = d.from;
-      while (at && (p.starts_with("../") || p == "..")) {
-        at = at->parent();
+      bool aboveRoots = false;  // climbed past a root: the rest is a root-level path
+      while (p.starts_with("../") || p == "..") {
+        if (!at || aboveRoots) return nullptr;
+        if (at == d.base || !at->parent()) {
+          aboveRoots = true;
+        } else {
+          at = at->parent();
+        }
         p.remove_prefix(p.size() >= 3 ? 3 : 2);
       }
-      if (p == "." || p.empty()) return at;
       if (p.starts_with("./")) p.remove_prefix(2);
+      if (aboveRoots) {
+        if (p.empty() || p == ".") return nullptr;
+        if (d.base) return p == d.base->name() ? d.base : d.base->findChild(p);
+        return scene->findPath(p);
+      }
+      if (p == "." || p.empty()) return at;
       return at ? at->findChild(p) : nullptr;
     }
     if (d.base) {

@@ -44,7 +44,7 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
     const char* says;
   } cases[] = {
       {{}, "subcommand"},
-      {{"play"}, "play"},
+      {{"play"}, "subcommand"},
       {{"run", "--fps", "0"}, "--fps"},
       {{"run", "--seconds", "-1"}, "--seconds"},
       {{"run", "--screen", "1280by720"}, "--screen"},

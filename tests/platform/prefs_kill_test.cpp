@@ -90,6 +90,13 @@ std::string readText(const fs::path& p) {
 TEST(PrefsKill, FileIsAlwaysOneCompleteRecentSave) {
   const fs::path dir = fs::temp_directory_path() / fmt::format("dc_prefs_kill_{}", ::getpid());
   fs::remove_all(dir);
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } cleanup{dir};
   const fs::path file = dir / "prefs.json";
   fs::path damaged = file;
   damaged += ".damaged";
@@ -168,7 +175,6 @@ TEST(PrefsKill, FileIsAlwaysOneCompleteRecentSave) {
   }
   std::printf("[ prefs kill ] %d runs, %d killed after at least one finished save, window %ld us\n", kRuns,
               afterASave, long(window.count()));
-  fs::remove_all(dir);
 }
 
 }  // namespace
