@@ -233,12 +233,13 @@ struct SceneLoader::Build : FieldContext {
     const auto pfile = loader.assetsDir_ / "prefabs" / (pname + ".json");
     const std::string outerFile = file;
     GameObject* outerBase = base;
-    Json pj;
+    const Json* cached = nullptr;
     try {
-      pj = readJsonFile(pfile);
+      cached = &loader.prefab(pfile);
     } catch (const SceneError& e) {
       fail(at + "/prefab", "prefab \"" + pname + "\": " + e.what());
     }
+    const Json& pj = *cached;
     file = pfile.string();
     ++prefabDepth;
     // The prefab's own tree; its absolute references are relative to its root.
@@ -314,6 +315,13 @@ struct SceneLoader::Build : FieldContext {
     return scene->findPath(p);
   }
 };
+
+const Json& SceneLoader::prefab(const std::filesystem::path& file) const {
+  const std::string key = file.string();
+  auto it = prefabs_.find(key);
+  if (it == prefabs_.end()) it = prefabs_.emplace(key, readJsonFile(file)).first;
+  return it->second;
+}
 
 SceneLoader::SceneLoader(std::filesystem::path assetsDir, const AssetCatalogue* assets)
     : assetsDir_(std::move(assetsDir)), assets_(assets) {}

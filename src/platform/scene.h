@@ -77,6 +77,9 @@ class SceneLoader {
 
  private:
   struct Build;
+  // Prefab files, read once each (throws SceneError).
+  const Json& prefab(const std::filesystem::path& file) const;
+  mutable std::map<std::string, Json, std::less<>> prefabs_;
   std::filesystem::path assetsDir_;
   const AssetCatalogue* assets_;
   std::vector<BuildEntry> build_;

@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers shared by the front-end screens. Every scene reference may be
+// empty (a broken or partial scene); each helper checks and does nothing then.
+#include "ads/ads_manager.h"
+#include "platform/audio.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+
+namespace dc::frontend {
+
+// The screen's click sound, when the scene gave one.
+inline void playClick(const Ref<AudioSource>& click) {
+  if (AudioSource* s = click.get()) s->play();
+}
+
+// Sets an object's active flag; returns false when the reference is empty so
+// the caller can stop there.
+inline bool setActive(const Ref<GameObject>& go, bool on) {
+  GameObject* g = go.get();
+  if (!g) return false;
+  g->setActive(on);
+  return true;
+}
+
+// The live ad manager, or null: ad calls are skipped when there is none
+// (scenes run on their own, without the splash scene that creates it).
+inline AdsManager* ads() { return AdsManager::Instance.get(); }
+
+}  // namespace dc::frontend
