@@ -16,11 +16,7 @@ DC_REGISTER(Spinner, c) {}
 constexpr int kCount = 10000;
 
 struct World {
-  dc::Engine engine{[] {
-    dc::EngineConfig c;
-    c.loadBuildList = false;
-    return c;
-  }()};
+  dc::Engine engine{dc::EngineConfig::codeOnly()};
   std::vector<Spinner*> spinners;
   World() {
     auto scene = std::make_unique<dc::Scene>("Bench", 0);

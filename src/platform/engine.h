@@ -38,6 +38,13 @@ struct EngineConfig {
   int adFillFloor = 0;
   std::uint32_t seed = 1;
   bool loadBuildList = true;  // false for tests that build scenes in code
+
+  // No build list: for tests and tools that build their scenes in code.
+  static EngineConfig codeOnly() {
+    EngineConfig c;
+    c.loadBuildList = false;
+    return c;
+  }
 };
 
 // A scene loading in the background. Progress rises to 0.9 and holds there

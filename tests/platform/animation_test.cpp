@@ -29,11 +29,7 @@ DC_REGISTER(AnimEndProbe, c) {
 }
 
 struct AnimationTest : ::testing::Test {
-  EngineConfig cfg = [] {
-    EngineConfig c;
-    c.loadBuildList = false;
-    return c;
-  }();
+  EngineConfig cfg = EngineConfig::codeOnly();
   Engine engine{cfg};
   Animation* anim = nullptr;
   AnimEndProbe* probe = nullptr;

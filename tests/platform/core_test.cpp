@@ -55,11 +55,7 @@ DC_REGISTER(Plain, c) {}
 constexpr double kDt = 1.0 / 60;
 
 struct CoreTest : ::testing::Test {
-  EngineConfig cfg = [] {
-    EngineConfig c;
-    c.loadBuildList = false;
-    return c;
-  }();
+  EngineConfig cfg = EngineConfig::codeOnly();
   Engine engine{cfg};
   GameObject* root = nullptr;
 

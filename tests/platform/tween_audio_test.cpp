@@ -18,11 +18,7 @@ namespace {
 constexpr double kDt = 1.0 / 60;
 
 struct TweenTest : ::testing::Test {
-  EngineConfig cfg = [] {
-    EngineConfig c;
-    c.loadBuildList = false;
-    return c;
-  }();
+  EngineConfig cfg = EngineConfig::codeOnly();
   Engine engine{cfg};
   GameObject* box = nullptr;
 

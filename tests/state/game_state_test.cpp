@@ -10,11 +10,7 @@ namespace dc {
 namespace {
 
 struct GameStateTest : ::testing::Test {
-  Engine engine{[] {
-    EngineConfig c;
-    c.loadBuildList = false;
-    return c;
-  }()};
+  Engine engine{EngineConfig::codeOnly()};
   void SetUp() override {
     GameConstants::resetToInitialValues();
     Log::clear();
