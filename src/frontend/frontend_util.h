@@ -3,6 +3,7 @@
 // empty (a broken or partial scene); each helper checks and does nothing then.
 #include "ads/ads_manager.h"
 #include "platform/audio.h"
+#include "platform/coroutine.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
 
@@ -25,5 +26,10 @@ inline bool setActive(const Ref<GameObject>& go, bool on) {
 // The live ad manager, or null: ad calls are skipped when there is none
 // (scenes run on their own, without the splash scene that creates it).
 inline AdsManager* ads() { return AdsManager::Instance.get(); }
+
+// The selection screens' short load sequence: show `loadingImage` (when
+// given; an empty reference stops the sequence), wait `delay` seconds of game
+// time, then load the scene with build index `index`.
+Coroutine loadSoon(Ref<GameObject> loadingImage, bool needsImage, double delay, int index);
 
 }  // namespace dc::frontend

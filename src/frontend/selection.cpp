@@ -125,15 +125,9 @@ void LevelSelecScript::hookGoBackToGameMode() {
   SceneManager::loadScene(2);
 }
 
-Coroutine LevelSelecScript::loadFreeModeSoon() {
-  if (!setActive(loadingImage, true)) co_return;
-  co_await wait(kLoadDelay);
-  SceneManager::loadScene(4);
-}
-
 void LevelSelecScript::hookGoToVehicleSelection() {
   playClick(buttonClick);
-  startCoroutine(loadFreeModeSoon());
+  startCoroutine(frontend::loadSoon(loadingImage, true, kLoadDelay, 4));
 }
 
 DC_REGISTER(LevelSelecScript, c) {
@@ -188,15 +182,9 @@ void ControlSelectionScript::hookGamePlay() {
   Log::write("SHOW MEDIUM RECTANGLE BANNER");
 }
 
-Coroutine ControlSelectionScript::hookFreeMode() {
-  co_await wait(kLoadDelay);
-  SceneManager::loadScene(4);
-}
+Coroutine ControlSelectionScript::hookFreeMode() { return frontend::loadSoon({}, false, kLoadDelay, 4); }
 
-Coroutine ControlSelectionScript::hookCareerMode() {
-  co_await wait(kLoadDelay);
-  SceneManager::loadScene(5);
-}
+Coroutine ControlSelectionScript::hookCareerMode() { return frontend::loadSoon({}, false, kLoadDelay, 5); }
 
 DC_REGISTER(ControlSelectionScript, c) {
   c.field("controls", &ControlSelectionScript::controls)

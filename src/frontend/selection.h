@@ -57,7 +57,6 @@ class LevelSelecScript : public Component {
  private:
   void refreshHighlight();
   void lockLevelsAbove(int completed);
-  Coroutine loadFreeModeSoon();
 
   int lastSelectedLevel = 0;
 };

@@ -90,15 +90,9 @@ void VehicleSelectionScript::hookGoBackToGameMode() {
   SceneManager::loadScene(2);
 }
 
-Coroutine VehicleSelectionScript::loadFreeModeSoon() {
-  if (!setActive(loadingImage, true)) co_return;
-  co_await wait(0.1);
-  SceneManager::loadScene(4);
-}
-
 void VehicleSelectionScript::hookGoToVehicleSelection() {
   playClick(buttonClick);
-  startCoroutine(loadFreeModeSoon());
+  startCoroutine(frontend::loadSoon(loadingImage, true, 0.1, 4));
 }
 
 DC_REGISTER(VehicleSelectionScript, c) {

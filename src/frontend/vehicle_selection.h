@@ -37,7 +37,6 @@ class VehicleSelectionScript : public Component {
  private:
   void showPreview();
   void togglePaint(int& paintIndex, int truckChild);
-  Coroutine loadFreeModeSoon();
 
   int vehicleIndex = 0;
   int truck1Index = 0;

@@ -86,7 +86,7 @@ Engine::~Engine() {
   pendingLoad_.reset();
   asyncOps_.clear();
   if (prefs_) prefs_->flushIfDirty();
-  Log::setClock(nullptr);
+  Log::setClock(previous_ ? &previous_->realtime_ : nullptr);
   g_current = previous_;
 }
 

@@ -1,0 +1,13 @@
+#include "frontend/frontend_util.h"
+
+#include "platform/engine.h"
+
+namespace dc::frontend {
+
+Coroutine loadSoon(Ref<GameObject> loadingImage, bool needsImage, double delay, int index) {
+  if (needsImage && !setActive(loadingImage, true)) co_return;
+  co_await wait(delay);
+  SceneManager::loadScene(index);
+}
+
+}  // namespace dc::frontend
