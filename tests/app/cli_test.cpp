@@ -145,5 +145,40 @@ TEST_F(Cli, LogLinesAreStampedAndStateIsDumped) {
   EXPECT_TRUE(sawAds) << "the ad manager survives the load";
 }
 
+TEST_F(Cli, TheExampleTimelineWalksAFirstLaunchToTheCareerScene) {
+  const auto state = dir / "state.json";
+  ASSERT_EQ(run({"run", "--input", "examples/first-launch.json", "--seconds", "30", "--prefs", prefs(), "--quiet",
+                 "--state", state.string()}),
+            kDone)
+      << err.str();
+  std::ifstream in(state);
+  const Json j = Json::parse(in);
+  EXPECT_EQ(j["scene"]["index"], 5);
+  EXPECT_EQ(j["state"]["gameMode"], "Career");
+  EXPECT_EQ(j["state"]["controls"], "Steering");
+  EXPECT_EQ(j["prefs"]["ints"]["userConsent"], 1);
+  EXPECT_EQ(j["prefs"]["strings"]["InfoShown"], "Shown");
+  // What the game wrote without an explicit save reached the file.
+  std::ifstream saved(prefs());
+  const Json file = Json::parse(saved);
+  EXPECT_EQ(file["ints"]["TermsShown"], 1);
+  EXPECT_EQ(file["ints"]["CompletedLevels"], 0);
+}
+
+TEST_F(Cli, TheSameInputGivesTheSameLog) {
+  std::string logs[2];
+  for (auto& log : logs) {
+    fs::remove(dir / "prefs.json");
+    fs::remove(dir / "prefs.json.bak");
+    GameConstants::resetToInitialValues();
+    ASSERT_EQ(run({"run", "--input", "examples/first-launch.json", "--seconds", "20", "--prefs", prefs(), "--set",
+                   "AdsManager.showLogs=true"}),
+              kDone);
+    log = out.str();
+  }
+  EXPECT_GT(logs[0].size(), 1000u);
+  EXPECT_EQ(logs[0], logs[1]);
+}
+
 }  // namespace
 }  // namespace dc::cli
