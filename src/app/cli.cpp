@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "platform/log.h"
@@ -356,8 +355,8 @@ Engine::FieldOverride parseSet(const std::string& s) {
   return Engine::FieldOverride{info, f, value};
 }
 
-std::filesystem::path assetsDir(const RunOptions& o) {
-  if (!o.assets.empty()) return o.assets;
+// The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
+std::filesystem::path assetsDir() {
   if (const char* env = std::getenv("DUSTCART_ASSETS_DIR"); env && *env) return env;
   return DUSTCART_DEFAULT_ASSETS_DIR;
 }
@@ -389,7 +388,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   } sinkReset;
 
   EngineConfig cfg;
-  cfg.assetsDir = assetsDir(o);
+  cfg.assetsDir = assetsDir();
   cfg.prefsFile = o.prefs.empty() ? PrefsStore::defaultFile() : o.prefs;
   cfg.screenWidth = o.width;
   cfg.screenHeight = o.height;

@@ -34,7 +34,6 @@ struct RunOptions {
   std::vector<std::string> sets;  // Class.field=value
   std::filesystem::path state;
   bool quiet = false;
-  std::filesystem::path assets;  // empty: DUSTCART_ASSETS_DIR, else the source tree's
 };
 
 struct TimelineEvent {

@@ -91,7 +91,7 @@ void fieldTypeError(const Json& j, const char* expected) {
   throw FieldError(std::string("expected ") + expected + ", got " + j.dump());
 }
 
-Component* firstComponentOf(GameObject* go, const std::type_index&, bool (*matches)(Component*)) {
+Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {
   if (!go) return nullptr;
   for (const auto& c : go->components())
     if (matches(c.get())) return c.get();

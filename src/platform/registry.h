@@ -127,8 +127,7 @@ struct IsRef<Ref<T>> : std::true_type {
 
 namespace detail {
 [[noreturn]] void fieldTypeError(const Json& j, const char* expected);
-Component* firstComponentOf(GameObject* go, const std::type_index& t,
-                            bool (*matches)(Component*));
+Component* firstComponentOf(GameObject* go, bool (*matches)(Component*));
 }  // namespace detail
 
 template <class T, class = void>
@@ -295,7 +294,7 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     Ref<C>* target = &o;
     ctx.deferObject(j.get<std::string>(), [target](GameObject* go) {
       *target = static_cast<C*>(detail::firstComponentOf(
-          go, typeid(C), [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
+          go, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
     });
   }
   static Json write(const Ref<C>& v);
