@@ -30,9 +30,8 @@ struct World {
 void BM_EngineUpdateDispatch(benchmark::State& state) {
   World w;
   for (auto _ : state) w.engine.step(1.0 / 60);
-  state.counters["ns_per_update"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineUpdateDispatch)->Unit(benchmark::kMicrosecond);
 
@@ -43,9 +42,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (dc::Component* c : all) c->update();
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_update"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 

@@ -65,8 +65,8 @@ RunOptions parseArgs(const std::vector<std::string>& args) {
   if (!scene.empty()) o.scene = scene;
   unsigned w = 0, h = 0;
   char x = 0, rest = 0;
-  if (std::sscanf(screen.c_str(), "%u%c%u%c", &w, &x, &h, &rest) != 3 || x != 'x' || w == 0 || h == 0 ||
-      w > 16384 || h > 16384)
+  if (std::sscanf(screen.c_str(), "%u%c%u%c", &w, &x, &h, &rest) != 3 || x != 'x' || w == 0 || h == 0 || w > 16384 ||
+      h > 16384)
     throw UsageError("--screen: expected WxH in pixels, like 1280x720, got \"" + screen + "\"");
   o.width = static_cast<int>(w);
   o.height = static_cast<int>(h);
@@ -116,7 +116,8 @@ std::vector<TimelineEvent> parseTimeline(const std::string& text, const std::str
       if (!v.is_string()) throw bad("\"call\" expects \"Class.method\"");
       const std::string s = v.get<std::string>();
       const auto dot = s.find('.');
-      if (dot == std::string::npos || dot == 0 || dot + 1 == s.size()) throw bad("\"call\" expects \"Class.method\", got \"" + s + "\"");
+      if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
+        throw bad("\"call\" expects \"Class.method\", got \"" + s + "\"");
       e.cls = s.substr(0, dot);
       e.method = s.substr(dot + 1);
       const ClassInfo* info = TypeRegistry::instance().find(e.cls);
@@ -378,8 +379,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
 
   Log::setCapture(false);
-  if (!o.quiet)
-    Log::setSink([&out](double t, std::string_view line) { out << fmt::format("{:.3f}\t{}\n", t, line); });
+  if (!o.quiet) Log::setSink([&out](double t, std::string_view line) { out << fmt::format("{:.3f}\t{}\n", t, line); });
   struct SinkReset {
     ~SinkReset() {
       Log::setSink(nullptr);
@@ -417,7 +417,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const BuildEntry* entry = numeric ? engine->loader().entry(std::atoi(sc.c_str())) : engine->loader().entry(sc);
     if (!entry) {
       std::string names;
-      for (const auto& e : engine->loader().buildList()) names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.index, e.name);
+      for (const auto& e : engine->loader().buildList())
+        names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.index, e.name);
       err << "dustcart: --scene " << sc << ": no such scene in the build list (" << names << ")\n";
       return kBadInput;
     }

@@ -46,8 +46,10 @@ void ChangeSelectionPanals::show(Panel p) {
 
 void ChangeSelectionPanals::hookLevelSelection() {
   playClick(buttonClick);
-  if (GameConstants::gameMode == "Career") show(Panel::Level);
-  else if (GameConstants::gameMode == "Free") SceneManager::loadScene(2);
+  if (GameConstants::gameMode == "Career")
+    show(Panel::Level);
+  else if (GameConstants::gameMode == "Free")
+    SceneManager::loadScene(2);
 }
 
 void ChangeSelectionPanals::hookVehicleSelection() {

@@ -31,8 +31,7 @@ struct ShowroomEntry {
   int vehicle;
   int texture;
 };
-constexpr ShowroomEntry kShowroom[VehicleSelectionScript::kShowroomEntries] = {
-    {0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, -1}};
+constexpr ShowroomEntry kShowroom[VehicleSelectionScript::kShowroomEntries] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, -1}};
 }  // namespace
 
 // ---- VehicleSelectionScript --------------------------------------------------------------
@@ -67,14 +66,18 @@ void VehicleSelectionScript::togglePaint(int& paintIndex, int truckChild) {
 void VehicleSelectionScript::NextVehicle(int side) {
   playClick(buttonClick);
   if (GameConstants::gameMode == "Career") {
-    if (GameConstants::vehicle == 0) togglePaint(truck1Index, 0);
-    else if (GameConstants::vehicle == 1) togglePaint(truck2Index, 1);
+    if (GameConstants::vehicle == 0)
+      togglePaint(truck1Index, 0);
+    else if (GameConstants::vehicle == 1)
+      togglePaint(truck2Index, 1);
     // The helicopter has one paint.
     return;
   }
   if (GameConstants::gameMode != "Free") return;
-  if (side == 0) vehicleIndex = vehicleIndex == 0 ? kShowroomEntries - 1 : vehicleIndex - 1;
-  else if (side == 1) vehicleIndex = vehicleIndex == kShowroomEntries - 1 ? 0 : vehicleIndex + 1;
+  if (side == 0)
+    vehicleIndex = vehicleIndex == 0 ? kShowroomEntries - 1 : vehicleIndex - 1;
+  else if (side == 1)
+    vehicleIndex = vehicleIndex == kShowroomEntries - 1 ? 0 : vehicleIndex + 1;
   const ShowroomEntry& e = kShowroom[vehicleIndex];
   if (e.texture >= 0) GameConstants::texture = e.texture;
   GameConstants::vehicle = e.vehicle;
@@ -153,8 +156,10 @@ void VehicleSelectionWheel::DragEvent(const PointerEventData& data) {
   if (glm::length(data.position - centerPoint) > kDeadZone) {
     // The angle from straight up is unsigned: on the right half it grows
     // clockwise, on the left half it shrinks.
-    if (data.position.x > centerPoint.x) wheelAngle += a - wheelPrevAngle;
-    else wheelAngle -= a - wheelPrevAngle;
+    if (data.position.x > centerPoint.x)
+      wheelAngle += a - wheelPrevAngle;
+    else
+      wheelAngle -= a - wheelPrevAngle;
   }
   wheelPrevAngle = a;
 }

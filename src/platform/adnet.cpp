@@ -82,13 +82,20 @@ void requestFullScreen(const std::shared_ptr<detail::Core>& core, std::string un
 
 const char* positionName(AdPosition p) {
   switch (p) {
-    case AdPosition::Top: return "Top";
-    case AdPosition::Bottom: return "Bottom";
-    case AdPosition::TopLeft: return "TopLeft";
-    case AdPosition::TopRight: return "TopRight";
-    case AdPosition::BottomLeft: return "BottomLeft";
-    case AdPosition::BottomRight: return "BottomRight";
-    case AdPosition::Center: return "Center";
+    case AdPosition::Top:
+      return "Top";
+    case AdPosition::Bottom:
+      return "Bottom";
+    case AdPosition::TopLeft:
+      return "TopLeft";
+    case AdPosition::TopRight:
+      return "TopRight";
+    case AdPosition::BottomLeft:
+      return "BottomLeft";
+    case AdPosition::BottomRight:
+      return "BottomRight";
+    case AdPosition::Center:
+      return "Center";
   }
   return "?";
 }
@@ -291,11 +298,11 @@ InterstitialAd::InterstitialAd(std::weak_ptr<detail::Core> core, std::string uni
     : FullScreenAd(std::move(core), std::move(unitId), "interstitial") {}
 
 void InterstitialAd::load(Network& network, std::string unitId, const AdRequest&, LoadCallback callback) {
-  requestFullScreen<InterstitialAd>(network.core_, std::move(unitId), "interstitial", std::move(callback),
-                                    [](std::weak_ptr<detail::Core> core, std::string id) {
-                                      return std::shared_ptr<InterstitialAd>(
-                                          new InterstitialAd(std::move(core), std::move(id)));
-                                    });
+  requestFullScreen<InterstitialAd>(
+      network.core_, std::move(unitId), "interstitial", std::move(callback),
+      [](std::weak_ptr<detail::Core> core, std::string id) {
+        return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(core), std::move(id)));
+      });
 }
 
 RewardedAd::RewardedAd(std::weak_ptr<detail::Core> core, std::string unitId)

@@ -67,8 +67,10 @@ AnimationState* Animation::findOrLog(std::string_view name) {
 void Animation::startState(AnimationState& s) {
   if (!s.enabled) {
     // A clip that is not playing starts over from the end it plays away from.
-    if (s.speed < 0 && s.time <= 0) s.time = s.length;
-    else if (s.speed >= 0 && s.time >= s.length) s.time = 0;
+    if (s.speed < 0 && s.time <= 0)
+      s.time = s.length;
+    else if (s.speed >= 0 && s.time >= s.length)
+      s.time = 0;
     s.enabled = true;
   }
   s.weight = 1;

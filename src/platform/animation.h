@@ -40,18 +40,18 @@ struct AnimationEndEvent {
 struct AnimationState {
   std::string name;
   float length = 0;
-  float time = 0;     // seconds into the clip
-  float speed = 1;    // negative plays backwards
-  bool enabled = false;  // playing
-  bool wrapLoop = false; // loops instead of stopping at the end
-  float weight = 0;      // 1 while playing; falls to 0 while fading out
+  float time = 0;         // seconds into the clip
+  float speed = 1;        // negative plays backwards
+  bool enabled = false;   // playing
+  bool wrapLoop = false;  // loops instead of stopping at the end
+  float weight = 0;       // 1 while playing; falls to 0 while fading out
 
   float normalizedTime() const noexcept { return length > 0 ? time / length : 0; }
   void setNormalizedTime(float t) noexcept { time = t * length; }
 
  private:
   friend class Animation;
-  float fadeLength = 0;   // > 0 while fading out
+  float fadeLength = 0;  // > 0 while fading out
   float fadeLeft = 0;
 };
 
@@ -74,8 +74,8 @@ class Animation : public Component {
   // Plays the clip like play(), keeping the clips that were playing going
   // for `fadeLength` seconds before they stop.
   bool crossFade(std::string_view name, float fadeLength = 0.3f);
-  void stop();                      // every clip, rewound
-  void stop(std::string_view name); // that clip, rewound
+  void stop();                       // every clip, rewound
+  void stop(std::string_view name);  // that clip, rewound
   bool isPlaying() const;
   bool isPlaying(std::string_view name) const;
   // The clip's state, or null. Valid while the component lives; read it

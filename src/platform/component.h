@@ -83,7 +83,7 @@ class Component : public Object {
   const ClassInfo* info_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
-  bool live_ = false;     // onEnable ran without a matching onDisable
+  bool live_ = false;  // onEnable ran without a matching onDisable
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyQueued_ = false;

@@ -19,17 +19,15 @@ enum class WaitKind : std::uint8_t { NextFrame, GameTime, RealTime };
 
 struct WaitState {
   WaitKind kind = WaitKind::NextFrame;
-  double until = 0;             // game or real seconds at which the wait ends
-  std::uint64_t frame = 0;      // frame in which the sequence yielded
+  double until = 0;         // game or real seconds at which the wait ends
+  std::uint64_t frame = 0;  // frame in which the sequence yielded
 };
 
 class Coroutine {
  public:
   struct promise_type {
     WaitState wait;
-    Coroutine get_return_object() {
-      return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}

@@ -35,7 +35,7 @@ void WaitAwaiter::await_suspend(Coroutine::Handle h) const noexcept {
   Engine* e = Engine::currentOrNull();
   w.kind = kind;
   w.frame = e ? e->frameCount() : 0;
-  w.until = kind == WaitKind::GameTime ? (e ? e->time() : 0) + seconds
+  w.until = kind == WaitKind::GameTime   ? (e ? e->time() : 0) + seconds
             : kind == WaitKind::RealTime ? (e ? e->realtime() : 0) + seconds
                                          : 0;
 }
@@ -130,7 +130,8 @@ void Engine::runList(HookList which, F&& call) {
   auto& list = lists_[static_cast<int>(which)];
   if (listDirty_[static_cast<int>(which)]) {
     std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->listIndex_[static_cast<int>(which)] = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      list[i]->listIndex_[static_cast<int>(which)] = static_cast<std::int32_t>(i);
     listDirty_[static_cast<int>(which)] = false;
   }
   // Components that join during the pass wait for the next frame; ones that

@@ -91,8 +91,8 @@ class Engine {
   void step(double dt);
 
   // ---- time
-  double time() const noexcept { return time_; }                  // scaled game time
-  double realtime() const noexcept { return realtime_; }          // unscaled
+  double time() const noexcept { return time_; }          // scaled game time
+  double realtime() const noexcept { return realtime_; }  // unscaled
   float deltaTime() const noexcept { return deltaTime_; }
   float unscaledDeltaTime() const noexcept { return unscaledDeltaTime_; }
   double fixedDeltaTime() const noexcept { return config_.fixedDeltaTime; }
@@ -126,7 +126,7 @@ class Engine {
   void destroy(GameObject* go);
   void destroy(Component* c);
   void forEachObject(const std::function<void(GameObject&)>& fn);  // every loaded scene, persistent last
-  GameObject* findObject(std::string_view nameOrPath);  // active objects only
+  GameObject* findObject(std::string_view nameOrPath);             // active objects only
   template <class T>
   T* findObjectOfType() {
     T* found = nullptr;

@@ -204,9 +204,7 @@ void GameObject::setRotation(const Quat& q) {
 Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vec3 GameObject::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
-Vec3 GameObject::inverseTransformPoint(const Vec3& p) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1));
-}
+Vec3 GameObject::inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1)); }
 
 Component* GameObject::addComponent(const ClassInfo& info) {
   if (!info.factory) return nullptr;

@@ -32,13 +32,13 @@ struct Rect {
 struct GuiCommand {
   enum Kind { Label, Texture, BeginGroup, EndGroup };
   Kind kind = Label;
-  Rect rect;             // screen pixels, group offsets applied
-  std::string text;      // Label
-  std::string texture;   // Texture
+  Rect rect;            // screen pixels, group offsets applied
+  std::string text;     // Label
+  std::string texture;  // Texture
   Vec4 color{1};
-  int depth = 0;         // lower depth is drawn on top
-  int fontSize = 0;      // 0: the default size
-  float rotation = 0;    // degrees, clockwise on screen, about `pivot`
+  int depth = 0;       // lower depth is drawn on top
+  int fontSize = 0;    // 0: the default size
+  float rotation = 0;  // degrees, clockwise on screen, about `pivot`
   Vec2 pivot{0};
 };
 

@@ -6,11 +6,16 @@ namespace dc {
 
 const char* touchPhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
   }
   return "?";
 }
@@ -25,9 +30,8 @@ void InputState::queueMouseMove(Vec2 position) { mouseQueue_.push_back({-1, fals
 
 void InputState::beginFrame() {
   // Touches that ended last frame go; the others rest until moved.
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -85,9 +89,7 @@ bool InputState::getKey(std::string_view key) const {
 bool InputState::getKeyDown(std::string_view key) const {
   return std::find(down_.begin(), down_.end(), key) != down_.end();
 }
-bool InputState::getKeyUp(std::string_view key) const {
-  return std::find(up_.begin(), up_.end(), key) != up_.end();
-}
+bool InputState::getKeyUp(std::string_view key) const { return std::find(up_.begin(), up_.end(), key) != up_.end(); }
 float InputState::axis(std::string_view name) const {
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;

@@ -17,7 +17,7 @@ const char* touchPhaseName(TouchPhase p);
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position{0};       // pixels, y up from the bottom-left corner
+  Vec2 position{0};  // pixels, y up from the bottom-left corner
   Vec2 deltaPosition{0};
   TouchPhase phase = TouchPhase::Began;
 };

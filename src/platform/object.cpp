@@ -36,8 +36,6 @@ void ObjectTable::remove(ObjectHandle h) noexcept {
   freeList().push_back(h.index);  // capacity reserved by growth of the slot table
 }
 
-std::size_t ObjectTable::liveCount() noexcept {
-  return slots().size() - 1 - freeList().size();
-}
+std::size_t ObjectTable::liveCount() noexcept { return slots().size() - 1 - freeList().size(); }
 
 }  // namespace dc

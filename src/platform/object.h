@@ -60,8 +60,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : h_(p ? static_cast<const Object*>(p)->handle() : ObjectHandle{}) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o) : Ref(o.get()) {}
 
   T* get() const noexcept { return static_cast<T*>(ObjectTable::lookup(h_)); }
   T* operator->() const noexcept { return get(); }

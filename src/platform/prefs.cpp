@@ -1,21 +1,20 @@
 #include "platform/prefs.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <system_error>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/log.h"
 
@@ -286,8 +285,7 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
 }
 
 bool PrefsStore::hasKey(std::string_view key) const {
-  return values_.ints.find(key) != values_.ints.end() ||
-         values_.floats.find(key) != values_.floats.end() ||
+  return values_.ints.find(key) != values_.ints.end() || values_.floats.find(key) != values_.floats.end() ||
          values_.strings.find(key) != values_.strings.end();
 }
 

@@ -79,7 +79,7 @@ class PrefsStore {
     Map<std::string> strings;
   };
 
- // Every value held, for state dumps.
+  // Every value held, for state dumps.
   const Contents& contents() const { return values_; }
 
  private:

@@ -43,19 +43,26 @@ bool ClassInfo::isA(const ClassInfo& other) const {
 
 const char* argKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "a scene object";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Object:
+      return "a scene object";
   }
   return "?";
 }
 
 std::optional<Arg> coerceArg(const Arg& a, ArgKind to) {
   switch (to) {
-    case ArgKind::None: return Arg{};
+    case ArgKind::None:
+      return Arg{};
     case ArgKind::Int:
       if (auto* i = std::get_if<int>(&a)) return Arg{*i};
       if (auto* f = std::get_if<float>(&a); f && std::floor(*f) == *f) return Arg{static_cast<int>(*f)};

@@ -97,7 +97,7 @@ struct ClassInfo {
   std::type_index type = typeid(void);
   std::uint32_t hooks = 0;
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
-  const ClassInfo* base = nullptr;  // registered base class, if any
+  const ClassInfo* base = nullptr;                      // registered base class, if any
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
@@ -112,11 +112,15 @@ template <class T>
 struct EnumNames;  // specialise with: static constexpr std::pair<T, const char*> values[] = {...};
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::values;
+};
 
 struct FieldVisitorTag {};
 template <class T>
-concept Record = requires(T& t, FieldVisitorTag& v) { t.visitFields(v); };
+concept Record = requires(T& t, FieldVisitorTag& v) {
+  t.visitFields(v);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -186,7 +190,8 @@ template <int N>
 struct VecCodec {
   template <class V>
   static void read(V& o, const Json& j, FieldContext&) {
-    if (!j.is_array() || j.size() != N) detail::fieldTypeError(j, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
+    if (!j.is_array() || j.size() != N)
+      detail::fieldTypeError(j, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) detail::fieldTypeError(j, "an array of numbers");
       o[i] = j[i].get<float>();
@@ -293,8 +298,8 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     if (!j.is_string()) detail::fieldTypeError(j, "an object path");
     Ref<C>* target = &o;
     ctx.deferObject(j.get<std::string>(), [target](GameObject* go) {
-      *target = static_cast<C*>(detail::firstComponentOf(
-          go, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
+      *target =
+          static_cast<C*>(detail::firstComponentOf(go, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
     });
   }
   static Json write(const Ref<C>& v);
@@ -395,9 +400,9 @@ class ClassBuilder {
   // `--set` and state dumps reach them.
   template <class M>
   ClassBuilder& staticField(const char* name, M* member) {
-    info_.fields.push_back(FieldInfo{
-        name, [member](Component&, const Json& j, FieldContext& ctx) { readValue(*member, j, ctx); },
-        [member](const Component&) { return writeValue(*member); }});
+    info_.fields.push_back(
+        FieldInfo{name, [member](Component&, const Json& j, FieldContext& ctx) { readValue(*member, j, ctx); },
+                  [member](const Component&) { return writeValue(*member); }});
     return *this;
   }
 
@@ -417,25 +422,36 @@ class ClassBuilder {
  private:
   template <class P>
   static constexpr ArgKind kindOf() {
-    if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) return ArgKind::String;
-    else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
-    else static_assert(sizeof(P) == 0, "unsupported argument type");
+    if constexpr (std::is_same_v<P, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
+      return ArgKind::String;
+    else if constexpr (std::is_same_v<P, GameObject*>)
+      return ArgKind::Object;
+    else
+      static_assert(sizeof(P) == 0, "unsupported argument type");
   }
   template <class P>
   static P unpack(const Arg& a) {
-    if constexpr (std::is_same_v<P, GameObject*>) return std::get<Ref<GameObject>>(a).get();
-    else if constexpr (std::is_same_v<P, std::string_view>) return std::get<std::string>(a);
-    else return std::get<P>(a);
+    if constexpr (std::is_same_v<P, GameObject*>)
+      return std::get<Ref<GameObject>>(a).get();
+    else if constexpr (std::is_same_v<P, std::string_view>)
+      return std::get<std::string>(a);
+    else
+      return std::get<P>(a);
   }
   // Methods that return a timed sequence start it on the component.
   template <class F>
   static void run(T& t, F&& f) {
     using R = decltype(f());
-    if constexpr (std::is_same_v<R, Coroutine>) t.startCoroutine(f());
-    else (void)f();
+    if constexpr (std::is_same_v<R, Coroutine>)
+      t.startCoroutine(f());
+    else
+      (void)f();
   }
   template <class F>
   ClassBuilder& add0(const char* name, F f) {
@@ -484,8 +500,8 @@ bool TypeRegistry::add(const char* name, D describe) {
 
 }  // namespace dc
 
-#define DC_REGISTER(T, builder)                                                                   \
-  static void dcDescribe_##T(::dc::ClassBuilder<T>& builder);                                     \
-  [[maybe_unused]] static const bool dcRegistered_##T =                                           \
+#define DC_REGISTER(T, builder)                                                                       \
+  static void dcDescribe_##T(::dc::ClassBuilder<T>& builder);                                         \
+  [[maybe_unused]] static const bool dcRegistered_##T =                                               \
       ::dc::TypeRegistry::instance().add<T>(#T, [](::dc::ClassBuilder<T>& b) { dcDescribe_##T(b); }); \
   static void dcDescribe_##T(::dc::ClassBuilder<T>& builder)

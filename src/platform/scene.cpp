@@ -75,7 +75,8 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
       }
       return;
     }
-    if (!it->is_object()) throw SceneError(file.string(), std::string("/") + key, "expected an object of name: seconds");
+    if (!it->is_object())
+      throw SceneError(file.string(), std::string("/") + key, "expected an object of name: seconds");
     for (auto e = it->begin(); e != it->end(); ++e) {
       if (!e->is_number() || e->get<double>() < 0)
         throw SceneError(file.string(), std::string("/") + key + "/" + e.key(), "expected a length in seconds");
@@ -92,19 +93,19 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
 
 struct SceneLoader::Build : FieldContext {
   const SceneLoader& loader;
-  std::string file;          // the file being read, for errors
+  std::string file;  // the file being read, for errors
   Scene* scene = nullptr;
   struct Deferred {
     std::string file, where, path;
-    GameObject* from;   // the object holding the field
-    GameObject* base;   // what absolute paths are relative to (prefab root), or null for the scene
+    GameObject* from;            // the object holding the field
+    GameObject* base;            // what absolute paths are relative to (prefab root), or null for the scene
     const Component* component;  // the field being set: reading it again drops this entry
     const FieldInfo* field;
     std::function<void(GameObject*)> set;
   };
   std::vector<Deferred> deferred;
   std::vector<Component*> created;
-  std::string where;           // JSON path of the value being read
+  std::string where;  // JSON path of the value being read
   GameObject* holder = nullptr;
   GameObject* base = nullptr;
   const Component* component = nullptr;
@@ -118,7 +119,7 @@ struct SceneLoader::Build : FieldContext {
   }
   std::optional<float> asset(std::string_view kind, std::string_view name) override {
     if (!loader.assets_) return std::nullopt;
-    const auto& m = kind == "audio" ? loader.assets_->audio
+    const auto& m = kind == "audio"       ? loader.assets_->audio
                     : kind == "animation" ? loader.assets_->animation
                                           : loader.assets_->textures;
     auto it = m.find(name);
@@ -135,8 +136,8 @@ struct SceneLoader::Build : FieldContext {
   }
 
   void applyCommon(GameObject& go, const Json& j, const std::string& at) {
-    static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                  "components", "children", "prefab", "overrides"};
+    static const char* known[] = {"name",  "tag",        "active",   "position", "rotation",
+                                  "scale", "components", "children", "prefab",   "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
           std::end(known))
@@ -257,7 +258,8 @@ struct SceneLoader::Build : FieldContext {
       fail(at, "a prefab instance takes overrides, not components or children");
     applyCommon(*root, top, at);
     if (!overrides.is_array()) fail(at + "/overrides", "expected an array of overrides");
-    for (std::size_t i = 0; i < overrides.size(); ++i) override(*root, overrides[i], at + "/overrides/" + std::to_string(i));
+    for (std::size_t i = 0; i < overrides.size(); ++i)
+      override(*root, overrides[i], at + "/overrides/" + std::to_string(i));
     return root;
   }
 

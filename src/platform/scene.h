@@ -51,9 +51,9 @@ struct SceneError : std::runtime_error {
 
 // Asset catalogue: named audio clips, animation clips (with lengths) and textures.
 struct AssetCatalogue {
-  std::map<std::string, float, std::less<>> audio;      // name -> length (s)
-  std::map<std::string, float, std::less<>> animation;  // name -> length (s)
-  std::map<std::string, float, std::less<>> textures;   // name -> 0
+  std::map<std::string, float, std::less<>> audio;                // name -> length (s)
+  std::map<std::string, float, std::less<>> animation;            // name -> length (s)
+  std::map<std::string, float, std::less<>> textures;             // name -> 0
   static AssetCatalogue load(const std::filesystem::path& file);  // throws SceneError
 };
 

@@ -307,7 +307,8 @@ void scanLinks(std::string_view s, Link&& link, Plain&& plain) {
 
 std::vector<std::string> LinkText::links() const {
   std::vector<std::string> out;
-  scanLinks(text, [&](std::string_view name, std::string_view) { out.emplace_back(name); }, [](std::string_view) {});
+  scanLinks(
+      text, [&](std::string_view name, std::string_view) { out.emplace_back(name); }, [](std::string_view) {});
   return out;
 }
 
@@ -382,8 +383,10 @@ void UiEventSystem::process(Engine& engine) {
         pointerDown(t.fingerId, t.position);
         break;
       case TouchPhase::Moved:
-        if (known) pointerMove(t.fingerId, t.position);
-        else pointerDown(t.fingerId, t.position);
+        if (known)
+          pointerMove(t.fingerId, t.position);
+        else
+          pointerDown(t.fingerId, t.position);
         break;
       case TouchPhase::Stationary:
         break;

@@ -148,10 +148,10 @@ class Slider : public Component {
 };
 
 struct PointerEventData {
-  Vec2 position{0};       // screen pixels
-  Vec2 delta{0};          // since the previous event of this pointer
+  Vec2 position{0};  // screen pixels
+  Vec2 delta{0};     // since the previous event of this pointer
   Vec2 pressPosition{0};
-  int pointerId = 0;      // finger id; -1 for the left mouse button
+  int pointerId = 0;             // finger id; -1 for the left mouse button
   Ref<GameObject> pointerPress;  // the object the pointer pressed
 };
 

@@ -48,11 +48,10 @@ enum class GameOverState { success = 0, fail = 1, timeUp = 2, crashed = 3 };
 
 template <>
 struct EnumNames<GameOverState> {
-  static constexpr std::pair<GameOverState, const char*> values[] = {
-      {GameOverState::success, "success"},
-      {GameOverState::fail, "fail"},
-      {GameOverState::timeUp, "timeUp"},
-      {GameOverState::crashed, "crashed"}};
+  static constexpr std::pair<GameOverState, const char*> values[] = {{GameOverState::success, "success"},
+                                                                     {GameOverState::fail, "fail"},
+                                                                     {GameOverState::timeUp, "timeUp"},
+                                                                     {GameOverState::crashed, "crashed"}};
 };
 
 // The optional persistent singleton that counts launches and remembers the

@@ -1,4 +1,6 @@
 // The command line: arguments, timelines, exit statuses and the state dump.
+#include "app/cli.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/cli.h"
 #include "platform/log.h"
 #include "state/game_state.h"
 
@@ -96,7 +97,8 @@ TEST_F(Cli, BrokenSceneFileExitsWithThreeAndKeepsPrefs) {
   const fs::path assets = dir / "assets";
   fs::create_directories(assets / "scenes");
   std::ofstream(assets / "scenes" / "build.json") << R"({"scenes": [{"name": "Splash", "file": "splash.json"}]})";
-  std::ofstream(assets / "scenes" / "splash.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(assets / "scenes" / "splash.json")
+      << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
   const std::string saved = R"({"ints": {"CompletedLevels": 4}})";
   write("prefs.json", saved);
   ::setenv("DUSTCART_ASSETS_DIR", assets.c_str(), 1);

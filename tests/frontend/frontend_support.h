@@ -87,8 +87,7 @@ class SceneTest : public ::testing::Test {
   void sceneIndex(int index) { pending = std::make_unique<Scene>("Test", index); }
 
   GameObject* obj(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-    GameObject* g = pending ? pending->addRoot(std::make_unique<GameObject>(name))
-                            : GameObject::create(name);
+    GameObject* g = pending ? pending->addRoot(std::make_unique<GameObject>(name)) : GameObject::create(name);
     if (parent) g->setParent(parent, false);
     g->setActive(active);
     return g;

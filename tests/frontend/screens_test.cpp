@@ -283,7 +283,8 @@ TEST_F(ModeMenuTest, ModeButtonsRequestAnAdAndOpenTheSelection) {
     const char* method;
     int currentMode;
     const char* gameMode;
-  } cases[] = {{"hookLoadCareerMode", 1, "Career"}, {"hookLoadCareerMode2", 2, "Career"}, {"hookLoadFreeMode", 0, "Free"}};
+  } cases[] = {
+      {"hookLoadCareerMode", 1, "Career"}, {"hookLoadCareerMode2", 2, "Career"}, {"hookLoadFreeMode", 0, "Free"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
     TearDown();

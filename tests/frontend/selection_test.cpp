@@ -245,8 +245,8 @@ TEST_F(ControlPanelTest, ChoicesFollowTheVehicleEveryFrame) {
   struct Case {
     int vehicle;
     bool trucks, heli;
-  } cases[] = {{2, false, true}, {0, true, false}, {1, true, false}, {2, false, true},
-               {3, false, true}, {-1, false, true}};  // other values leave the sets as they were
+  } cases[] = {{2, false, true}, {0, true, false}, {1, true, false},
+               {2, false, true}, {3, false, true}, {-1, false, true}};  // other values leave the sets as they were
   build();
   run(0);
   for (const auto& c : cases) {

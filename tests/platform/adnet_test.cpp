@@ -1,13 +1,13 @@
 #include "platform/adnet.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/log.h"
 #include "platform/object.h"
@@ -34,17 +34,15 @@ class AdnetTest : public ::testing::Test {
   // Loads an interstitial from `unit` and ticks past the outcome delay.
   std::shared_ptr<InterstitialAd> loadInterstitial(const std::string& unit) {
     std::shared_ptr<InterstitialAd> got;
-    InterstitialAd::load(net, unit, AdRequest{}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) {
-      got = std::move(ad);
-    });
+    InterstitialAd::load(net, unit, AdRequest{},
+                         [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) { got = std::move(ad); });
     advance(0.5);
     return got;
   }
   std::shared_ptr<RewardedAd> loadRewarded(const std::string& unit) {
     std::shared_ptr<RewardedAd> got;
-    RewardedAd::load(net, unit, AdRequest{}, [&](std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError>) {
-      got = std::move(ad);
-    });
+    RewardedAd::load(net, unit, AdRequest{},
+                     [&](std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError>) { got = std::move(ad); });
     advance(0.5);
     return got;
   }
@@ -142,10 +140,10 @@ TEST_F(AdnetTest, FillFloorDecidesEveryPlacement) {
     EXPECT_EQ(interstitialFilled, c.fills);
     EXPECT_EQ(rewardedFilled, c.fills);
     const std::string outcome = c.fills ? "loaded" : "failed";
-    EXPECT_EQ(adnetLines(), (std::vector<std::string>{"adnet: load banner", "adnet: load interstitial",
-                                                      "adnet: load rewarded", "adnet: " + outcome + " banner",
-                                                      "adnet: " + outcome + " interstitial",
-                                                      "adnet: " + outcome + " rewarded"}));
+    EXPECT_EQ(adnetLines(),
+              (std::vector<std::string>{"adnet: load banner", "adnet: load interstitial", "adnet: load rewarded",
+                                        "adnet: " + outcome + " banner", "adnet: " + outcome + " interstitial",
+                                        "adnet: " + outcome + " rewarded"}));
     banner->destroy();
   }
 }
@@ -221,8 +219,8 @@ TEST_F(AdnetTest, OutcomeForBannerDestroyedBeforeDeliveryIsDropped) {
   advance(1);
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(banner->visible());
-  EXPECT_EQ(adnetLines(), (std::vector<std::string>{"adnet: load banner", "adnet: destroy banner",
-                                                    "adnet: load banner", "adnet: show banner"}));
+  EXPECT_EQ(adnetLines(), (std::vector<std::string>{"adnet: load banner", "adnet: destroy banner", "adnet: load banner",
+                                                    "adnet: show banner"}));
 }
 
 TEST_F(AdnetTest, NetworkKeepsBannersAliveUntilDestroyed) {
@@ -330,15 +328,14 @@ TEST_F(AdnetTest, RewardedGrantsTheRewardThenCloses) {
   ASSERT_TRUE(ad);
   std::vector<std::string> order;
   ad->onAdFullScreenContentClosed.subscribe(nullptr, [&] { order.push_back("closed"); });
-  ad->show([&](const Reward& r) {
-    order.push_back("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
-  });
+  ad->show(
+      [&](const Reward& r) { order.push_back("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount))); });
   advance(3.5);
   EXPECT_TRUE(order.empty());  // not before the viewer has watched to the end
   advance(0.5);
   EXPECT_EQ(order, (std::vector<std::string>{"reward coins 1", "closed"}));
-  EXPECT_EQ(adnetLines(), (std::vector<std::string>{"adnet: load rewarded", "adnet: loaded rewarded",
-                                                    "adnet: show rewarded"}));
+  EXPECT_EQ(adnetLines(),
+            (std::vector<std::string>{"adnet: load rewarded", "adnet: loaded rewarded", "adnet: show rewarded"}));
 }
 
 TEST_F(AdnetTest, DestroyedFullScreenAdCannotShowAndRaisesNothing) {

@@ -1,12 +1,13 @@
 // Clip playback: ends and their events, backwards play, cross-fades, looping,
 // and clips named in scene files.
+#include "platform/animation.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
-#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -1,9 +1,9 @@
 // The object model, lifecycle, scheduling and scene loading of the runtime.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/engine.h"
 #include "platform/event.h"
@@ -233,8 +233,8 @@ TEST_F(CoreTest, TransformsComposeWithParents) {
   EXPECT_NEAR(p.z, 0, 1e-4);
   child->setParent(nullptr, true);  // keeps its world place
   EXPECT_NEAR(child->position().x, 11, 1e-4);
-  const Vec3 e = quatFromEuler({10, 20, 30}) == quatFromEuler({10, 20, 30}) ? eulerFromQuat(quatFromEuler({10, 20, 30}))
-                                                                              : Vec3(0);
+  const Vec3 e =
+      quatFromEuler({10, 20, 30}) == quatFromEuler({10, 20, 30}) ? eulerFromQuat(quatFromEuler({10, 20, 30})) : Vec3(0);
   EXPECT_NEAR(e.x, 10, 1e-3);
   EXPECT_NEAR(e.y, 20, 1e-3);
   EXPECT_NEAR(e.z, 30, 1e-3);
@@ -245,9 +245,8 @@ TEST_F(CoreTest, TransformsComposeWithParents) {
 struct SceneFiles : ::testing::Test {
   std::filesystem::path dir;
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("dc_scene_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("dc_scene_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "prefabs");
@@ -255,7 +254,8 @@ struct SceneFiles : ::testing::Test {
     write("prefabs/Pair.json", R"({"name": "Pair", "children": [
         {"name": "Left", "components": [{"type": "Probe", "fields": {"id": "left", "target": "Right"}}]},
         {"name": "Right"}]})");
-    write("scenes/build.json", R"({"scenes": [{"name": "One", "file": "one.json"}, {"name": "Two", "file": "two.json"}]})");
+    write("scenes/build.json",
+          R"({"scenes": [{"name": "One", "file": "one.json"}, {"name": "Two", "file": "two.json"}]})");
     write("scenes/one.json", R"({"objects": [
         {"name": "Keep", "components": [{"type": "Probe", "fields": {"id": "keep", "counter": 2}}]},
         {"name": "A", "tag": "Player", "position": [1, 2, 3], "children": [

@@ -1,8 +1,8 @@
 // Kills a process at random instants while it saves, then checks that the
 // file on disk is always one complete save: never a mix, never damaged, and
 // never older than the last save the process finished.
-#include "platform/prefs.h"
-
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace dc {
 namespace {
@@ -163,8 +161,7 @@ TEST(PrefsKill, FileIsAlwaysOneCompleteRecentSave) {
     PrefsStore loaded(file);
     EXPECT_FALSE(Log::contains("damaged")) << Log::lines().front().text;
     const int got = c.variantOf(loaded);
-    ASSERT_TRUE(got == oldest || got == newest)
-        << "loaded variant " << got << " after " << saves << " finished saves";
+    ASSERT_TRUE(got == oldest || got == newest) << "loaded variant " << got << " after " << saves << " finished saves";
     if (fs::exists(file)) {
       const std::string onDisk = readText(file);
       EXPECT_TRUE(onDisk == bytes[0] || onDisk == bytes[1]);
@@ -173,8 +170,8 @@ TEST(PrefsKill, FileIsAlwaysOneCompleteRecentSave) {
     current = got;
     if (saves > 0) ++afterASave;
   }
-  std::printf("[ prefs kill ] %d runs, %d killed after at least one finished save, window %ld us\n", kRuns,
-              afterASave, long(window.count()));
+  std::printf("[ prefs kill ] %d runs, %d killed after at least one finished save, window %ld us\n", kRuns, afterASave,
+              long(window.count()));
 }
 
 }  // namespace

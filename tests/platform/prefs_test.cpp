@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -10,12 +12,9 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 
@@ -306,20 +305,22 @@ TEST_P(PrefsDamagedTest, RecoversFromBakOrStartsEmptyAndKeepsTheDamagedCopy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsDamagedTest,
-    ::testing::Values(
-        Broken{"Empty", "", "empty"},
-        Broken{"Blank", " \n", "empty"},
-        Broken{"Truncated", R"({"ints": {"a": 1, "b": 2)", "unexpected end of input"},
-        Broken{"Garbage", std::string("\x7f" "ELF\0\xff\xfe junk", 12), "syntax error"},
-        Broken{"TopLevelArray", "[1, 2, 3]", "top level is array"},
-        Broken{"SectionNotObject", R"({"floats": [0.5]})", R"("floats" is array)"},
-        Broken{"IntHoldsString", R"({"ints": {"lives": "three"}})", R"("ints"."lives" is string)"},
-        Broken{"IntNotIntegral", R"({"ints": {"a": 1.5}})", "not an integer"},
-        Broken{"IntOutOfRange", R"({"ints": {"a": 4294967296}})", "int range"},
-        Broken{"FloatOutOfRange", R"({"floats": {"f": 3.5e38}})", "float range"},
-        Broken{"FloatHoldsBool", R"({"floats": {"f": true}})", R"("floats"."f" is boolean)"},
-        Broken{"StringHoldsNull", R"({"strings": {"s": null}})", R"("strings"."s" is null)"},
-        Broken{"KeyInTwoSections", R"({"ints": {"k": 1}, "strings": {"k": "x"}})", "in both"}),
+    ::testing::Values(Broken{"Empty", "", "empty"}, Broken{"Blank", " \n", "empty"},
+                      Broken{"Truncated", R"({"ints": {"a": 1, "b": 2)", "unexpected end of input"},
+                      Broken{"Garbage",
+                             std::string("\x7f"
+                                         "ELF\0\xff\xfe junk",
+                                         12),
+                             "syntax error"},
+                      Broken{"TopLevelArray", "[1, 2, 3]", "top level is array"},
+                      Broken{"SectionNotObject", R"({"floats": [0.5]})", R"("floats" is array)"},
+                      Broken{"IntHoldsString", R"({"ints": {"lives": "three"}})", R"("ints"."lives" is string)"},
+                      Broken{"IntNotIntegral", R"({"ints": {"a": 1.5}})", "not an integer"},
+                      Broken{"IntOutOfRange", R"({"ints": {"a": 4294967296}})", "int range"},
+                      Broken{"FloatOutOfRange", R"({"floats": {"f": 3.5e38}})", "float range"},
+                      Broken{"FloatHoldsBool", R"({"floats": {"f": true}})", R"("floats"."f" is boolean)"},
+                      Broken{"StringHoldsNull", R"({"strings": {"s": null}})", R"("strings"."s" is null)"},
+                      Broken{"KeyInTwoSections", R"({"ints": {"k": 1}, "strings": {"k": "x"}})", "in both"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, FlushWritesOncePerDirtyFrame) {

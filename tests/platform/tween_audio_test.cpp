@@ -1,10 +1,10 @@
 // Scale tweens and easing, the camera fade, and sound playback.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/audio.h"
 #include "platform/engine.h"

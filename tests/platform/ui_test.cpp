@@ -1,17 +1,18 @@
 // Canvas layout, hit-testing, pointer events, bindings, the immediate-mode
 // draw list and camera screen mapping.
+#include "platform/ui.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/engine.h"
 #include "platform/gui.h"
 #include "platform/log.h"
 #include "platform/render.h"
-#include "platform/ui.h"
 
 namespace dc {
 namespace {
@@ -103,21 +104,70 @@ TEST_F(UiTest, RectTransformCornersFollowParentAnchorsScaleAndRotation) {
   struct Case {
     const char* what;
     Vec2 anchorMin, anchorMax, pos, size, pivot;
-    float rotation;     // degrees about z
-    bool inPanel;       // laid out in a 200x100 centred panel instead of the canvas
-    Vec2 bl, tr;        // expected bottom-left and top-right corners (before rotation)
-    Vec2 rotatedBl;     // expected bottom-left corner after rotation
+    float rotation;  // degrees about z
+    bool inPanel;    // laid out in a 200x100 centred panel instead of the canvas
+    Vec2 bl, tr;     // expected bottom-left and top-right corners (before rotation)
+    Vec2 rotatedBl;  // expected bottom-left corner after rotation
   };
   // The canvas's reference height is 360 on a 720-pixel screen: every size and offset doubles.
   const Case cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f}, 0, false, {540, 310}, {740, 410}, {540, 310}},
-      {"offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -5}, {100, 50}, {0.5f, 0.5f}, 0, false, {560, 300}, {760, 400}, {560, 300}},
-      {"stretched with a margin", {0, 0}, {1, 1}, {0, 0}, {-20, -20}, {0.5f, 0.5f}, 0, false, {20, 20}, {1260, 700}, {20, 20}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {0.5f, 0.5f},
+       0,
+       false,
+       {540, 310},
+       {740, 410},
+       {540, 310}},
+      {"offset",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, -5},
+       {100, 50},
+       {0.5f, 0.5f},
+       0,
+       false,
+       {560, 300},
+       {760, 400},
+       {560, 300}},
+      {"stretched with a margin",
+       {0, 0},
+       {1, 1},
+       {0, 0},
+       {-20, -20},
+       {0.5f, 0.5f},
+       0,
+       false,
+       {20, 20},
+       {1260, 700},
+       {20, 20}},
       {"bottom-left corner", {0, 0}, {0, 0}, {10, 10}, {50, 50}, {0, 0}, 0, false, {20, 20}, {120, 120}, {20, 20}},
       {"top-right of a panel", {1, 1}, {1, 1}, {0, 0}, {20, 20}, {1, 1}, 0, true, {800, 420}, {840, 460}, {800, 420}},
-      {"stretched across a panel", {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, 0, true, {440, 260}, {840, 360}, {440, 260}},
-      {"turned a quarter about its centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f}, 90, false,
-       {540, 310}, {740, 410}, {690, 260}},
+      {"stretched across a panel",
+       {0, 0},
+       {1, 0.5f},
+       {0, 0},
+       {0, 0},
+       {0.5f, 0.5f},
+       0,
+       true,
+       {440, 260},
+       {840, 360},
+       {440, 260}},
+      {"turned a quarter about its centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {0.5f, 0.5f},
+       90,
+       false,
+       {540, 310},
+       {740, 410},
+       {690, 260}},
   };
   canvas->getComponent<Canvas>()->referenceResolution = {640, 360};
   GameObject* panel = rect(canvas, "Panel", {0, 0}, {200, 100});  // 440..840 x 260..460
@@ -163,8 +213,8 @@ TEST_F(UiTest, RectTransformCornersFollowParentAnchorsScaleAndRotation) {
 TEST_F(UiTest, HitTestPicksTheTopmostActiveTarget) {
   GameObject* panel = rect(canvas, "Panel", {0, 0}, {400, 400});  // 440..840 x 160..560
   panel->addComponent<Image>();
-  GameObject* a = button(panel, "A", {0, 0}, {100, 100});    // 590..690 x 310..410
-  GameObject* b = button(panel, "B", {80, 0}, {100, 100});   // 670..770
+  GameObject* a = button(panel, "A", {0, 0}, {100, 100});   // 590..690 x 310..410
+  GameObject* b = button(panel, "B", {80, 0}, {100, 100});  // 670..770
   GameObject* label = rect(b, "Label", {0, 0}, {100, 100});
   label->addComponent<Text>();
   GameObject* cover = button(panel, "Cover", {0, 0}, {1000, 1000});
@@ -179,9 +229,9 @@ TEST_F(UiTest, HitTestPicksTheTopmostActiveTarget) {
     const char* hit;
     const char* press;
   } cases[] = {
-      {{600, 360}, "A", "A"},          // a child over its parent
-      {{680, 360}, "Label", "B"},      // a later sibling over an earlier one; a label presses its button
-      {{460, 200}, "Panel", "(none)"}, // an image with no handler above it
+      {{600, 360}, "A", "A"},           // a child over its parent
+      {{680, 360}, "Label", "B"},       // a later sibling over an earlier one; a label presses its button
+      {{460, 200}, "Panel", "(none)"},  // an image with no handler above it
       {{100, 100}, "(none)", "(none)"},
   };
   for (const auto& c : cases) {
@@ -375,7 +425,7 @@ TEST_F(UiTest, SceneFileBindingsCallMethodsWithTheirArguments) {
   ASSERT_NE(probe, nullptr);
   tap({640, 360});
   EXPECT_EQ(probe->lastN, 3);
-  EXPECT_EQ(probe->hits, 2);  // the press, and the click
+  EXPECT_EQ(probe->hits, 2);                            // the press, and the click
   EXPECT_EQ(probe->shown.get(), &probe->gameObject());  // found although inactive
 
   try {
@@ -459,7 +509,7 @@ TEST(GuiDrawListTest, RecordsStateWithEachCommandAndClearEmpties) {
   ASSERT_EQ(list.commands().size(), 1u);
   EXPECT_EQ(list.commands()[0].text, "x");
   EXPECT_EQ(list.commands()[0].rect, (Rect{0, 0, 1, 1}));  // groups reset by clear()
-  EXPECT_EQ(list.commands()[0].color, Vec4(1));  // state reset by clear()
+  EXPECT_EQ(list.commands()[0].color, Vec4(1));            // state reset by clear()
   EXPECT_EQ(list.commands()[0].depth, 0);
 }
 
@@ -475,7 +525,7 @@ TEST(GuiDrawListTest, RotationsComposeAboutTheirPivots) {
       {90, {10, 10}, 90, {10, 10}, 180, {10, 10}},  // same pivot: angles add
       {90, {0, 0}, -90, {5, 0}, 0, {0, 0}},         // cancelling turns leave no rotation
       {180, {0, 0}, 180, {1, 0}, 0, {0, 0}},
-      {90, {0, 0}, 90, {2, 0}, 180, {1, -1}},       // about different pivots: the fixed point moves
+      {90, {0, 0}, 90, {2, 0}, 180, {1, -1}},  // about different pivots: the fixed point moves
   };
   for (const auto& c : cases) {
     GuiDrawList list;

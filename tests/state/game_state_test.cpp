@@ -1,9 +1,10 @@
 // GameManager: launch counter, rated flag, the singleton; the saved-key defaults.
+#include "state/game_state.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "state/game_state.h"
 #include "state/saved_keys.h"
 
 namespace dc {
