@@ -48,6 +48,13 @@ DC_REGISTER(Probe, c) {
       .method("seq", &Probe::seq);
 }
 
+// Moves its object to the persistent scene as it wakes, as the ad manager does.
+class Keeper : public Component {
+ public:
+  void awake() override { GameObject::dontDestroyOnLoad(&gameObject()); }
+};
+DC_REGISTER(Keeper, c) {}
+
 // A class with no hooks at all costs nothing per frame.
 class Plain : public Component {};
 DC_REGISTER(Plain, c) {}
@@ -106,6 +113,17 @@ TEST_F(CoreTest, InactiveObjectsAwakeWhenFirstActivated) {
   steps(3);
   EXPECT_EQ(p->updates, 1);
   EXPECT_EQ(g_calls.back(), "c.onDisable");
+}
+
+TEST_F(CoreTest, ARootLeavingForThePersistentSceneSkipsNoOtherRoot) {
+  auto scene = std::make_unique<Scene>("Next", 1);
+  scene->addRoot(std::make_unique<GameObject>("Keep"))->addComponent<Keeper>();
+  GameObject* after = scene->addRoot(std::make_unique<GameObject>("After"));
+  auto* p = probe(after, "after");
+  engine.runScene(std::move(scene));
+  EXPECT_TRUE(after->activeInHierarchy());
+  EXPECT_TRUE(p->isActiveAndEnabled());
+  EXPECT_EQ(engine.persistentScene().findPath("Keep")->name(), "Keep");
 }
 
 TEST_F(CoreTest, RefsReadEmptyOnceTargetIsDestroyed) {
