@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/engine.h"
+#include "platform/engine_steps.h"
 #include "platform/log.h"
 
 namespace dc {
@@ -47,7 +48,7 @@ struct AnimationTest : ::testing::Test {
     engine.runScene(std::move(scene));
   }
   void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5); i < n; ++i) engine.step(kDt);
+    test::runFor(engine, seconds);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/engine.h"
+#include "platform/engine_steps.h"
 #include "platform/event.h"
 #include "platform/log.h"
 
@@ -74,7 +75,7 @@ struct CoreTest : ::testing::Test {
     engine.runScene(std::move(scene));
   }
   void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.step(kDt);
+    test::steps(engine, n);
   }
   Probe* probe(GameObject* go, std::string id) {
     auto* p = go->addComponent<Probe>();

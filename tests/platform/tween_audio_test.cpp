@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/engine_steps.h"
 #include "platform/gui.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -29,7 +30,7 @@ struct TweenTest : ::testing::Test {
     engine.runScene(std::move(scene));
   }
   void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5); i < n; ++i) engine.step(kDt);
+    test::runFor(engine, seconds);
   }
 };
 
@@ -147,7 +148,7 @@ struct AudioTest : ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5); i < n; ++i) engine->step(kDt);
+    test::runFor(*engine, seconds);
   }
 };
 

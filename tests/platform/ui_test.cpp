@@ -49,11 +49,7 @@ class GuiProbe : public Component {
 DC_REGISTER(GuiProbe, c) {}
 
 struct UiTest : ::testing::Test {
-  EngineConfig cfg = [] {
-    EngineConfig c;
-    c.loadBuildList = false;  // 1280 x 720
-    return c;
-  }();
+  EngineConfig cfg = EngineConfig::codeOnly();  // 1280 x 720
   Engine engine{cfg};
   std::unique_ptr<Scene> scene = std::make_unique<Scene>("Test", 0);
   GameObject* canvas = nullptr;
