@@ -211,7 +211,7 @@ void Engine::startCoroutine(Component& owner, Coroutine co) {
 void Engine::stopCoroutines(const Component& owner) {
   // Frames are freed later, when no sequence is running.
   for (auto& r : coroutines_)
-    if (r.owner.get() == &owner) r.dead = true;
+    if (r.owner.get() == &owner && !r.dead) r.dead = coroutinesStopped_ = true;
 }
 
 std::uint64_t Engine::runningCoroutines() const noexcept {
@@ -241,7 +241,10 @@ void Engine::runCoroutines() {
     r.co.resume();  // may start sequences: `r` may move
     if (coroutines_[i].co.done()) coroutines_[i].dead = anyDead = true;
   }
-  if (anyDead) std::erase_if(coroutines_, [](const Running& r) { return r.dead; });
+  if (anyDead || coroutinesStopped_) {
+    std::erase_if(coroutines_, [](const Running& r) { return r.dead; });
+    coroutinesStopped_ = false;
+  }
 }
 
 void Engine::scheduleInvoke(Component& owner, std::string_view method, double delay, double period) {
@@ -501,7 +504,11 @@ void Engine::endOfFrame() {
   for (std::size_t i = 0; i < destroyObjects_.size(); ++i)
     if (GameObject* g = destroyObjects_[i].get()) destroyNow(g);
   destroyObjects_.clear();
-  std::erase_if(coroutines_, [](const Running& r) { return r.dead || !r.owner; });
+  // Free the frames of sequences stopped since the timed-sequence phase.
+  if (coroutinesStopped_) {
+    std::erase_if(coroutines_, [](const Running& r) { return r.dead; });
+    coroutinesStopped_ = false;
+  }
 
   // Background loads: progress rises to 0.9 and holds until activation is allowed.
   for (auto& op : asyncOps_) {

@@ -223,6 +223,7 @@ class Engine {
   bool listDirty_[static_cast<int>(HookList::Count)] = {};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Running> coroutines_;
+  bool coroutinesStopped_ = false;  // some sequence was marked dead since the last compaction
   std::vector<Invocation> invocations_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

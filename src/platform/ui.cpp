@@ -425,9 +425,9 @@ void UiEventSystem::pointerDown(int id, Vec2 pos) {
   GameObject* target = pressTarget(pos);
   *p = Pointer{true, id, Ref<GameObject>(target), pos, pos};
   if (!target) return;
-  Ref<GameObject> alive(target);
+  // Handlers cannot free the target: destruction waits for the end of the frame.
+  const Ref<GameObject> alive(target);
   if (auto* s = liveComponent<Slider>(*target); s && s->interactable) s->setValue(s->valueAt(pos));
-  if (!alive) return;
   if (auto* tr = liveComponent<EventTrigger>(*target))
     tr->raise(EventTriggerType::PointerDown, PointerEventData{pos, Vec2(0), pos, id, alive});
 }
@@ -442,7 +442,6 @@ void UiEventSystem::pointerMove(int id, Vec2 pos) {
   if (!target || target->destroyQueued()) return;
   // The pointer stays with what it pressed, inside its rectangle or not.
   if (auto* s = liveComponent<Slider>(*target); s && s->interactable) s->setValue(s->valueAt(pos));
-  if (!target) return;
   if (auto* tr = liveComponent<EventTrigger>(*target))
     tr->raise(EventTriggerType::Drag, PointerEventData{pos, delta, pressPos, id, target});
 }
@@ -455,12 +454,10 @@ void UiEventSystem::pointerUp(int id, Vec2 pos, bool canceled) {
   *p = Pointer{};  // released before any handler runs
   if (!target || target->destroyQueued()) return;
   if (auto* tr = liveComponent<EventTrigger>(*target)) tr->raise(EventTriggerType::PointerUp, data);
-  if (canceled || !target || pressTarget(pos) != target.get()) return;
+  if (canceled || pressTarget(pos) != target.get()) return;
 
   if (auto* tr = liveComponent<EventTrigger>(*target)) tr->raise(EventTriggerType::PointerClick, data);
-  if (!target) return;
   if (auto* b = target->getComponent<Button>()) b->click();
-  if (!target) return;
   if (auto* lt = liveComponent<LinkText>(*target)) {
     const std::string name = lt->linkAt(pos);
     if (!name.empty()) lt->onLinkClick.invoke(name);
