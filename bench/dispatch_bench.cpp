@@ -2,8 +2,8 @@
 // virtual calls over the same objects.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 namespace {
 

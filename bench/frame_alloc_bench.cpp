@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
 #include "state/game_state.h"
 
 namespace {

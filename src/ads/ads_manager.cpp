@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/services/log.h"
 
 namespace dc {
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/adnet.h"
-#include "platform/component.h"
-#include "platform/coroutine.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/services/adnet.h"
 
 namespace dc {
 

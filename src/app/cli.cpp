@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/services/log.h"
+#include "platform/ui/ui.h"
 
 namespace dc::cli {
 

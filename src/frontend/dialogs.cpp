@@ -1,10 +1,10 @@
 #include "frontend/dialogs.h"
 
 #include "frontend/frontend_util.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/media/animation.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
 #include "state/saved_keys.h"
 
 namespace dc {

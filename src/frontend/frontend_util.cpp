@@ -1,6 +1,6 @@
 #include "frontend/frontend_util.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace dc::frontend {
 

@@ -2,10 +2,10 @@
 // Small helpers shared by the front-end screens. Every scene reference may be
 // empty (a broken or partial scene); each helper checks and does nothing then.
 #include "ads/ads_manager.h"
-#include "platform/audio.h"
-#include "platform/coroutine.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/media/audio.h"
 
 namespace dc::frontend {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "frontend/frontend_util.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "state/game_state.h"
 
 namespace dc {

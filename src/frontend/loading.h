@@ -2,10 +2,10 @@
 // The loading panel of "LevelSelection" and the "Ad coming in" countdown.
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 
 namespace dc {
 

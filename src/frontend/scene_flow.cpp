@@ -2,9 +2,9 @@
 
 #include "frontend/frontend_util.h"
 #include "frontend/links.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
 #include "state/game_state.h"
 #include "state/saved_keys.h"
 

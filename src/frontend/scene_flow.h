@@ -7,9 +7,9 @@
 // are loaded by name.
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/media/audio.h"
 
 namespace dc {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "frontend/frontend_util.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
+#include "platform/ui/ui.h"
 #include "state/game_state.h"
 #include "state/saved_keys.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "frontend/frontend_util.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/game_state.h"
 
 namespace dc {

@@ -1,11 +1,11 @@
 #pragma once
 // The vehicle panel: preview models flipped with two arrow buttons, and a
 // wheel-shaped UI element the player turns with a finger.
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/media/audio.h"
+#include "platform/ui/ui.h"
 
 namespace dc {
 

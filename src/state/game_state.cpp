@@ -1,7 +1,7 @@
 #include "state/game_state.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
 #include "state/saved_keys.h"
 
 namespace dc {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 namespace dc {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "state/game_state.h"
 
 namespace dc::cli {

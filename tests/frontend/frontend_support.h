@@ -16,10 +16,10 @@
 #include "frontend/scene_flow.h"
 #include "frontend/selection.h"
 #include "frontend/vehicle_selection.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
+#include "platform/ui/ui.h"
 #include "state/game_state.h"
 
 namespace dc::test {

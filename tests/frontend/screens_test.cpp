@@ -6,7 +6,7 @@
 
 #include "frontend/frontend_support.h"
 #include "frontend/links.h"
-#include "platform/animation.h"
+#include "platform/media/animation.h"
 #include "state/saved_keys.h"
 
 namespace dc::test {

@@ -1,4 +1,4 @@
-#include "platform/adnet.h"
+#include "platform/services/adnet.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/services/log.h"
+#include "platform/core/object.h"
 
 namespace dc::adnet {
 namespace {

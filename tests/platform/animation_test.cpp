@@ -1,6 +1,6 @@
 // Clip playback: ends and their events, backwards play, cross-fades, looping,
 // and clips named in scene files.
-#include "platform/animation.h"
+#include "platform/media/animation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/engine_steps.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dc {
 namespace {

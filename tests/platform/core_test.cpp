@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/engine_steps.h"
-#include "platform/event.h"
-#include "platform/log.h"
+#include "platform/core/event.h"
+#include "platform/services/log.h"
 
 namespace dc {
 namespace {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 
 namespace dc {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dc {
 namespace {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
 #include "platform/engine_steps.h"
-#include "platform/gui.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/ui/gui.h"
+#include "platform/services/log.h"
+#include "platform/media/tween.h"
 
 namespace dc {
 namespace {

@@ -1,6 +1,6 @@
 // Canvas layout, hit-testing, pointer events, bindings, the immediate-mode
 // draw list and camera screen mapping.
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/ui/gui.h"
+#include "platform/services/log.h"
+#include "platform/media/render.h"
 
 namespace dc {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
 #include "state/saved_keys.h"
 
 namespace dc {

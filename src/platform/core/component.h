@@ -1,0 +1,124 @@
+#pragma once
+// Component: the base of every behaviour attached to a scene object.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+
+namespace dc {
+
+class GameObject;
+class Collider;
+
+// What a collision hook is told about the contact.
+struct Collision {
+  Ref<GameObject> gameObject;  // the other object
+  Vec3 relativeVelocity{0};
+  Vec3 point{0};
+};
+
+// The engine's per-hook lists.
+enum class HookList : std::uint8_t { FixedUpdate, Update, LateUpdate, OnGUI, Count };
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const noexcept { return *owner_; }
+  const ClassInfo& classInfo() const noexcept { return *info_; }
+  const std::string& className() const noexcept { return info_->name; }
+
+  bool enabled() const noexcept { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object that is active in the hierarchy, and enabled hooks have run.
+  bool isActiveAndEnabled() const noexcept { return live_; }
+
+  // Lifecycle hooks. Awake once, when the object is first active; onEnable
+  // each time it becomes active and enabled; start once, before its first
+  // update; onDisable when it stops being active and enabled; onDestroy once.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onGUI() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Contact hooks, raised by the physics step.
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+
+  // Timed sequences run until they finish, or until this object is
+  // deactivated or destroyed (disabling only the component does not stop them).
+  // Starting one on an inactive object logs and does nothing.
+  void startCoroutine(Coroutine co);
+  void stopAllCoroutines();
+
+  // Delayed calls of a registered method by name, on game time.
+  void invoke(std::string_view method, double delay);
+  void invokeRepeating(std::string_view method, double delay, double period);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view method);
+  bool isInvoking(std::string_view method) const;
+
+  // Components of the same object.
+  template <class T>
+  T* getComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+
+  GameObject* owner_ = nullptr;
+  const ClassInfo* info_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // onEnable ran without a matching onDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+  std::int32_t listIndex_[static_cast<int>(HookList::Count)] = {-1, -1, -1, -1};
+};
+
+template <class T>
+constexpr std::uint32_t hookMaskOf() {
+  std::uint32_t m = 0;
+#define DC_HOOK_BIT(fn, bit) \
+  if constexpr (!std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>) m |= bit;
+  DC_HOOK_BIT(awake, hook::Awake)
+  DC_HOOK_BIT(onEnable, hook::OnEnable)
+  DC_HOOK_BIT(start, hook::Start)
+  DC_HOOK_BIT(update, hook::Update)
+  DC_HOOK_BIT(fixedUpdate, hook::FixedUpdate)
+  DC_HOOK_BIT(lateUpdate, hook::LateUpdate)
+  DC_HOOK_BIT(onGUI, hook::OnGUI)
+  DC_HOOK_BIT(onDisable, hook::OnDisable)
+  DC_HOOK_BIT(onDestroy, hook::OnDestroy)
+  DC_HOOK_BIT(onCollisionEnter, hook::Collision)
+  DC_HOOK_BIT(onCollisionStay, hook::Collision)
+  DC_HOOK_BIT(onCollisionExit, hook::Collision)
+  DC_HOOK_BIT(onTriggerEnter, hook::Trigger)
+  DC_HOOK_BIT(onTriggerStay, hook::Trigger)
+  DC_HOOK_BIT(onTriggerExit, hook::Trigger)
+#undef DC_HOOK_BIT
+  return m;
+}
+
+template <class C>
+Json Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::write(const Ref<C>& v) {
+  C* c = v.get();
+  if (!c) return nullptr;
+  return objectPath(&static_cast<Component*>(c)->gameObject());
+}
+
+}  // namespace dc

@@ -1,0 +1,260 @@
+#include "platform/core/game_object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  // Memory only: hooks ran when the object was destroyed through the engine.
+  children_.clear();
+  components_.clear();
+}
+
+GameObject* GameObject::create(std::string name) { return Engine::current().createObject(std::move(name)); }
+
+void GameObject::dontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  GameObject* r = go->root();
+  Engine& e = Engine::current();
+  Scene& keep = e.persistentScene();
+  if (r->scene_ == &keep || !r->scene_) return;
+  auto owned = r->scene_->removeRoot(r);
+  if (owned) keep.addRoot(std::move(owned));
+}
+
+void GameObject::destroy(GameObject* go) { Engine::current().destroy(go); }
+void GameObject::destroy(Component* c) { Engine::current().destroy(c); }
+GameObject* GameObject::find(std::string_view nameOrPath) { return Engine::current().findObject(nameOrPath); }
+
+GameObject* GameObject::findWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  Engine::current().forEachObject([&](GameObject& g) {
+    if (!found && g.activeInHierarchy() && g.tag_ == tag) found = &g;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Engine::current().forEachObject([&](GameObject& g) {
+    if (g.activeInHierarchy() && g.tag_ == tag) out.push_back(&g);
+  });
+  return out;
+}
+
+void GameObject::setActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  if (!inWorld_) return;  // a tree still being built: hooks run when it enters the world
+  propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::propagateActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  Engine& e = Engine::current();
+  if (now) {
+    // Components may be added by hooks: index, don't iterate.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->destroyQueued_) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        if (c->info_->hooks & hook::Awake) c->awake();
+        if (!activeInHierarchy_) return;  // the hook deactivated us
+      }
+      if (c->enabled_ && !c->live_) e.componentBecameLive(*c);
+      if (!activeInHierarchy_) return;
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      children_[i]->propagateActive(activeInHierarchy_);
+      if (!activeInHierarchy_) return;
+    }
+  } else {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      e.stopCoroutines(*c);
+      if (c->live_) e.componentLeftLive(*c);
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(false);
+  }
+}
+
+void GameObject::enterWorld() {
+  std::function<void(GameObject&)> mark = [&](GameObject& g) {
+    g.inWorld_ = true;
+    for (auto& ch : g.children_) mark(*ch);
+  };
+  mark(*this);
+  propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorld) {
+  if (newParent == parent_ || newParent == this || (newParent && newParent->isChildOf(this))) return;
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  std::unique_ptr<GameObject> self;
+  if (parent_) {
+    self = parent_->detachChild(this);
+  } else if (scene_) {
+    self = scene_->removeRoot(this);
+  }
+  if (!self) return;
+  if (newParent) {
+    newParent->attachChild(std::move(self));
+  } else if (scene_) {
+    scene_->addRoot(std::move(self));
+  } else {
+    return;  // not in a scene: nothing can own it (never happens for live objects)
+  }
+  if (keepWorld) {
+    setPosition(wp);
+    setRotation(wr);
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  if (inWorld_) propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::attachChild(std::unique_ptr<GameObject> child) {
+  child->parent_ = this;
+  child->setSceneRecursive(scene_);
+  children_.push_back(std::move(child));
+}
+
+std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == child; });
+  if (it == children_.end()) return nullptr;
+  auto owned = std::move(*it);
+  children_.erase(it);
+  owned->parent_ = nullptr;
+  return owned;
+}
+
+void GameObject::setSceneRecursive(Scene* s) {
+  scene_ = s;
+  for (auto& ch : children_) ch->setSceneRecursive(s);
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (const auto& ch : at->children_)
+      if (ch->name_ == part && !ch->destroyQueued_) {
+        next = ch.get();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const GameObject* g = parent_; g; g = g->parent_) p = g->name_ + "/" + p;
+  return p;
+}
+
+bool GameObject::isChildOf(const GameObject* ancestor) const noexcept {
+  for (const GameObject* g = parent_; g; g = g->parent_)
+    if (g == ancestor) return true;
+  return false;
+}
+
+GameObject* GameObject::root() noexcept {
+  GameObject* g = this;
+  while (g->parent_) g = g->parent_;
+  return g;
+}
+
+glm::mat4 GameObject::localToWorld() const {
+  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                glm::scale(glm::mat4(1), localScale_);
+  return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vec3 GameObject::position() const {
+  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1)) : localPosition_;
+}
+
+void GameObject::setPosition(const Vec3& p) {
+  localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1)) : p;
+}
+
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void GameObject::setRotation(const Quat& q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
+Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Vec3 GameObject::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
+Vec3 GameObject::inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1)); }
+
+Component* GameObject::addComponent(const ClassInfo& info) {
+  if (!info.factory) return nullptr;
+  std::unique_ptr<Component> c = info.factory();
+  c->owner_ = this;
+  c->info_ = &info;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (inWorld_) {
+    Engine& e = Engine::current();
+    e.applyOverrides(*raw);
+    if (activeInHierarchy_) {
+      raw->awoken_ = true;
+      if (info.hooks & hook::Awake) raw->awake();
+      if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !raw->destroyQueued_) e.componentBecameLive(*raw);
+    }
+  }
+  return raw;
+}
+
+Component* GameObject::getComponent(const ClassInfo& info) const {
+  for (const auto& c : components_)
+    if (!c->destroyQueued_ && c->info_->isA(info)) return c.get();
+  return nullptr;
+}
+
+int GameObject::sendMessage(std::string_view method, const Arg& arg) {
+  int n = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyQueued_) continue;
+    const MethodInfo* m = c->info_->findMethod(method);
+    if (!m) continue;
+    auto a = coerceArg(arg, m->arg);
+    if (!a) {
+      Log::write("sendMessage " + std::string(method) + " to " + path() + ": " + c->className() + " takes " +
+                 argKindName(m->arg));
+      continue;
+    }
+    Ref<Component> alive(c);
+    m->call(*c, *a);
+    ++n;
+    if (!alive) break;
+  }
+  return n;
+}
+
+void GameObject::forEach(const std::function<void(GameObject&)>& fn) {
+  fn(*this);
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->forEach(fn);
+}
+
+}  // namespace dc

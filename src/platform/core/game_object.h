@@ -1,0 +1,167 @@
+#pragma once
+// Scene objects: name, tag, active flag, ordered children, a transform and
+// components. A scene owns its roots; an object owns its children and its
+// components. Destruction is deferred to the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace dc {
+
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  // Creates an object at the root of the running scene.
+  static GameObject* create(std::string name = "GameObject");
+  // Marks a root object to survive scene loads (moves it to the persistent scene).
+  static void dontDestroyOnLoad(GameObject* go);
+  // Destroys an object and its children at the end of the frame.
+  static void destroy(GameObject* go);
+  static void destroy(Component* c);
+
+  // Look-ups over every loaded scene; only objects active in the hierarchy
+  // are found. `find` takes a name or a path "Root/Child/Grandchild".
+  static GameObject* find(std::string_view nameOrPath);
+  static GameObject* findWithTag(std::string_view tag);
+  static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+  template <class T>
+  static T* findObjectOfType();
+
+  const std::string& name() const noexcept { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const noexcept { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(std::string_view t) const noexcept { return tag_ == t; }
+
+  bool activeSelf() const noexcept { return activeSelf_; }
+  bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
+  void setActive(bool on);
+
+  // ---- hierarchy
+  GameObject* parent() const noexcept { return parent_; }
+  // Moves this object under `newParent` (null: to the scene root), keeping
+  // its world transform when `keepWorld`.
+  void setParent(GameObject* newParent, bool keepWorld = true);
+  std::size_t childCount() const noexcept { return children_.size(); }
+  GameObject* child(std::size_t i) const noexcept { return i < children_.size() ? children_[i].get() : nullptr; }
+  // A direct child by name, or a descendant by relative path "a/b".
+  GameObject* findChild(std::string_view nameOrPath) const;
+  Scene* scene() const noexcept { return scene_; }
+  std::string path() const;
+  bool isChildOf(const GameObject* ancestor) const noexcept;
+  GameObject* root() noexcept;
+
+  // ---- transform
+  const Vec3& localPosition() const noexcept { return localPosition_; }
+  void setLocalPosition(const Vec3& p) noexcept { localPosition_ = p; }
+  const Quat& localRotation() const noexcept { return localRotation_; }
+  void setLocalRotation(const Quat& q) noexcept { localRotation_ = q; }
+  const Vec3& localScale() const noexcept { return localScale_; }
+  void setLocalScale(const Vec3& s) noexcept { localScale_ = s; }
+  Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(const Vec3& d) { localRotation_ = quatFromEuler(d); }
+
+  Vec3 position() const;
+  void setPosition(const Vec3& p);
+  Quat rotation() const;
+  void setRotation(const Quat& q);
+  Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  void setEulerAngles(const Vec3& d) { setRotation(quatFromEuler(d)); }
+  Vec3 lossyScale() const;
+  glm::mat4 localToWorld() const;
+  Vec3 transformPoint(const Vec3& p) const;
+  Vec3 inverseTransformPoint(const Vec3& p) const;
+  Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+  // ---- components
+  template <class T>
+  T* addComponent() {
+    return static_cast<T*>(addComponent(TypeRegistry::instance().infoFor<T>()));
+  }
+  Component* addComponent(const ClassInfo& info);
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroyQueued_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  Component* getComponent(const ClassInfo& info) const;
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (const auto& ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+      if (auto* t = g->getComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const noexcept { return components_; }
+
+  // Calls the registered method of that name on every component of this
+  // object that has one. Returns how many were called.
+  int sendMessage(std::string_view method, const Arg& arg = {});
+
+  // ---- used by the runtime
+  void forEach(const std::function<void(GameObject&)>& fn);
+  bool destroyQueued() const noexcept { return destroyQueued_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class SceneLoader;
+
+  void attachChild(std::unique_ptr<GameObject> child);
+  std::unique_ptr<GameObject> detachChild(GameObject* child);
+  void setSceneRecursive(Scene* s);
+  // Runs awake/onEnable (entering) or onDisable (leaving) over this subtree
+  // after the active-in-hierarchy state of its root changed.
+  void propagateActive(bool parentActive);
+  void enterWorld();  // a tree built off-world becomes live
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // false until the object is in the world
+  bool inWorld_ = false;
+  bool destroyQueued_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+};
+
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
+
+}  // namespace dc

@@ -1,0 +1,73 @@
+#pragma once
+// Rendering state as data: what the front end would draw with, kept so that
+// game code can set it and state dumps and tests can read it. Nothing here
+// draws.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace dc {
+
+class Renderer : public Component {
+ public:
+  std::vector<std::string> materials;  // texture names, one per material slot
+  std::string mainTexture;
+  Vec2 mainTextureOffset{0};
+};
+
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 at(float distance) const noexcept { return origin + direction * distance; }
+};
+
+// A camera at its object's world position, looking down the object's +z,
+// with +y up; screen points in pixels from the bottom-left corner.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  bool orthographic = false;
+  float orthographicSize = 5;  // half the view height in world units
+  int depth = 0;
+
+  // Screen x and y of a world point; z is its distance in front of the camera
+  // (negative behind it).
+  Vec3 worldToScreenPoint(const Vec3& world) const;
+  // The ray from the near plane through a screen point.
+  Ray screenPointToRay(Vec2 screen) const;
+
+  // The first active camera on an object tagged "MainCamera", else the first
+  // active camera, in hierarchy order; null when there is none.
+  static Camera* main();
+};
+
+class LineRenderer : public Component {
+ public:
+  float startWidth = 1;
+  float endWidth = 1;
+  std::vector<Vec3> positions;
+
+  void setPositions(std::span<const Vec3> p) { positions.assign(p.begin(), p.end()); }
+  void setPosition(std::size_t i, const Vec3& p) {
+    if (i < positions.size()) positions[i] = p;
+  }
+  void setPositionCount(std::size_t n) { positions.resize(n, Vec3(0)); }
+  std::size_t positionCount() const noexcept { return positions.size(); }
+};
+
+class ParticleSystem : public Component {
+ public:
+  float emissionRate = 10;  // particles a second
+  bool playing = true;
+
+  void play() noexcept { playing = true; }
+  void stop() noexcept { playing = false; }
+  bool isPlaying() const noexcept { return playing && isActiveAndEnabled(); }
+};
+
+}  // namespace dc

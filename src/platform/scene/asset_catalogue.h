@@ -1,0 +1,17 @@
+#pragma once
+// The asset catalogue (assets/assets.json): clips and textures by name.
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace dc {
+
+// Asset catalogue: named audio clips, animation clips (with lengths) and textures.
+struct AssetCatalogue {
+  std::map<std::string, float, std::less<>> audio;                // name -> length (s)
+  std::map<std::string, float, std::less<>> animation;            // name -> length (s)
+  std::map<std::string, float, std::less<>> textures;             // name -> 0
+  static AssetCatalogue load(const std::filesystem::path& file);  // throws SceneError
+};
+
+}  // namespace dc

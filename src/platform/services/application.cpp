@@ -1,0 +1,47 @@
+#include "platform/services/application.h"
+
+#include <cctype>
+
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+namespace {
+Reachability g_reachability = Reachability::ReachableViaLocalAreaNetwork;
+}
+
+void Application::quit() {
+  Log::write("app: quit");
+  Engine::current().quit();
+}
+
+bool Application::isAllowedURL(std::string_view url) {
+  const auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::string scheme;
+  for (char ch : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme != "http" && scheme != "https" && scheme != "market" && scheme != "store") return false;
+  const std::string_view rest = url.substr(colon + 1);
+  if (rest.empty()) return false;
+  if ((scheme == "http" || scheme == "https") && (!rest.starts_with("//") || rest.size() <= 2)) return false;
+  for (char ch : url)
+    if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f || ch == '"' || ch == '\'' || ch == '`' || ch == '\\')
+      return false;
+  return true;
+}
+
+bool Application::openURL(std::string_view url) {
+  if (!isAllowedURL(url)) {
+    Log::write("app: refused to open link \"" + std::string(url) + "\": only http, https, market and store links open");
+    return false;
+  }
+  Log::write("app: open " + std::string(url));
+  return true;
+}
+
+Reachability Application::internetReachability() { return g_reachability; }
+void Application::setInternetReachability(Reachability r) { g_reachability = r; }
+void Application::vibrate() { Log::write("app: vibrate"); }
+
+}  // namespace dc

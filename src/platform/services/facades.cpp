@@ -1,0 +1,36 @@
+// The static facades of the services, over the running engine.
+#include "platform/core/engine.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs.h"
+#include "platform/services/screen.h"
+
+namespace dc {
+
+int Prefs::getInt(std::string_view k, int d) { return Engine::current().prefs().getInt(k, d); }
+float Prefs::getFloat(std::string_view k, float d) { return Engine::current().prefs().getFloat(k, d); }
+std::string Prefs::getString(std::string_view k, std::string_view d) {
+  return Engine::current().prefs().getString(k, d);
+}
+void Prefs::setInt(std::string_view k, int v) { Engine::current().prefs().setInt(k, v); }
+void Prefs::setFloat(std::string_view k, float v) { Engine::current().prefs().setFloat(k, v); }
+void Prefs::setString(std::string_view k, std::string_view v) { Engine::current().prefs().setString(k, v); }
+bool Prefs::hasKey(std::string_view k) { return Engine::current().prefs().hasKey(k); }
+void Prefs::save() { Engine::current().prefs().save(); }
+
+InputState& Input::state() { return Engine::current().input(); }
+bool Input::getKeyDown(std::string_view k) { return state().getKeyDown(k); }
+bool Input::getKey(std::string_view k) { return state().getKey(k); }
+bool Input::getKeyUp(std::string_view k) { return state().getKeyUp(k); }
+float Input::getAxis(std::string_view n) { return state().axis(n); }
+int Input::touchCount() { return state().touchCount(); }
+const Touch& Input::getTouch(int i) { return state().touch(i); }
+Vec3 Input::acceleration() { return state().acceleration(); }
+bool Input::getMouseButton(int b) { return state().mouseButton(b); }
+bool Input::getMouseButtonDown(int b) { return state().mouseButtonDown(b); }
+bool Input::getMouseButtonUp(int b) { return state().mouseButtonUp(b); }
+Vec2 Input::mousePosition() { return state().mousePosition(); }
+
+int Screen::width() { return Engine::current().screenWidth(); }
+int Screen::height() { return Engine::current().screenHeight(); }
+
+}  // namespace dc

@@ -1,0 +1,99 @@
+#pragma once
+// Per-frame input state: touches, mouse, keys (the device back key arrives as
+// "Escape"), named axes and device acceleration. Sources (the command line's
+// input timeline, tests, a desktop window) queue events between frames; the
+// engine applies them at the start of the next frame.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace dc {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+const char* touchPhaseName(TouchPhase p);
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0};  // pixels, y up from the bottom-left corner
+  Vec2 deltaPosition{0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputState {
+ public:
+  // ---- sources: queued for the next frame
+  void queueTouch(int fingerId, TouchPhase phase, Vec2 position);
+  // Down in the next frame; up in the frame after unless `hold`.
+  void queueKeyDown(std::string key, bool hold = false);
+  void queueKeyUp(std::string key);
+  void setAxis(std::string name, float value) { axes_[std::move(name)] = value; }
+  void setAcceleration(Vec3 a) { acceleration_ = a; }
+  void queueMouse(int button, bool down, Vec2 position);
+  void queueMouseMove(Vec2 position);
+
+  // ---- the engine
+  void beginFrame();
+
+  // ---- readers
+  int touchCount() const noexcept { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+  const std::vector<Touch>& touches() const noexcept { return touches_; }
+  bool getKey(std::string_view key) const;
+  bool getKeyDown(std::string_view key) const;
+  bool getKeyUp(std::string_view key) const;
+  float axis(std::string_view name) const;
+  Vec3 acceleration() const noexcept { return acceleration_; }
+  bool mouseButton(int b) const noexcept { return b >= 0 && b < 3 && mouseHeld_[b]; }
+  bool mouseButtonDown(int b) const noexcept { return b >= 0 && b < 3 && mouseDown_[b]; }
+  bool mouseButtonUp(int b) const noexcept { return b >= 0 && b < 3 && mouseUp_[b]; }
+  Vec2 mousePosition() const noexcept { return mousePos_; }
+
+ private:
+  struct QueuedTouch {
+    int id;
+    TouchPhase phase;
+    Vec2 pos;
+  };
+  struct QueuedKey {
+    std::string key;
+    bool down;
+    bool hold;
+  };
+  struct QueuedMouse {
+    int button;  // -1: move only
+    bool down;
+    Vec2 pos;
+  };
+  std::vector<QueuedTouch> touchQueue_;
+  std::vector<QueuedKey> keyQueue_;
+  std::vector<QueuedMouse> mouseQueue_;
+  std::vector<std::string> autoRelease_;
+
+  std::vector<Touch> touches_;
+  std::vector<std::string> held_, down_, up_;
+  std::map<std::string, float, std::less<>> axes_;
+  Vec3 acceleration_{0, -1, 0};
+  bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
+  Vec2 mousePos_{0};
+};
+
+// The running engine's input state, for game code.
+struct Input {
+  static InputState& state();
+  static bool getKeyDown(std::string_view k);
+  static bool getKey(std::string_view k);
+  static bool getKeyUp(std::string_view k);
+  static float getAxis(std::string_view n);
+  static int touchCount();
+  static const Touch& getTouch(int i);
+  static Vec3 acceleration();
+  static bool getMouseButton(int b);
+  static bool getMouseButtonDown(int b);
+  static bool getMouseButtonUp(int b);
+  static Vec2 mousePosition();
+};
+
+}  // namespace dc
