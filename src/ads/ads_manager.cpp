@@ -12,7 +12,7 @@ Ref<AdsManager> AdsManager::Instance;
 
 namespace {
 
-adnet::Network& network() { return Engine::current().adNetwork(); }
+adnet::Network& network() { return adnet::Network::running(); }
 
 // The unit id of a floor. Floors only ever walk 0..2; a floor set out of that
 // range from outside reads the nearest end instead of past the list.

@@ -67,7 +67,7 @@ DC_REGISTER(GameConstants, c) {
 Ref<GameManager> GameManager::_instance;
 
 GameManager* GameManager::instance() {
-  if (!_instance) _instance = Engine::current().findObjectOfType<GameManager>();
+  if (!_instance) _instance = GameObject::findObjectOfType<GameManager>();
   if (!_instance) {
     GameObject* go = GameObject::create("_gamemanager");
     GameObject::dontDestroyOnLoad(go);

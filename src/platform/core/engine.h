@@ -225,9 +225,4 @@ class Engine {
   Engine* previous_ = nullptr;
 };
 
-template <class T>
-T* GameObject::findObjectOfType() {
-  return Engine::current().findObjectOfType<T>();
-}
-
 }  // namespace dc

@@ -48,6 +48,19 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
   return out;
 }
 
+Component* GameObject::findLiveComponent(bool (*matches)(const Component*)) {
+  Component* found = nullptr;
+  Engine::current().forEachObject([&](GameObject& g) {
+    if (found || !g.activeInHierarchy()) return;
+    for (const auto& c : g.components_)
+      if (!c->destroyQueued_ && c->isActiveAndEnabled() && matches(c.get())) {
+        found = c.get();
+        return;
+      }
+  });
+  return found;
+}
+
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;

@@ -33,8 +33,12 @@ class GameObject final : public Object {
   static GameObject* find(std::string_view nameOrPath);
   static GameObject* findWithTag(std::string_view tag);
   static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+  // The first live (active and enabled) component of class T.
   template <class T>
-  static T* findObjectOfType();
+  static T* findObjectOfType() {
+    return static_cast<T*>(findLiveComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
+  }
+  static Component* findLiveComponent(bool (*matches)(const Component*));
 
   const std::string& name() const noexcept { return name_; }
   void setName(std::string n) { name_ = std::move(n); }

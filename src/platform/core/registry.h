@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/coroutine.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -108,8 +109,6 @@ struct ClassInfo {
 };
 
 // ---- field codecs ------------------------------------------------------------
-template <class T>
-struct EnumNames;  // specialise with: static constexpr std::pair<T, const char*> values[] = {...};
 
 template <class T>
 concept NamedEnum = std::is_enum_v<T> && requires {

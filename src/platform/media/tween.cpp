@@ -63,7 +63,7 @@ CameraFadeLayer* TweenSystem::layer() const {
 
 CameraFadeLayer& TweenSystem::addLayer() {
   if (CameraFadeLayer* l = layer()) return *l;
-  CameraFadeLayer* l = Engine::current().findObjectOfType<CameraFadeLayer>();
+  CameraFadeLayer* l = GameObject::findObjectOfType<CameraFadeLayer>();
   if (!l) l = GameObject::create("CameraFade")->addComponent<CameraFadeLayer>();
   layer_ = l;
   return *l;

@@ -95,6 +95,8 @@ struct Core;
 class Network {
  public:
   explicit Network(int fillFloor = 0);
+  // The running engine's network.
+  static Network& running();
   ~Network();
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;

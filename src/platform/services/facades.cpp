@@ -30,6 +30,8 @@ bool Input::getMouseButtonDown(int b) { return state().mouseButtonDown(b); }
 bool Input::getMouseButtonUp(int b) { return state().mouseButtonUp(b); }
 Vec2 Input::mousePosition() { return state().mousePosition(); }
 
+adnet::Network& adnet::Network::running() { return Engine::current().adNetwork(); }
+
 int Screen::width() { return Engine::current().screenWidth(); }
 int Screen::height() { return Engine::current().screenHeight(); }
 
