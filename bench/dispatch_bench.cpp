@@ -2,7 +2,8 @@
 // virtual calls over the same objects.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/registration.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 
 namespace {

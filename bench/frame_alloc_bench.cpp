@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/core/engine.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_state.h"
 

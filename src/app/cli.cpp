@@ -330,7 +330,13 @@ struct SetContext : FieldContext {
   std::optional<float> asset(std::string_view, std::string_view) override { return 0.0f; }
 };
 
-Engine::FieldOverride parseSet(const std::string& s) {
+struct SetOverride {
+  const ClassInfo* cls;
+  const FieldInfo* field;
+  Json value;
+};
+
+SetOverride parseSet(const std::string& s) {
   const auto eq = s.find('=');
   const auto dot = s.find('.');
   const std::string cls = s.substr(0, dot), field = s.substr(dot + 1, eq - dot - 1), text = s.substr(eq + 1);
@@ -353,7 +359,7 @@ Engine::FieldOverride parseSet(const std::string& s) {
   } catch (const FieldError& e) {
     throw UsageError("--set " + s + ": " + e.what());
   }
-  return Engine::FieldOverride{info, f, value};
+  return SetOverride{info, f, value};
 }
 
 // The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
@@ -401,7 +407,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kSceneFailed;
   }
   try {
-    for (const auto& s : o.sets) engine->addFieldOverride(parseSet(s));
+    for (const auto& s : o.sets) {
+      const SetOverride set = parseSet(s);
+      engine->addFieldOverride(*set.cls, *set.field, set.value);
+    }
   } catch (const UsageError& e) {
     err << "dustcart: " << e.what() << "\n";
     return kBadInput;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/runtime.h"
 
 namespace dc::cli {
 

@@ -2,9 +2,17 @@
 
 #include "frontend/frontend_util.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registration.h"
+#include "platform/core/time.h"
 #include "platform/media/animation.h"
+#include "platform/scene/async_operation.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/application.h"
+#include "platform/services/input.h"
 #include "platform/services/log.h"
+#include "platform/services/prefs.h"
+#include "platform/services/screen.h"
 #include "state/saved_keys.h"
 
 namespace dc {

@@ -4,7 +4,15 @@
 #include <cstring>
 
 #include "frontend/frontend_util.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registration.h"
+#include "platform/core/time.h"
+#include "platform/scene/async_operation.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/input.h"
 #include "platform/services/log.h"
+#include "platform/services/prefs.h"
+#include "platform/services/screen.h"
 #include "state/game_state.h"
 
 namespace dc {

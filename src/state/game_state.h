@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/object.h"
 
 namespace dc {

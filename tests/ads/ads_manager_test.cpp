@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/registration.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 
 namespace dc {

@@ -45,7 +45,7 @@ TEST_F(GameRun, EveryBindingReachesAMethod) {
         ASSERT_TRUE(comp) << g.path() << ": " << target->path() << " has no " << bind.component;
         const MethodInfo* m = cls->findMethod(bind.method);
         ASSERT_TRUE(m) << g.path() << ": " << bind.component << "." << bind.method;
-        EXPECT_TRUE(coerceArg(bind.arg.value.is_null() ? Arg{} : argFromJson(bind.arg.value), m->arg))
+        EXPECT_TRUE(coerceArg(bind.arg.value, m->arg))
             << g.path() << ": " << bind.method << " takes " << argKindName(m->arg);
       }
     });

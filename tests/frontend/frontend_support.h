@@ -17,7 +17,7 @@
 #include "frontend/selection.h"
 #include "frontend/vehicle_selection.h"
 #include "platform/media/audio.h"
-#include "platform/core/engine.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_state.h"

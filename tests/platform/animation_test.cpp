@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/registration.h"
 #include "platform/engine_steps.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 
 namespace dc {
@@ -47,9 +48,7 @@ struct AnimationTest : ::testing::Test {
     probe = door->addComponent<AnimEndProbe>();
     engine.runScene(std::move(scene));
   }
-  void run(double seconds) {
-    test::runFor(engine, seconds);
-  }
+  void run(double seconds) { test::runFor(engine, seconds); }
 };
 
 TEST_F(AnimationTest, PlayingToTheEndStopsClampsAndFiresTheEndEventOnce) {

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
-#include "platform/engine_steps.h"
 #include "platform/core/event.h"
+#include "platform/core/registration.h"
+#include "platform/engine_steps.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 
 namespace dc {
@@ -74,9 +75,7 @@ struct CoreTest : ::testing::Test {
     root = scene->addRoot(std::make_unique<GameObject>("Root"));
     engine.runScene(std::move(scene));
   }
-  void steps(int n) {
-    test::steps(engine, n);
-  }
+  void steps(int n) { test::steps(engine, n); }
   Probe* probe(GameObject* go, std::string id) {
     auto* p = go->addComponent<Probe>();
     p->id = std::move(id);
@@ -340,7 +339,7 @@ TEST_F(SceneFiles, BackgroundLoadHoldsActivation) {
 TEST_F(SceneFiles, FieldOverridesApplyBeforeTheFirstHook) {
   Engine e(config());
   const ClassInfo* probe = TypeRegistry::instance().find("Probe");
-  e.addFieldOverride({probe, probe->findField("counter"), 42});
+  e.addFieldOverride(*probe, *probe->findField("counter"), 42);
   ASSERT_FALSE(e.loadSceneNow(0));
   EXPECT_EQ(e.activeScene()->findPath("Keep")->getComponent<Probe>()->counter, 42);
   EXPECT_EQ(GameObject::create("X")->addComponent<Probe>()->counter, 42);

@@ -1,6 +1,6 @@
 #pragma once
 // Frame stepping shared by the runtime tests: 60 frames per second.
-#include "platform/core/engine.h"
+#include "platform/runtime.h"
 
 namespace dc::test {
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/media/audio.h"
-#include "platform/core/engine.h"
 #include "platform/engine_steps.h"
-#include "platform/ui/gui.h"
-#include "platform/services/log.h"
+#include "platform/media/audio.h"
 #include "platform/media/tween.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/ui/gui.h"
 
 namespace dc {
 namespace {
@@ -29,9 +29,7 @@ struct TweenTest : ::testing::Test {
     box = scene->addRoot(std::make_unique<GameObject>("Box"));
     engine.runScene(std::move(scene));
   }
-  void run(double seconds) {
-    test::runFor(engine, seconds);
-  }
+  void run(double seconds) { test::runFor(engine, seconds); }
 };
 
 TEST(EaseTest, ElasticOutStartsAtZeroOvershootsAndSettlesAtOne) {
@@ -147,9 +145,7 @@ struct AudioTest : ::testing::Test {
     engine.reset();
     std::filesystem::remove_all(dir);
   }
-  void run(double seconds) {
-    test::runFor(*engine, seconds);
-  }
+  void run(double seconds) { test::runFor(*engine, seconds); }
 };
 
 TEST_F(AudioTest, AClipPlaysForItsLengthOverPitchAndEachPlayIsLogged) {

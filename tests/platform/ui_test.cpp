@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
-#include "platform/ui/gui.h"
-#include "platform/services/log.h"
+#include "platform/core/registration.h"
 #include "platform/media/render.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/ui/gui.h"
 
 namespace dc {
 namespace {
@@ -355,7 +356,7 @@ TEST_F(UiTest, BrokenBindingsLogAndDoNothing) {
   auto* probe = target->addComponent<UiProbe>();
   auto* b = a->getComponent<Button>();
   b->onClick.push_back(UiBinding{target, "UiProbe", "hookLoadGameMode", {}});
-  b->onClick.push_back(UiBinding{target, "UiProbe", "hitN", {Json("three")}});
+  b->onClick.push_back(UiBinding{target, "UiProbe", "hitN", {Arg{std::string("three")}}});
   b->onClick.push_back(UiBinding{target, "UiProbe", "hit", {}});
   run();
 

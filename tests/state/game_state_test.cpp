@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/saved_keys.h"
 

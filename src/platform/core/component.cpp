@@ -1,35 +1,46 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
+#include <algorithm>
+
+#include "platform/core/engine_access.h"
 #include "platform/core/game_object.h"
+#include "platform/core/hook_lists.h"
+#include "platform/core/registry.h"
+#include "platform/core/scheduler.h"
 
 namespace dc {
 
+namespace {
+Scheduler& scheduler() { return detail::EngineAccess::scheduler(Engine::current()); }
+}  // namespace
+
 Component::~Component() = default;
+
+const std::string& Component::className() const noexcept { return info_->name; }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!owner_ || !owner_->activeInHierarchy() || destroyQueued_) return;
-  auto& e = Engine::current();
+  auto& hooks = detail::EngineAccess::hooks(Engine::current());
   if (on) {
-    e.componentBecameLive(*this);
+    hooks.becameLive(*this);
   } else {
-    e.componentLeftLive(*this);
+    hooks.leftLive(*this);
   }
 }
 
-void Component::startCoroutine(Coroutine co) { Engine::current().startCoroutine(*this, std::move(co)); }
-void Component::stopAllCoroutines() { Engine::current().stopCoroutines(*this); }
+void Component::startCoroutine(Coroutine co) { scheduler().start(*this, std::move(co)); }
+void Component::stopAllCoroutines() { scheduler().stop(*this); }
 
 void Component::invoke(std::string_view method, double delay) {
-  Engine::current().scheduleInvoke(*this, method, delay, -1);
+  scheduler().invoke(*this, method, Engine::current().time() + std::max(0.0, delay), -1);
 }
 void Component::invokeRepeating(std::string_view method, double delay, double period) {
-  Engine::current().scheduleInvoke(*this, method, delay, period);
+  scheduler().invoke(*this, method, Engine::current().time() + std::max(0.0, delay), period);
 }
-void Component::cancelInvoke() { Engine::current().cancelInvokes(*this, {}); }
-void Component::cancelInvoke(std::string_view method) { Engine::current().cancelInvokes(*this, method); }
-bool Component::isInvoking(std::string_view method) const { return Engine::current().isInvoking(*this, method); }
+void Component::cancelInvoke() { scheduler().cancel(*this, {}); }
+void Component::cancelInvoke(std::string_view method) { scheduler().cancel(*this, method); }
+bool Component::isInvoking(std::string_view method) const { return scheduler().isInvoking(*this, method); }
 
 }  // namespace dc

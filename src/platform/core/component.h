@@ -5,13 +5,31 @@
 #include <string_view>
 
 #include "platform/core/coroutine.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/core/registry.h"
 
 namespace dc {
 
 class GameObject;
 class Collider;
+struct ClassInfo;
+
+// Bits of the hooks a class overrides.
+namespace hook {
+enum : std::uint32_t {
+  Awake = 1u << 0,
+  OnEnable = 1u << 1,
+  Start = 1u << 2,
+  Update = 1u << 3,
+  FixedUpdate = 1u << 4,
+  LateUpdate = 1u << 5,
+  OnGUI = 1u << 6,
+  OnDisable = 1u << 7,
+  OnDestroy = 1u << 8,
+  Collision = 1u << 9,  // any of the collision enter/stay/exit hooks
+  Trigger = 1u << 10,   // any of the trigger enter/stay/exit hooks
+};
+}
 
 // What a collision hook is told about the contact.
 struct Collision {
@@ -30,7 +48,7 @@ class Component : public Object {
 
   GameObject& gameObject() const noexcept { return *owner_; }
   const ClassInfo& classInfo() const noexcept { return *info_; }
-  const std::string& className() const noexcept { return info_->name; }
+  const std::string& className() const noexcept;
 
   bool enabled() const noexcept { return enabled_; }
   void setEnabled(bool on);
@@ -75,9 +93,13 @@ class Component : public Object {
   template <class T>
   T* getComponent() const;
 
+  bool destroyQueued() const noexcept { return destroyQueued_; }
+
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class HookLists;
+  friend class Scheduler;
+  friend class DestroyQueue;
 
   GameObject* owner_ = nullptr;
   const ClassInfo* info_ = nullptr;
@@ -112,13 +134,6 @@ constexpr std::uint32_t hookMaskOf() {
   DC_HOOK_BIT(onTriggerExit, hook::Trigger)
 #undef DC_HOOK_BIT
   return m;
-}
-
-template <class C>
-Json Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::write(const Ref<C>& v) {
-  C* c = v.get();
-  if (!c) return nullptr;
-  return objectPath(&static_cast<Component*>(c)->gameObject());
 }
 
 }  // namespace dc

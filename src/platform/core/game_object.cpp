@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_access.h"
+#include "platform/core/field_overrides.h"
+#include "platform/core/hook_lists.h"
+#include "platform/core/scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
@@ -73,6 +76,7 @@ void GameObject::propagateActive(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   Engine& e = Engine::current();
+  HookLists& hooks = detail::EngineAccess::hooks(e);
   if (now) {
     // Components may be added by hooks: index, don't iterate.
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -83,7 +87,7 @@ void GameObject::propagateActive(bool parentActive) {
         if (c->info_->hooks & hook::Awake) c->awake();
         if (!activeInHierarchy_) return;  // the hook deactivated us
       }
-      if (c->enabled_ && !c->live_) e.componentBecameLive(*c);
+      if (c->enabled_ && !c->live_) hooks.becameLive(*c);
       if (!activeInHierarchy_) return;
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -93,8 +97,8 @@ void GameObject::propagateActive(bool parentActive) {
   } else {
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
-      e.stopCoroutines(*c);
-      if (c->live_) e.componentLeftLive(*c);
+      detail::EngineAccess::scheduler(e).stop(*c);
+      if (c->live_) hooks.leftLive(*c);
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(false);
   }
@@ -228,11 +232,12 @@ Component* GameObject::addComponent(const ClassInfo& info) {
   components_.push_back(std::move(c));
   if (inWorld_) {
     Engine& e = Engine::current();
-    e.applyOverrides(*raw);
+    detail::EngineAccess::overrides(e).apply(*raw);
     if (activeInHierarchy_) {
       raw->awoken_ = true;
       if (info.hooks & hook::Awake) raw->awake();
-      if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !raw->destroyQueued_) e.componentBecameLive(*raw);
+      if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !raw->destroyQueued_)
+        detail::EngineAccess::hooks(e).becameLive(*raw);
     }
   }
   return raw;

@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 
 namespace dc {
 
@@ -136,8 +137,9 @@ class GameObject final : public Object {
   bool destroyQueued() const noexcept { return destroyQueued_; }
 
  private:
-  friend class Engine;
+  friend class DestroyQueue;
   friend class Scene;
+  friend class SceneHost;
   friend class SceneLoader;
 
   void attachChild(std::unique_ptr<GameObject> child);
@@ -156,6 +158,7 @@ class GameObject final : public Object {
   bool destroyQueued_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
+  std::size_t rootIndex_ = 0;  // place among the scene's roots, while a root
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0};

@@ -1,7 +1,12 @@
 #include "platform/core/registry.h"
 
-#include <cmath>
+#include <cxxabi.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/field_codecs.h"
 #include "platform/core/game_object.h"
 
 namespace dc {
@@ -10,6 +15,50 @@ TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry r;
   return r;
 }
+
+namespace {
+struct NoContext : FieldContext {
+  void deferObject(const std::string&, std::function<void(GameObject*)>) override {}
+  std::optional<float> asset(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+std::string readableTypeName(const std::type_index& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && d ? d : t.name();
+  std::free(d);
+  return out;
+}
+std::string describe(const ClassInfo& c) {
+  return readableTypeName(c.type) + (c.registeredIn.empty() ? "" : " (" + c.registeredIn + ")");
+}
+}  // namespace
+
+void TypeRegistry::claim(ClassInfo& info, const char* name, const char* file) {
+  if (!info.registeredIn.empty())
+    throw RegistryError(readableTypeName(info.type) + " is registered twice: as \"" + info.name + "\" in " +
+                        info.registeredIn + " and as \"" + name + "\" in " + file);
+  if (auto it = byName_.find(name); it != byName_.end())
+    throw RegistryError("two classes registered under the name \"" + std::string(name) +
+                        "\": " + describe(*it->second) + " and " + readableTypeName(info.type) + " (" + file + ")");
+  info.name = name;
+  info.registeredIn = file;
+  byName_[info.name] = &info;
+  ordered_.push_back(&info);
+}
+
+namespace detail {
+bool registerAtStart(void (*registerFn)()) {
+  try {
+    registerFn();
+  } catch (const RegistryError& e) {
+    std::fprintf(stderr, "dustcart: class registration refused: %s\n", e.what());
+    std::fflush(stderr);
+    std::_Exit(70);
+  }
+  return true;
+}
+}  // namespace detail
 
 const ClassInfo* TypeRegistry::find(std::string_view name) const {
   auto it = byName_.find(name);
@@ -87,15 +136,37 @@ std::optional<Arg> coerceArg(const Arg& a, ArgKind to) {
 
 Arg argFromJson(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) {
+    int i = 0;
+    NoContext none;
+    Codec<int>::read(i, j, none);  // throws FieldError when out of range
+    return i;
+  }
+  if (j.is_number()) {
+    float f = 0;
+    NoContext none;
+    Codec<float>::read(f, j, none);
+    return f;
+  }
   if (j.is_string()) return j.get<std::string>();
   return std::monostate{};
 }
 
+std::string argText(const Arg& a) {
+  struct V {
+    std::string operator()(std::monostate) const { return "nothing"; }
+    std::string operator()(int i) const { return std::to_string(i); }
+    std::string operator()(float f) const { return Json(f).dump(); }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(const std::string& s) const { return Json(s).dump(); }
+    std::string operator()(const Ref<GameObject>& g) const { return g ? objectPath(g.get()) : "null"; }
+  };
+  return std::visit(V{}, a);
+}
+
 namespace detail {
 void fieldTypeError(const Json& j, const char* expected) {
-  throw FieldError(std::string("expected ") + expected + ", got " + j.dump());
+  throw FieldError(std::string("expected ") + expected + ", got " + jsonExcerpt(j));
 }
 
 Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {

@@ -4,18 +4,13 @@
 // message by method name, delayed calls by name, UI bindings and the command
 // line's `call` and `--set`.
 //
-// A class registers next to its definition:
-//
-//   DC_REGISTER(MainMenuScript, c) {
-//     c.field("exitPanel", &MainMenuScript::exitPanel);
-//     c.method("hookLoadGameMode", &MainMenuScript::hookLoadGameMode);
-//   }
-#include <array>
+// This header holds what looking classes up needs and nothing that reads
+// JSON: registering a class (DC_REGISTER) and the field codecs live in
+// core/registration.h, which only .cpp files include.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,34 +21,14 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/coroutine.h"
+#include "platform/core/component.h"
 #include "platform/core/enum_names.h"
-#include "platform/core/math.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/object.h"
 
 namespace dc {
 
-using Json = nlohmann::json;
-
-class Component;
 class GameObject;
-
-// Bits of the hooks a class overrides.
-namespace hook {
-enum : std::uint32_t {
-  Awake = 1u << 0,
-  OnEnable = 1u << 1,
-  Start = 1u << 2,
-  Update = 1u << 3,
-  FixedUpdate = 1u << 4,
-  LateUpdate = 1u << 5,
-  OnGUI = 1u << 6,
-  OnDisable = 1u << 7,
-  OnDestroy = 1u << 8,
-  Collision = 1u << 9,  // any of the collision enter/stay/exit hooks
-  Trigger = 1u << 10,   // any of the trigger enter/stay/exit hooks
-};
-}
 
 // A value error while reading a field: what was wrong, at which JSON path.
 struct FieldError : std::runtime_error {
@@ -78,8 +53,11 @@ enum class ArgKind { None, Int, Float, Bool, String, Object };
 const char* argKindName(ArgKind k);
 // Convert `a` to the kind a method takes; nullopt when it cannot be.
 std::optional<Arg> coerceArg(const Arg& a, ArgKind to);
-// A JSON value as an argument (numbers with a fraction become floats).
+// A JSON value as an argument (numbers with a fraction become floats; a
+// number out of range of its kind throws FieldError).
 Arg argFromJson(const Json& j);
+// An argument as text, for messages.
+std::string argText(const Arg& a);
 
 struct MethodInfo {
   std::string name;
@@ -91,10 +69,15 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, FieldContext&)> read;  // throws FieldError
   std::function<Json(const Component&)> write;
+  // Set for static fields (state shared by every instance), which need no
+  // instance to be written; their `read` and `write` ignore the component.
+  std::function<Json()> writeStatic;
+  bool isStatic() const noexcept { return static_cast<bool>(writeStatic); }
 };
 
 struct ClassInfo {
   std::string name;
+  std::string registeredIn;  // source file of the registration; empty until registered
   std::type_index type = typeid(void);
   std::uint32_t hooks = 0;
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
@@ -108,250 +91,26 @@ struct ClassInfo {
   bool isA(const ClassInfo& other) const;
 };
 
-// ---- field codecs ------------------------------------------------------------
-
-template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires {
-  EnumNames<T>::values;
-};
-
-struct FieldVisitorTag {};
-template <class T>
-concept Record = requires(T& t, FieldVisitorTag& v) {
-  t.visitFields(v);
-};
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-  using Target = T;
-};
-
-namespace detail {
-[[noreturn]] void fieldTypeError(const Json& j, const char* expected);
-Component* firstComponentOf(GameObject* go, bool (*matches)(Component*));
-}  // namespace detail
-
+// Codecs: how a field type reads from and writes to JSON. Specialisations
+// live beside their types; their bodies, and the generic ones, in
+// core/field_codecs.h.
 template <class T, class = void>
 struct Codec;
 
-template <class T>
-void readValue(T& out, const Json& j, FieldContext& ctx) {
-  Codec<T>::read(out, j, ctx);
-}
-template <class T>
-Json writeValue(const T& v) {
-  return Codec<T>::write(v);
-}
-
-template <>
-struct Codec<bool> {
-  static void read(bool& o, const Json& j, FieldContext&) {
-    if (!j.is_boolean()) detail::fieldTypeError(j, "a boolean");
-    o = j.get<bool>();
-  }
-  static Json write(bool v) { return v; }
-};
-template <>
-struct Codec<int> {
-  static void read(int& o, const Json& j, FieldContext&) {
-    if (!j.is_number_integer()) detail::fieldTypeError(j, "an integer");
-    o = j.get<int>();
-  }
-  static Json write(int v) { return v; }
-};
-template <>
-struct Codec<float> {
-  static void read(float& o, const Json& j, FieldContext&) {
-    if (!j.is_number()) detail::fieldTypeError(j, "a number");
-    o = j.get<float>();
-  }
-  static Json write(float v) { return v; }
-};
-template <>
-struct Codec<double> {
-  static void read(double& o, const Json& j, FieldContext&) {
-    if (!j.is_number()) detail::fieldTypeError(j, "a number");
-    o = j.get<double>();
-  }
-  static Json write(double v) { return v; }
-};
-template <>
-struct Codec<std::string> {
-  static void read(std::string& o, const Json& j, FieldContext&) {
-    if (!j.is_string()) detail::fieldTypeError(j, "a string");
-    o = j.get<std::string>();
-  }
-  static Json write(const std::string& v) { return v; }
-};
-template <int N>
-struct VecCodec {
-  template <class V>
-  static void read(V& o, const Json& j, FieldContext&) {
-    if (!j.is_array() || j.size() != N)
-      detail::fieldTypeError(j, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) detail::fieldTypeError(j, "an array of numbers");
-      o[i] = j[i].get<float>();
-    }
-  }
-  template <class V>
-  static Json write(const V& v) {
-    Json a = Json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
-    return a;
-  }
-};
-template <>
-struct Codec<Vec2> : VecCodec<2> {};
-template <>
-struct Codec<Vec3> : VecCodec<3> {};
-template <>
-struct Codec<Vec4> : VecCodec<4> {};
-
-template <class E>
-struct Codec<E, std::enable_if_t<NamedEnum<E>>> {
-  static void read(E& o, const Json& j, FieldContext&) {
-    if (j.is_string()) {
-      for (const auto& [v, n] : EnumNames<E>::values)
-        if (j.get<std::string>() == n) {
-          o = v;
-          return;
-        }
-    } else if (j.is_number_integer()) {
-      for (const auto& [v, n] : EnumNames<E>::values)
-        if (static_cast<int>(v) == j.get<int>()) {
-          o = v;
-          return;
-        }
-    }
-    std::string names;
-    for (const auto& [v, n] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
-    throw FieldError("expected one of " + names + ", got " + j.dump());
-  }
-  static Json write(E v) {
-    for (const auto& [e, n] : EnumNames<E>::values)
-      if (e == v) return n;
-    return static_cast<int>(v);
-  }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-  static void read(std::vector<T>& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_array()) detail::fieldTypeError(j, "an array");
-    o.clear();
-    o.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      try {
-        readValue(o[i], j[i], ctx);
-      } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
-      }
-    }
-  }
-  static Json write(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const auto& x : v) a.push_back(writeValue(x));
-    return a;
-  }
-};
-
-template <class T, std::size_t N>
-struct Codec<std::array<T, N>> {
-  static void read(std::array<T, N>& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_array() || j.size() > N)
-      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + j.dump());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      try {
-        readValue(o[i], j[i], ctx);
-      } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
-      }
-    }
-  }
-  static Json write(const std::array<T, N>& v) {
-    Json a = Json::array();
-    for (const auto& x : v) a.push_back(writeValue(x));
-    return a;
-  }
-};
-
-// References to scene objects and components are object paths.
-std::string objectPath(const GameObject* go);
-
-template <>
-struct Codec<Ref<GameObject>> {
-  static void read(Ref<GameObject>& o, const Json& j, FieldContext& ctx);
-  static Json write(const Ref<GameObject>& v);
-};
-
-template <class C>
-struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-  static void read(Ref<C>& o, const Json& j, FieldContext& ctx) {
-    if (j.is_null()) {
-      o.reset();
-      return;
-    }
-    if (!j.is_string()) detail::fieldTypeError(j, "an object path");
-    Ref<C>* target = &o;
-    ctx.deferObject(j.get<std::string>(), [target](GameObject* go) {
-      *target =
-          static_cast<C*>(detail::firstComponentOf(go, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
-    });
-  }
-  static Json write(const Ref<C>& v);
-};
-
-// Records: plain structs with a visitFields(v) member listing their fields.
-namespace detail {
-struct RecordReader : FieldVisitorTag {
-  const Json& j;
-  FieldContext& ctx;
-  std::vector<std::string> seen;
-  RecordReader(const Json& json, FieldContext& c) : j(json), ctx(c) {}
-  template <class T>
-  void operator()(const char* name, T& member) {
-    auto it = j.find(name);
-    if (it == j.end()) return;
-    seen.emplace_back(name);
-    try {
-      readValue(member, *it, ctx);
-    } catch (const FieldError& e) {
-      throw FieldError(std::string(name) + ": " + e.what());
-    }
-  }
-};
-struct RecordWriter : FieldVisitorTag {
-  Json out = Json::object();
-  template <class T>
-  void operator()(const char* name, const T& member) {
-    out[name] = writeValue(member);
-  }
-};
-}  // namespace detail
-
-template <class R>
-struct Codec<R, std::enable_if_t<Record<R>>> {
-  static void read(R& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_object()) detail::fieldTypeError(j, "an object");
-    detail::RecordReader r(j, ctx);
-    o.visitFields(r);
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find(r.seen.begin(), r.seen.end(), it.key()) == r.seen.end())
-        throw FieldError("unknown field \"" + it.key() + "\"");
-  }
-  static Json write(const R& v) {
-    detail::RecordWriter w;
-    const_cast<R&>(v).visitFields(w);
-    return w.out;
-  }
-};
-
 // ---- the registry ----------------------------------------------------------
+// Raised when a class cannot be registered: its name is taken by another.
+struct RegistryError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+template <class T>
+class ClassBuilder;
+
 class TypeRegistry {
  public:
+  TypeRegistry() = default;  // tests make their own; the game uses instance()
+  TypeRegistry(const TypeRegistry&) = delete;
+  TypeRegistry& operator=(const TypeRegistry&) = delete;
   static TypeRegistry& instance();
 
   const ClassInfo* find(std::string_view name) const;
@@ -362,10 +121,15 @@ class TypeRegistry {
   template <class T>
   ClassInfo& infoFor();
 
+  // Registers T under `name`, described by `describe(ClassBuilder<T>&)`.
+  // Throws RegistryError, naming both, when the name is taken by another
+  // registration or T is registered twice.
   template <class T, class D>
-  bool add(const char* name, D describe);
+  ClassInfo& add(const char* name, const char* file, D describe);
 
  private:
+  void claim(ClassInfo& info, const char* name, const char* file);  // throws RegistryError
+
   std::map<std::string, ClassInfo*, std::less<>> byName_;
   std::map<std::type_index, std::unique_ptr<ClassInfo>> byType_;
   std::vector<const ClassInfo*> ordered_;
@@ -373,105 +137,6 @@ class TypeRegistry {
 
 template <class T>
 constexpr std::uint32_t hookMaskOf();
-
-template <class T>
-class ClassBuilder {
- public:
-  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
-
-  template <class Base>
-  ClassBuilder& base() {
-    static_assert(std::is_base_of_v<Base, T>);
-    info_.base = &TypeRegistry::instance().infoFor<Base>();
-    return *this;
-  }
-
-  template <class M>
-  ClassBuilder& field(const char* name, M T::*member) {
-    info_.fields.push_back(FieldInfo{
-        name,
-        [member](Component& c, const Json& j, FieldContext& ctx) { readValue(static_cast<T&>(c).*member, j, ctx); },
-        [member](const Component& c) { return writeValue(static_cast<const T&>(c).*member); }});
-    return *this;
-  }
-
-  // Static fields (state shared by every instance) are listed too, so that
-  // `--set` and state dumps reach them.
-  template <class M>
-  ClassBuilder& staticField(const char* name, M* member) {
-    info_.fields.push_back(
-        FieldInfo{name, [member](Component&, const Json& j, FieldContext& ctx) { readValue(*member, j, ctx); },
-                  [member](const Component&) { return writeValue(*member); }});
-    return *this;
-  }
-
-  template <class R>
-  ClassBuilder& method(const char* name, R (T::*fn)()) {
-    return add0(name, [fn](T& t) { return (t.*fn)(); });
-  }
-  template <class R>
-  ClassBuilder& method(const char* name, R (T::*fn)() const) {
-    return add0(name, [fn](T& t) { return (t.*fn)(); });
-  }
-  template <class R, class A>
-  ClassBuilder& method(const char* name, R (T::*fn)(A)) {
-    return add1<std::remove_cvref_t<A>>(name, [fn](T& t, auto&& a) { return (t.*fn)(a); });
-  }
-
- private:
-  template <class P>
-  static constexpr ArgKind kindOf() {
-    if constexpr (std::is_same_v<P, int>)
-      return ArgKind::Int;
-    else if constexpr (std::is_same_v<P, float>)
-      return ArgKind::Float;
-    else if constexpr (std::is_same_v<P, bool>)
-      return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
-      return ArgKind::String;
-    else if constexpr (std::is_same_v<P, GameObject*>)
-      return ArgKind::Object;
-    else
-      static_assert(sizeof(P) == 0, "unsupported argument type");
-  }
-  template <class P>
-  static P unpack(const Arg& a) {
-    if constexpr (std::is_same_v<P, GameObject*>)
-      return std::get<Ref<GameObject>>(a).get();
-    else if constexpr (std::is_same_v<P, std::string_view>)
-      return std::get<std::string>(a);
-    else
-      return std::get<P>(a);
-  }
-  // Methods that return a timed sequence start it on the component.
-  template <class F>
-  static void run(T& t, F&& f) {
-    using R = decltype(f());
-    if constexpr (std::is_same_v<R, Coroutine>)
-      t.startCoroutine(f());
-    else
-      (void)f();
-  }
-  template <class F>
-  ClassBuilder& add0(const char* name, F f) {
-    info_.methods.push_back(MethodInfo{name, ArgKind::None, [f](Component& c, const Arg&) {
-                                         T& t = static_cast<T&>(c);
-                                         run(t, [&] { return f(t); });
-                                       }});
-    return *this;
-  }
-  template <class P, class F>
-  ClassBuilder& add1(const char* name, F f) {
-    info_.methods.push_back(MethodInfo{name, kindOf<P>(), [f](Component& c, const Arg& a) {
-                                         T& t = static_cast<T&>(c);
-                                         P p = unpack<P>(a);
-                                         run(t, [&] { return f(t, p); });
-                                       }});
-    return *this;
-  }
-
-  ClassInfo& info_;
-};
 
 template <class T>
 ClassInfo& TypeRegistry::infoFor() {
@@ -487,20 +152,17 @@ ClassInfo& TypeRegistry::infoFor() {
 }
 
 template <class T, class D>
-bool TypeRegistry::add(const char* name, D describe) {
+ClassInfo& TypeRegistry::add(const char* name, const char* file, D describe) {
   ClassInfo& info = infoFor<T>();
-  info.name = name;
-  byName_[info.name] = &info;
-  ordered_.push_back(&info);
-  ClassBuilder<T> b(info);
+  claim(info, name, file);
+  ClassBuilder<T> b(info, *this);
   describe(b);
-  return true;
+  return info;
 }
 
-}  // namespace dc
+namespace detail {
+// Registers at program start; a refused registration prints why and exits.
+bool registerAtStart(void (*registerFn)());
+}  // namespace detail
 
-#define DC_REGISTER(T, builder)                                                                       \
-  static void dcDescribe_##T(::dc::ClassBuilder<T>& builder);                                         \
-  [[maybe_unused]] static const bool dcRegistered_##T =                                               \
-      ::dc::TypeRegistry::instance().add<T>(#T, [](::dc::ClassBuilder<T>& b) { dcDescribe_##T(b); }); \
-  static void dcDescribe_##T(::dc::ClassBuilder<T>& builder)
+}  // namespace dc

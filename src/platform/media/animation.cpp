@@ -4,9 +4,12 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registration.h"
 #include "platform/services/log.h"
 
 namespace dc {
+
+Json Codec<AnimationClipRef>::write(const AnimationClipRef& v) { return v.name; }
 
 void Codec<AnimationClipRef>::read(AnimationClipRef& o, const Json& j, FieldContext& ctx) {
   if (!j.is_string()) detail::fieldTypeError(j, "an animation clip name");

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registration.h"
 #include "platform/services/log.h"
 
 namespace dc {
@@ -26,6 +27,8 @@ std::optional<float> catalogueLength(E& e, std::string_view name) {
   return std::nullopt;
 }
 }  // namespace
+
+Json Codec<AudioClipRef>::write(const AudioClipRef& v) { return v.empty() ? Json(nullptr) : Json(v.name); }
 
 void Codec<AudioClipRef>::read(AudioClipRef& o, const Json& j, FieldContext& ctx) {
   if (j.is_null()) {

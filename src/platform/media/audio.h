@@ -22,7 +22,7 @@ struct AudioClipRef {
 template <>
 struct Codec<AudioClipRef> {
   static void read(AudioClipRef& o, const Json& j, FieldContext& ctx);  // throws FieldError for unknown sounds
-  static Json write(const AudioClipRef& v) { return v.empty() ? Json(nullptr) : Json(v.name); }
+  static Json write(const AudioClipRef& v);
 };
 
 // Length of a sound by name: from the running engine's catalogue when it

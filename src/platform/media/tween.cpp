@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registration.h"
 #include "platform/ui/gui.h"
 
 namespace dc {

@@ -37,4 +37,11 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
   return a;
 }
 
+std::optional<float> AssetCatalogue::find(std::string_view kind, std::string_view name) const {
+  const auto& m = kind == "audio" ? audio : kind == "animation" ? animation : textures;
+  auto it = m.find(name);
+  if (it == m.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace dc

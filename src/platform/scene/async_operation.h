@@ -17,7 +17,7 @@ class AsyncOperation {
   bool failed() const noexcept { return failed_; }
 
  private:
-  friend class Engine;
+  friend class SceneHost;
   float progress_ = 0;
   bool done_ = false;
   bool failed_ = false;

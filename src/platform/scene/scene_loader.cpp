@@ -1,6 +1,7 @@
 #include "platform/scene/scene_loader.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registration.h"
 #include "platform/scene/json_file.h"
 #include "platform/services/log.h"
 

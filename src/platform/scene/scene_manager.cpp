@@ -1,6 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
 #include "platform/core/engine.h"
+#include "platform/scene/scene.h"
 
 namespace dc {
 

@@ -1,5 +1,6 @@
 // The static facades of the services, over the running engine.
 #include "platform/core/engine.h"
+#include "platform/services/adnet.h"
 #include "platform/services/input.h"
 #include "platform/services/prefs.h"
 #include "platform/services/screen.h"

@@ -5,7 +5,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registration.h"
 #include "platform/scene/scene.h"
+#include "platform/services/input.h"
 #include "platform/services/log.h"
 
 namespace dc {
@@ -163,7 +165,19 @@ bool RectTransform::containsScreenPoint(Vec2 p) const {
 void Codec<BindingArg>::read(BindingArg& o, const Json& j, FieldContext&) {
   if (!(j.is_null() || j.is_boolean() || j.is_number() || j.is_string()))
     detail::fieldTypeError(j, "a number, a boolean, a string or null");
-  o.value = j;
+  o.value = argFromJson(j);
+}
+
+Json Codec<BindingArg>::write(const BindingArg& v) {
+  struct V {
+    Json operator()(std::monostate) const { return nullptr; }
+    Json operator()(const Ref<GameObject>& g) const { return g ? Json(objectPath(g.get())) : Json(nullptr); }
+    Json operator()(int x) const { return x; }
+    Json operator()(float x) const { return x; }
+    Json operator()(bool x) const { return x; }
+    Json operator()(const std::string& x) const { return x; }
+  };
+  return std::visit(V{}, v.value);
 }
 
 bool invokeBinding(const UiBinding& b, const GameObject& source, const Arg& dynamicArg) {
@@ -197,7 +211,7 @@ bool invokeBinding(const UiBinding& b, const GameObject& source, const Arg& dyna
   }
   if (!m) return fail("no such method");
 
-  Arg a = b.arg.value.is_null() ? dynamicArg : argFromJson(b.arg.value);
+  Arg a = std::holds_alternative<std::monostate>(b.arg.value) ? dynamicArg : b.arg.value;
   if (m->arg == ArgKind::Object) {
     if (const auto* path = std::get_if<std::string>(&a)) {
       GameObject* obj = findScenePath(source, *path);
@@ -206,7 +220,7 @@ bool invokeBinding(const UiBinding& b, const GameObject& source, const Arg& dyna
     }
   }
   const auto coerced = coerceArg(a, m->arg);
-  if (!coerced) return fail(std::string("the method takes ") + argKindName(m->arg) + ", got " + b.arg.value.dump());
+  if (!coerced) return fail(std::string("the method takes ") + argKindName(m->arg) + ", got " + argText(a));
   m->call(*comp, *coerced);
   return true;
 }
@@ -494,13 +508,12 @@ DC_REGISTER(Text, c) {
   c.method("setText", &Text::setText);
 }
 
-[[maybe_unused]] static const bool dcRegisteredTextMesh =
-    TypeRegistry::instance().add<TextMesh3D>("TextMesh", [](ClassBuilder<TextMesh3D>& c) {
-      c.field("text", &TextMesh3D::text);
-      c.field("color", &TextMesh3D::color);
-      c.field("characterSize", &TextMesh3D::characterSize);
-      c.method("setText", &TextMesh3D::setText);
-    });
+DC_REGISTER_AS(TextMesh3D, "TextMesh", c) {
+  c.field("text", &TextMesh3D::text);
+  c.field("color", &TextMesh3D::color);
+  c.field("characterSize", &TextMesh3D::characterSize);
+  c.method("setText", &TextMesh3D::setText);
+}
 
 DC_REGISTER(Slider, c) {
   c.field("minValue", &Slider::minValue);

@@ -66,12 +66,12 @@ class RectTransform : public Component {
 // A binding's argument as written in the scene file: nothing, a number, a
 // boolean or a string (an object path when the method takes a scene object).
 struct BindingArg {
-  Json value;  // null: no argument
+  Arg value;  // std::monostate: no argument
 };
 template <>
 struct Codec<BindingArg> {
   static void read(BindingArg& o, const Json& j, FieldContext&);
-  static Json write(const BindingArg& v) { return v.value; }
+  static Json write(const BindingArg& v);
 };
 
 // A control's call into a component method, read from JSON like

@@ -1,0 +1,15 @@
+#include "platform/core/random.h"
+
+namespace dc {
+
+int Random::range(int min, int max) {
+  if (max <= min) return min;
+  return std::uniform_int_distribution<int>(min, max - 1)(gen_);
+}
+
+float Random::range(float min, float max) {
+  if (max <= min) return min;
+  return std::uniform_real_distribution<float>(min, max)(gen_);
+}
+
+}  // namespace dc
