@@ -1,18 +1,22 @@
 #pragma once
 // Field codecs: how values of each field type are read from scene files,
-// `--set` and timelines, and written to state dumps. Included by .cpp files
-// that register classes or read records (through core/registration.h).
-#include <algorithm>
+// `--set` and timelines, and written to state dumps. A codec is
+//
+//   template <> struct Codec<T> {
+//     static void read(T& out, const Json& j, FieldContext& ctx);  // throws FieldError
+//     static void write(const T& v, Json& out);
+//   };
+//
+// The generic codecs below reach JSON values only through json_access.h, so
+// a .cpp that registers classes compiles without the JSON library.
 #include <array>
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/json_document.h"
+#include "platform/core/json_access.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 
@@ -41,6 +45,8 @@ struct IsRef<Ref<T>> : std::true_type {
 namespace detail {
 [[noreturn]] void fieldTypeError(const Json& j, const char* expected);
 Component* firstComponentOf(GameObject* go, bool (*matches)(Component*));
+// "[i]: " or "name: " in front of an element's error.
+[[noreturn]] void rethrowInside(const FieldError& e, const std::string& where);
 }  // namespace detail
 
 template <class T>
@@ -48,8 +54,8 @@ void readValue(T& out, const Json& j, FieldContext& ctx) {
   Codec<T>::read(out, j, ctx);
 }
 template <class T>
-Json writeValue(const T& v) {
-  return Codec<T>::write(v);
+void writeValue(const T& v, Json& out) {
+  Codec<T>::write(v, out);
 }
 
 // Scalars, checked for range: a number that does not fit the field is a
@@ -57,118 +63,112 @@ Json writeValue(const T& v) {
 template <>
 struct Codec<bool> {
   static void read(bool& o, const Json& j, FieldContext&);
-  static Json write(bool v);
+  static void write(bool v, Json& out);
 };
 template <>
 struct Codec<int> {
   static void read(int& o, const Json& j, FieldContext&);
-  static Json write(int v);
+  static void write(int v, Json& out);
 };
 template <>
 struct Codec<float> {
   static void read(float& o, const Json& j, FieldContext&);
-  static Json write(float v);
+  static void write(float v, Json& out);
 };
 template <>
 struct Codec<double> {
   static void read(double& o, const Json& j, FieldContext&);
-  static Json write(double v);
+  static void write(double v, Json& out);
 };
 template <>
 struct Codec<std::string> {
   static void read(std::string& o, const Json& j, FieldContext&);
-  static Json write(const std::string& v);
-};
-template <int N>
-struct VecCodec {
-  template <class V>
-  static void read(V& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_array() || j.size() != N)
-      detail::fieldTypeError(j, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) detail::fieldTypeError(j, "an array of numbers");
-      Codec<float>::read(o[i], j[i], ctx);
-    }
-  }
-  template <class V>
-  static Json write(const V& v) {
-    Json a = Json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
-    return a;
-  }
+  static void write(const std::string& v, Json& out);
 };
 template <>
-struct Codec<Vec2> : VecCodec<2> {};
+struct Codec<Vec2> {
+  static void read(Vec2& o, const Json& j, FieldContext&);
+  static void write(const Vec2& v, Json& out);
+};
 template <>
-struct Codec<Vec3> : VecCodec<3> {};
+struct Codec<Vec3> {
+  static void read(Vec3& o, const Json& j, FieldContext&);
+  static void write(const Vec3& v, Json& out);
+};
 template <>
-struct Codec<Vec4> : VecCodec<4> {};
+struct Codec<Vec4> {
+  static void read(Vec4& o, const Json& j, FieldContext&);
+  static void write(const Vec4& v, Json& out);
+};
+
+namespace detail {
+// Enums by name (or by value): `names` and `values` list the enumerators.
+int readEnum(const Json& j, const char* const* names, const int* values, std::size_t n);
+void writeEnum(int v, const char* const* names, const int* values, std::size_t n, Json& out);
+}  // namespace detail
 
 template <class E>
 struct Codec<E, std::enable_if_t<NamedEnum<E>>> {
-  static void read(E& o, const Json& j, FieldContext&) {
-    if (j.is_string()) {
-      for (const auto& [v, n] : EnumNames<E>::values)
-        if (j.get<std::string>() == n) {
-          o = v;
-          return;
-        }
-    } else if (j.is_number_integer()) {
-      for (const auto& [v, n] : EnumNames<E>::values)
-        if (j == static_cast<int>(v)) {
-          o = v;
-          return;
-        }
+  static constexpr std::size_t kCount = std::size(EnumNames<E>::values);
+  struct Table {
+    const char* names[kCount];
+    int values[kCount];
+  };
+  static Table table() {
+    Table t{};
+    for (std::size_t i = 0; i < kCount; ++i) {
+      t.names[i] = EnumNames<E>::values[i].second;
+      t.values[i] = static_cast<int>(EnumNames<E>::values[i].first);
     }
-    std::string names;
-    for (const auto& [v, n] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
-    throw FieldError("expected one of " + names + ", got " + jsonExcerpt(j));
+    return t;
   }
-  static Json write(E v) {
-    for (const auto& [e, n] : EnumNames<E>::values)
-      if (e == v) return n;
-    return static_cast<int>(v);
+  static void read(E& o, const Json& j, FieldContext&) {
+    static const Table t = table();
+    o = static_cast<E>(detail::readEnum(j, t.names, t.values, kCount));
+  }
+  static void write(E v, Json& out) {
+    static const Table t = table();
+    detail::writeEnum(static_cast<int>(v), t.names, t.values, kCount, out);
   }
 };
 
 template <class T>
 struct Codec<std::vector<T>> {
   static void read(std::vector<T>& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_array()) detail::fieldTypeError(j, "an array");
+    if (!json::isArray(j)) detail::fieldTypeError(j, "an array");
+    const std::size_t n = json::size(j);
     o.clear();
-    o.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
+    o.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
       try {
-        readValue(o[i], j[i], ctx);
+        readValue(o[i], json::at(j, i), ctx);
       } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        detail::rethrowInside(e, "[" + std::to_string(i) + "]");
       }
     }
   }
-  static Json write(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const auto& x : v) a.push_back(writeValue(x));
-    return a;
+  static void write(const std::vector<T>& v, Json& out) {
+    json::setArray(out);
+    for (const auto& x : v) writeValue(x, json::push(out));
   }
 };
 
 template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
   static void read(std::array<T, N>& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_array() || j.size() > N)
-      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + jsonExcerpt(j));
-    for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!json::isArray(j) || json::size(j) > N)
+      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + json::excerpt(j));
+    for (std::size_t i = 0; i < json::size(j); ++i) {
       try {
-        readValue(o[i], j[i], ctx);
+        readValue(o[i], json::at(j, i), ctx);
       } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        detail::rethrowInside(e, "[" + std::to_string(i) + "]");
       }
     }
   }
-  static Json write(const std::array<T, N>& v) {
-    Json a = Json::array();
-    for (const auto& x : v) a.push_back(writeValue(x));
-    return a;
+  static void write(const std::array<T, N>& v, Json& out) {
+    json::setArray(out);
+    for (const auto& x : v) writeValue(x, json::push(out));
   }
 };
 
@@ -178,27 +178,39 @@ std::string objectPath(const GameObject* go);
 template <>
 struct Codec<Ref<GameObject>> {
   static void read(Ref<GameObject>& o, const Json& j, FieldContext& ctx);
-  static Json write(const Ref<GameObject>& v);
+  static void write(const Ref<GameObject>& v, Json& out);
 };
+
+namespace detail {
+// The path of a reference field, or nothing for null; throws FieldError otherwise.
+bool readObjectPath(const Json& j, std::string& path);
+}  // namespace detail
 
 template <class C>
 struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static void read(Ref<C>& o, const Json& j, FieldContext& ctx) {
-    if (j.is_null()) {
+    std::string path;
+    if (!detail::readObjectPath(j, path)) {
       o.reset();
       return;
     }
-    if (!j.is_string()) detail::fieldTypeError(j, "an object path");
     Ref<C>* target = &o;
-    ctx.deferObject(j.get<std::string>(), [target](GameObject* go) {
+    ctx.deferObject(path, [target](GameObject* go) {
       *target =
           static_cast<C*>(detail::firstComponentOf(go, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
     });
   }
-  static Json write(const Ref<C>& v);
+  static void write(const Ref<C>& v, Json& out) {
+    C* c = v.get();
+    if (!c)
+      json::setNull(out);
+    else
+      json::setString(out, objectPath(&static_cast<Component*>(c)->gameObject()));
+  }
 };
 
 // Records: plain structs with a visitFields(v) member listing their fields.
+// Reading refuses keys the record does not list.
 namespace detail {
 struct RecordReader : FieldVisitorTag {
   const Json& j;
@@ -207,47 +219,41 @@ struct RecordReader : FieldVisitorTag {
   RecordReader(const Json& json, FieldContext& c) : j(json), ctx(c) {}
   template <class T>
   void operator()(const char* name, T& member) {
-    auto it = j.find(name);
-    if (it == j.end()) return;
+    const Json* v = json::find(j, name);
+    if (!v) return;
     seen.emplace_back(name);
     try {
-      readValue(member, *it, ctx);
+      readValue(member, *v, ctx);
     } catch (const FieldError& e) {
-      throw FieldError(std::string(name) + ": " + e.what());
+      rethrowInside(e, name);
     }
   }
 };
 struct RecordWriter : FieldVisitorTag {
-  Json out = Json::object();
+  Json& out;
+  explicit RecordWriter(Json& o) : out(o) {}
   template <class T>
   void operator()(const char* name, const T& member) {
-    out[name] = writeValue(member);
+    writeValue(member, json::member(out, name));
   }
 };
+// Throws FieldError for the first key of `j` not in `seen`.
+void refuseUnknownKeys(const Json& j, const std::vector<std::string>& seen);
 }  // namespace detail
 
 template <class R>
 struct Codec<R, std::enable_if_t<Record<R>>> {
   static void read(R& o, const Json& j, FieldContext& ctx) {
-    if (!j.is_object()) detail::fieldTypeError(j, "an object");
+    if (!json::isObject(j)) detail::fieldTypeError(j, "an object");
     detail::RecordReader r(j, ctx);
     o.visitFields(r);
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find(r.seen.begin(), r.seen.end(), it.key()) == r.seen.end())
-        throw FieldError("unknown field \"" + it.key() + "\"");
+    detail::refuseUnknownKeys(j, r.seen);
   }
-  static Json write(const R& v) {
-    detail::RecordWriter w;
+  static void write(const R& v, Json& out) {
+    json::setObject(out);
+    detail::RecordWriter w(out);
     const_cast<R&>(v).visitFields(w);
-    return w.out;
   }
 };
-
-template <class C>
-Json Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::write(const Ref<C>& v) {
-  C* c = v.get();
-  if (!c) return nullptr;
-  return objectPath(&static_cast<Component*>(c)->gameObject());
-}
 
 }  // namespace dc

@@ -34,11 +34,13 @@ class ClassBuilder {
 
   template <class M>
   ClassBuilder& field(const char* name, M T::*member) {
-    info_.fields.push_back(FieldInfo{
-        name,
-        [member](Component& c, const Json& j, FieldContext& ctx) { readValue(static_cast<T&>(c).*member, j, ctx); },
-        [member](const Component& c) { return writeValue(static_cast<const T&>(c).*member); }});
-    return *this;
+    using P = M T::*;
+    return addField(
+        name, Binding::of(member),
+        [](const Binding& b, Component* c, const Json& j, FieldContext& ctx) {
+          readValue(static_cast<T*>(c)->*b.as<P>(), j, ctx);
+        },
+        [](const Binding& b, const Component* c, Json& out) { writeValue(static_cast<const T*>(c)->*b.as<P>(), out); });
   }
 
   // A field read through a setter and written through a getter, so that a
@@ -48,43 +50,80 @@ class ClassBuilder {
   ClassBuilder& property(const char* name, G (T::*get)() const, void (T::*set)(S)) {
     using V = std::remove_cvref_t<G>;
     static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "getter and setter disagree on the type");
-    info_.fields.push_back(
-        FieldInfo{name,
-                  [get, set](Component& c, const Json& j, FieldContext& ctx) {
-                    T& t = static_cast<T&>(c);
-                    V v = (t.*get)();
-                    readValue(v, j, ctx);
-                    (t.*set)(std::move(v));
-                  },
-                  [get](const Component& c) { return writeValue((static_cast<const T&>(c).*get)()); }});
-    return *this;
+    struct Accessors {
+      G (T::*get)() const;
+      void (T::*set)(S);
+    };
+    return addField(
+        name, Binding::of(Accessors{get, set}),
+        [](const Binding& b, Component* c, const Json& j, FieldContext& ctx) {
+          const Accessors a = b.as<Accessors>();
+          T& t = *static_cast<T*>(c);
+          V v = (t.*a.get)();
+          readValue(v, j, ctx);
+          (t.*a.set)(std::move(v));
+        },
+        [](const Binding& b, const Component* c, Json& out) {
+          writeValue((static_cast<const T*>(c)->*b.as<Accessors>().get)(), out);
+        });
   }
 
   // Static fields (state shared by every instance) are listed too, so that
   // `--set` and state dumps reach them.
   template <class M>
   ClassBuilder& staticField(const char* name, M* member) {
-    FieldInfo f{name, [member](Component&, const Json& j, FieldContext& ctx) { readValue(*member, j, ctx); },
-                [member](const Component&) { return writeValue(*member); }};
-    f.writeStatic = [member] { return writeValue(*member); };
-    info_.fields.push_back(std::move(f));
+    addField(
+        name, Binding::of(member),
+        [](const Binding& b, Component*, const Json& j, FieldContext& ctx) { readValue(*b.as<M*>(), j, ctx); },
+        [](const Binding& b, const Component*, Json& out) { writeValue(*b.as<M*>(), out); });
+    info_.fields.back().isStatic = true;
     return *this;
   }
 
   template <class R>
   ClassBuilder& method(const char* name, R (T::*fn)()) {
-    return add0(name, [fn](T& t) { return (t.*fn)(); });
+    using F = R (T::*)();
+    return addMethod(name, ArgKind::None, Binding::of(fn),
+                     [](const Binding& b, Component& c, const Arg&) { run(static_cast<T&>(c), b.as<F>()); });
   }
   template <class R>
   ClassBuilder& method(const char* name, R (T::*fn)() const) {
-    return add0(name, [fn](T& t) { return (t.*fn)(); });
+    using F = R (T::*)() const;
+    return addMethod(name, ArgKind::None, Binding::of(fn),
+                     [](const Binding& b, Component& c, const Arg&) { run(static_cast<T&>(c), b.as<F>()); });
   }
   template <class R, class A>
   ClassBuilder& method(const char* name, R (T::*fn)(A)) {
-    return add1<std::remove_cvref_t<A>>(name, [fn](T& t, auto&& a) { return (t.*fn)(a); });
+    using F = R (T::*)(A);
+    using P = std::remove_cvref_t<A>;
+    return addMethod(name, kindOf<P>(), Binding::of(fn), [](const Binding& b, Component& c, const Arg& a) {
+      run(static_cast<T&>(c), b.as<F>(), unpack<P>(a));
+    });
   }
 
  private:
+  using ReadFn = void (*)(const Binding&, Component*, const Json&, FieldContext&);
+  using WriteFn = void (*)(const Binding&, const Component*, Json&);
+  ClassBuilder& addField(const char* name, const Binding& binding, ReadFn read, WriteFn write) {
+    FieldInfo f;
+    f.name = name;
+    f.readFn = read;
+    f.writeFn = write;
+    f.binding = binding;
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  ClassBuilder& addMethod(const char* name, ArgKind kind, const Binding& binding,
+                          void (*invoke)(const Binding&, Component&, const Arg&)) {
+    MethodInfo m;
+    m.name = name;
+    m.arg = kind;
+    m.invoke = invoke;
+    m.binding = binding;
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
   template <class P>
   static constexpr ArgKind kindOf() {
     if constexpr (std::is_same_v<P, int>)
@@ -110,30 +149,13 @@ class ClassBuilder {
       return std::get<P>(a);
   }
   // Methods that return a timed sequence start it on the component.
-  template <class F>
-  static void run(T& t, F&& f) {
-    using R = decltype(f());
+  template <class F, class... P>
+  static void run(T& t, F fn, P&&... p) {
+    using R = decltype((t.*fn)(std::forward<P>(p)...));
     if constexpr (std::is_same_v<R, Coroutine>)
-      t.startCoroutine(f());
+      t.startCoroutine((t.*fn)(std::forward<P>(p)...));
     else
-      (void)f();
-  }
-  template <class F>
-  ClassBuilder& add0(const char* name, F f) {
-    info_.methods.push_back(MethodInfo{name, ArgKind::None, [f](Component& c, const Arg&) {
-                                         T& t = static_cast<T&>(c);
-                                         run(t, [&] { return f(t); });
-                                       }});
-    return *this;
-  }
-  template <class P, class F>
-  ClassBuilder& add1(const char* name, F f) {
-    info_.methods.push_back(MethodInfo{name, kindOf<P>(), [f](Component& c, const Arg& a) {
-                                         T& t = static_cast<T&>(c);
-                                         P p = unpack<P>(a);
-                                         run(t, [&] { return f(t, p); });
-                                       }});
-    return *this;
+      (void)(t.*fn)(std::forward<P>(p)...);
   }
 
   ClassInfo& info_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/field_codecs.h"
 #include "platform/core/game_object.h"
@@ -59,6 +60,19 @@ bool registerAtStart(void (*registerFn)()) {
   return true;
 }
 }  // namespace detail
+
+Json FieldInfo::write(const Component& c) const {
+  Json out;
+  writeFn(binding, &c, out);
+  return out;
+}
+
+Json FieldInfo::writeStatic() const {
+  if (!isStatic) throw std::logic_error("field " + name + " is not static");
+  Json out;
+  writeFn(binding, nullptr, out);
+  return out;
+}
 
 const ClassInfo* TypeRegistry::find(std::string_view name) const {
   auto it = byName_.find(name);
@@ -162,36 +176,6 @@ std::string argText(const Arg& a) {
     std::string operator()(const Ref<GameObject>& g) const { return g ? objectPath(g.get()) : "null"; }
   };
   return std::visit(V{}, a);
-}
-
-namespace detail {
-void fieldTypeError(const Json& j, const char* expected) {
-  throw FieldError(std::string("expected ") + expected + ", got " + jsonExcerpt(j));
-}
-
-Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {
-  if (!go) return nullptr;
-  for (const auto& c : go->components())
-    if (matches(c.get())) return c.get();
-  return nullptr;
-}
-}  // namespace detail
-
-std::string objectPath(const GameObject* go) { return go ? go->path() : std::string(); }
-
-void Codec<Ref<GameObject>>::read(Ref<GameObject>& o, const Json& j, FieldContext& ctx) {
-  if (j.is_null()) {
-    o.reset();
-    return;
-  }
-  if (!j.is_string()) detail::fieldTypeError(j, "an object path");
-  Ref<GameObject>* target = &o;
-  ctx.deferObject(j.get<std::string>(), [target](GameObject* go) { *target = go; });
-}
-
-Json Codec<Ref<GameObject>>::write(const Ref<GameObject>& v) {
-  if (!v) return nullptr;
-  return v->path();
 }
 
 }  // namespace dc

@@ -7,7 +7,9 @@
 // This header holds what looking classes up needs and nothing that reads
 // JSON: registering a class (DC_REGISTER) and the field codecs live in
 // core/registration.h, which only .cpp files include.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,20 +61,47 @@ Arg argFromJson(const Json& j);
 // An argument as text, for messages.
 std::string argText(const Arg& a);
 
+// What a field or method binding refers to (a member pointer, a pair of
+// accessors, a static's address), kept as bytes so that bindings are plain
+// function pointers: registering a class instantiates no std::function.
+struct Binding {
+  alignas(std::max_align_t) unsigned char bytes[48] = {};
+  template <class B>
+  static Binding of(const B& b) {
+    static_assert(sizeof(B) <= sizeof(bytes) && std::is_trivially_copyable_v<B>);
+    Binding out;
+    std::memcpy(out.bytes, &b, sizeof(B));
+    return out;
+  }
+  template <class B>
+  B as() const {
+    B b;
+    std::memcpy(&b, bytes, sizeof(B));
+    return b;
+  }
+};
+
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const Arg&)> call;  // arg already coerced
+  void (*invoke)(const Binding&, Component&, const Arg&) = nullptr;
+  Binding binding;
+  // Calls the method; `a` is already coerced to `arg`.
+  void call(Component& c, const Arg& a) const { invoke(binding, c, a); }
 };
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const Json&, FieldContext&)> read;  // throws FieldError
-  std::function<Json(const Component&)> write;
-  // Set for static fields (state shared by every instance), which need no
-  // instance to be written; their `read` and `write` ignore the component.
-  std::function<Json()> writeStatic;
-  bool isStatic() const noexcept { return static_cast<bool>(writeStatic); }
+  void (*readFn)(const Binding&, Component*, const Json&, FieldContext&) = nullptr;  // throws FieldError
+  void (*writeFn)(const Binding&, const Component*, Json&) = nullptr;
+  Binding binding;
+  // Static fields (state shared by every instance) need no instance: they
+  // ignore the component they are given.
+  bool isStatic = false;
+
+  void read(Component& c, const Json& j, FieldContext& ctx) const { readFn(binding, &c, j, ctx); }
+  Json write(const Component& c) const;
+  Json writeStatic() const;  // static fields only
 };
 
 struct ClassInfo {
@@ -80,8 +109,8 @@ struct ClassInfo {
   std::string registeredIn;  // source file of the registration; empty until registered
   std::type_index type = typeid(void);
   std::uint32_t hooks = 0;
-  std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
-  const ClassInfo* base = nullptr;                      // registered base class, if any
+  std::unique_ptr<Component> (*factory)() = nullptr;  // null for abstract classes
+  const ClassInfo* base = nullptr;                    // registered base class, if any
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 

@@ -1,6 +1,7 @@
 #include "platform/media/animation.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -9,7 +10,7 @@
 
 namespace dc {
 
-Json Codec<AnimationClipRef>::write(const AnimationClipRef& v) { return v.name; }
+void Codec<AnimationClipRef>::write(const AnimationClipRef& v, Json& out) { out = v.name; }
 
 void Codec<AnimationClipRef>::read(AnimationClipRef& o, const Json& j, FieldContext& ctx) {
   if (!j.is_string()) detail::fieldTypeError(j, "an animation clip name");

@@ -21,7 +21,7 @@ struct AnimationClipRef {
 template <>
 struct Codec<AnimationClipRef> {
   static void read(AnimationClipRef& o, const Json& j, FieldContext& ctx);  // throws FieldError for unknown clips
-  static Json write(const AnimationClipRef& v);
+  static void write(const AnimationClipRef& v, Json& out);
 };
 
 // {"clip": name, "method": methodName}: when that clip plays to its end, the

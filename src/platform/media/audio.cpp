@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -28,7 +29,7 @@ std::optional<float> catalogueLength(E& e, std::string_view name) {
 }
 }  // namespace
 
-Json Codec<AudioClipRef>::write(const AudioClipRef& v) { return v.empty() ? Json(nullptr) : Json(v.name); }
+void Codec<AudioClipRef>::write(const AudioClipRef& v, Json& out) { out = v.empty() ? Json(nullptr) : Json(v.name); }
 
 void Codec<AudioClipRef>::read(AudioClipRef& o, const Json& j, FieldContext& ctx) {
   if (j.is_null()) {

@@ -22,7 +22,7 @@ struct AudioClipRef {
 template <>
 struct Codec<AudioClipRef> {
   static void read(AudioClipRef& o, const Json& j, FieldContext& ctx);  // throws FieldError for unknown sounds
-  static Json write(const AudioClipRef& v);
+  static void write(const AudioClipRef& v, Json& out);
 };
 
 // Length of a sound by name: from the running engine's catalogue when it

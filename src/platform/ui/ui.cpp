@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -168,7 +169,7 @@ void Codec<BindingArg>::read(BindingArg& o, const Json& j, FieldContext&) {
   o.value = argFromJson(j);
 }
 
-Json Codec<BindingArg>::write(const BindingArg& v) {
+void Codec<BindingArg>::write(const BindingArg& v, Json& out) {
   struct V {
     Json operator()(std::monostate) const { return nullptr; }
     Json operator()(const Ref<GameObject>& g) const { return g ? Json(objectPath(g.get())) : Json(nullptr); }
@@ -177,7 +178,7 @@ Json Codec<BindingArg>::write(const BindingArg& v) {
     Json operator()(bool x) const { return x; }
     Json operator()(const std::string& x) const { return x; }
   };
-  return std::visit(V{}, v.value);
+  out = std::visit(V{}, v.value);
 }
 
 bool invokeBinding(const UiBinding& b, const GameObject& source, const Arg& dynamicArg) {

@@ -71,7 +71,7 @@ struct BindingArg {
 template <>
 struct Codec<BindingArg> {
   static void read(BindingArg& o, const Json& j, FieldContext&);
-  static Json write(const BindingArg& v);
+  static void write(const BindingArg& v, Json& out);
 };
 
 // A control's call into a component method, read from JSON like
