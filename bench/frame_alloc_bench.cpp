@@ -9,7 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
-#include "state/game_state.h"
+#include "state/game_constants.h"
 
 namespace {
 std::atomic<long long> g_allocs{0};

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/services/log.h"
-#include "state/game_state.h"
+#include "state/game_constants.h"
 
 namespace dc::cli {
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "frontend/external_links.h"
 #include "frontend/frontend_support.h"
-#include "frontend/links.h"
 #include "platform/media/animation.h"
 #include "state/saved_keys.h"
 

@@ -1,6 +1,7 @@
-#include "frontend/frontend_util.h"
+#include "frontend/delayed_scene_load.h"
 
-#include "platform/core/engine.h"
+#include "frontend/scene_refs.h"
+#include "platform/scene/scene_manager.h"
 
 namespace dc::frontend {
 

@@ -1,10 +1,12 @@
 // GameManager: launch counter, rated flag, the singleton; the saved-key defaults.
-#include "state/game_state.h"
+#include "state/game_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
+#include "state/game_configurations.h"
+#include "state/game_constants.h"
 #include "state/saved_keys.h"
 
 namespace dc {
