@@ -47,8 +47,9 @@ void SplashManage::answer(bool agreed) {
   Prefs::setInt(keys::userConsent, agreed ? 1 : 0);
   Prefs::setInt(keys::TermsShown, 1);
   userConsent = agreed;
-  // On the launch where the panel is answered, ads start whatever the answer.
-  startAds();
+  // A No keeps the ad network untouched for the rest of the run, as on every
+  // later launch after it.
+  if (agreed) startAds();
   if (!setActive(TermsPanel, false)) return;
   if (inSplashScene()) invoke("LoadNextScene", kSplashDelay);
 }

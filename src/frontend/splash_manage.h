@@ -9,7 +9,8 @@ namespace dc {
 
 // In the splash scene it asks for consent once per installation and then
 // loads the main menu after 5 s; in any other scene it only provides the
-// privacy button.
+// privacy button. Ads start at the splash only with consent: after a Yes on
+// the panel, and on later launches when the saved answer is a Yes.
 class SplashManage : public Component {
  public:
   std::string MainMenuName;

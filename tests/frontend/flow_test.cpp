@@ -142,6 +142,26 @@ TEST_F(GameRun, SecondLaunchAfterANoStartsNoAdsAndOpensTheMenuAfterFiveSeconds) 
   EXPECT_FALSE(active("Canvas/InfoPanel"));
 }
 
+TEST_F(GameRun, FirstLaunchNoKeepsTheAdNetworkUntouchedAllRun) {
+  load(0);
+  steps(1);
+  tap("Canvas/ConsentPanel/No");
+  EXPECT_EQ(engine->prefs().getInt(keys::userConsent, -1), 0);
+  seconds(5.2);
+  ASSERT_EQ(scene(), "MainMenu");
+  tap("Canvas/InfoPanel/Close");
+  tap("Canvas/PlayButton");
+  tap("Canvas/CareerButton");
+  ASSERT_EQ(scene(), "LevelSelection");
+  seconds(10);  // past the banner the selection asks for
+  tap("Canvas/LevelPanel/Back");
+  tap("Canvas/FreeButton");
+  seconds(10);
+  EXPECT_EQ(Log::count("adnet:"), 0) << "no initialisation, no loads, no shows";
+  EXPECT_FALSE(active("AdsManager/AdCanvas/Adload"));
+  EXPECT_FALSE(AdsManager::Instance->isAdNetworkInitialized);
+}
+
 // ---- menus ---------------------------------------------------------------------------------
 
 struct MenuRun : GameRun {
