@@ -35,6 +35,9 @@ constexpr ShowroomEntry kShowroom[VehicleSelectionScript::kShowroomEntries] = {{
 
 void VehicleSelectionScript::start() {
   GameConstants::texture = 0;
+  // The showroom opens on its current entry, and that is the vehicle chosen
+  // until an arrow moves it: not whatever an earlier screen left behind.
+  if (GameConstants::gameMode == ids::mode::Free) chooseShowroomEntry();
   showPreview();
 }
 

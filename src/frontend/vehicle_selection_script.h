@@ -13,7 +13,8 @@ namespace dc {
 //   2 helicopter
 //   3 free-mode showroom, five children (entries in the .cpp)
 // Career: the level fixes the vehicle and the arrows toggle the truck's paint.
-// Free: the arrows cycle the showroom, writing `vehicle` and `texture`.
+// Free: the showroom opens on its first entry and the arrows cycle it; the
+// entry shown is the vehicle chosen, written to `vehicle` and `texture`.
 class VehicleSelectionScript : public Component {
  public:
   static constexpr int kShowroomEntries = 5;

@@ -318,6 +318,30 @@ TEST_F(GameRun, FreeModeStartsOnTheVehiclePanelAndItsBackButtonLeaves) {
   EXPECT_EQ(scene(), "GameMode");
 }
 
+TEST_F(GameRun, FreeModeShowroomGivesTheVehicleItShowsAfterACareerChoice) {
+  engine->prefs().setInt(keys::CompletedLevels, 9);
+  load(3);
+  steps(1);
+  tap("Canvas/LevelPanel/Level9");
+  ASSERT_EQ(GameConstants::vehicle, 2);
+  tap("Canvas/LevelPanel/Back");
+  ASSERT_EQ(scene(), "GameMode");
+  tap("Canvas/FreeButton");
+  steps(1);
+  ASSERT_TRUE(active("Canvas/VehiclePanel"));
+  EXPECT_TRUE(active("Vehicles/Showroom/Truck1Paint0"));
+  EXPECT_FALSE(active("Vehicles/Showroom/Helicopter"));
+  EXPECT_EQ(GameConstants::vehicle, 0);
+  EXPECT_EQ(GameConstants::texture, 0);
+  tap("Canvas/VehiclePanel/Next");
+  tap("Canvas/ControlPanel/TruckControls/Steering");
+  tap("Canvas/ControlPanel/Play");
+  seconds(0.5);
+  tap("Canvas/LoadingPanel/Continue");
+  EXPECT_EQ(scene(), "FreeMode");
+  EXPECT_EQ(GameConstants::vehicle, 0) << "play starts in the truck the showroom showed";
+}
+
 TEST_F(GameRun, FreeModeLoadsTheFreeDrivingScene) {
   GameConstants::gameMode = "Free";
   load(3);

@@ -347,7 +347,8 @@ TEST_F(VehiclePanelTest, FreeModeCyclesTheShowroomBothWays) {
   build();
   run(2);
   EXPECT_TRUE(showroom->activeSelf());
-  EXPECT_EQ(GameConstants::vehicle, 1) << "nothing written before the first arrow";
+  EXPECT_EQ(shownEntry(), 0);
+  EXPECT_EQ(GameConstants::vehicle, 0) << "the vehicle shown is the one chosen, before any arrow";
   EXPECT_EQ(GameConstants::texture, 0);
 
   struct Step {
