@@ -28,9 +28,9 @@ void LevelSelecScript::start() {
 }
 
 void LevelSelecScript::refreshHighlight() {
-  GameObject* old = at(bucketImages, lastSelectedLevel);
-  if (!old) return;
-  old->setActive(false);
+  // A previous choice without a highlight (no such button) leaves nothing to
+  // turn off.
+  if (GameObject* old = at(bucketImages, lastSelectedLevel)) old->setActive(false);
   if (GameObject* now = at(bucketImages, GameConstants::loadedLevel)) now->setActive(true);
 }
 

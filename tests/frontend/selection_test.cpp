@@ -1,5 +1,6 @@
 // The selection panels, the vehicle previews and wheel, the loading panel and
 // the ad countdown, on scenes built in code.
+#include <climits>
 #include <cmath>
 
 #include "frontend/frontend_support.h"
@@ -180,6 +181,19 @@ TEST_F(LevelPanelTest, ChoosingALevelSetsItsVehicleAndMovesTheHighlight) {
   EXPECT_EQ(GameConstants::vehicle, 2);
   EXPECT_EQ(GameConstants::loadedLevel, 12);
   EXPECT_EQ(highlighted(), -1);
+}
+
+TEST_F(LevelPanelTest, AChoiceAfterAnOutOfRangeOneIsHighlighted) {
+  build();
+  run();
+  for (int outside : {12, -1, 1000, INT_MIN}) {
+    SCOPED_TRACE(outside);
+    panel->hookLevelSelected(outside);
+    EXPECT_EQ(highlighted(), -1);
+    panel->hookLevelSelected(4);
+    EXPECT_EQ(highlighted(), 4);
+    EXPECT_EQ(GameConstants::vehicle, 0);
+  }
 }
 
 TEST_F(LevelPanelTest, BackKeyAndBackButtonReturnToTheModeMenu) {
