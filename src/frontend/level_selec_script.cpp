@@ -36,9 +36,11 @@ void LevelSelecScript::refreshHighlight() {
 
 void LevelSelecScript::lockLevelsAbove(int completed) {
   // After completing level c the player may choose levels 1 to c + 1; the
-  // buttons up to there keep the interactable flag the scene gave them. A
-  // damaged store value below 0 counts as 0, so level 1 always stays open.
-  for (int i = std::max(completed, 0) + 1; i < kLevelButtons; ++i) {
+  // buttons up to there keep the interactable flag the scene gave them. The
+  // saved value is taken within the buttons' range: below 0 counts as 0, so
+  // level 1 always stays open, and past the last button locks none.
+  const int firstLocked = std::clamp(completed, 0, kLevelButtons - 1) + 1;
+  for (int i = firstLocked; i < kLevelButtons; ++i) {
     GameObject* lock = at(lockImages, i);
     if (!lock) continue;
     if (Button* b = lock->getComponent<Button>()) b->interactable = false;

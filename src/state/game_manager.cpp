@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
 #include "platform/scene/scene_manager.h"
@@ -36,9 +38,11 @@ void GameManager::LoadPersistantProperites() {
   Log::write("Loading Persistant Properites of GameManger");
   _unlockedLevels = Prefs::getInt(keys::unlockedLevelsKey, GameConfigurations::UnlockedLevelsAtStart);
   if (Prefs::getString(keys::Rateuskey) == "true") _rated = true;
+  // The counter stops at the largest int rather than wrapping.
   const int n = Prefs::getInt(keys::gamecountkey, 0);
-  _GameCounter = n + 1;
-  Prefs::setInt(keys::gamecountkey, n + 1);
+  const int launches = n < std::numeric_limits<int>::max() ? n + 1 : n;
+  _GameCounter = launches;
+  Prefs::setInt(keys::gamecountkey, launches);
   Prefs::save();
 }
 

@@ -1,6 +1,9 @@
 // The real scene files, played the way the player goes through them: taps
 // at the centres of the on-screen buttons and the back key.
+#include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "frontend/frontend_support.h"
 #include "state/saved_keys.h"
@@ -340,6 +343,38 @@ TEST_F(GameRun, FreeModeShowroomGivesTheVehicleItShowsAfterACareerChoice) {
   tap("Canvas/LoadingPanel/Continue");
   EXPECT_EQ(scene(), "FreeMode");
   EXPECT_EQ(GameConstants::vehicle, 0) << "play starts in the truck the showroom showed";
+}
+
+TEST_F(GameRun, ExtremeSavedProgressOpensLevelSelectionAtOnceWithASaneLockState) {
+  struct Case {
+    long long stored;
+    int lastOpen;  // the highest level (1-based) whose button stays interactable
+  } cases[] = {{INT_MAX, 12}, {INT_MIN, 1}, {-1, 1}, {0, 1}, {11, 12}, {12, 12}};
+  const auto file = std::filesystem::temp_directory_path() / ("dc_flow_prefs_" + std::to_string(::getpid()) + ".json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::ofstream(file) << R"({"ints": {"TermsShown": 1, "CompletedLevels": )" << c.stored << "}}";
+    engine.reset();
+    resetGlobals();
+    EngineConfig cfg;
+    cfg.assetsDir = DUSTCART_ASSETS_DIR;
+    cfg.prefsFile = file;
+    engine = std::make_unique<Engine>(cfg);
+    ASSERT_EQ(engine->prefs().getInt(keys::CompletedLevels), c.stored);
+    load(3);
+    steps(1);
+    ASSERT_TRUE(active("Canvas/LevelPanel"));
+    for (int i = 1; i <= 12; ++i) {
+      auto* b = find("Canvas/LevelPanel/Level" + std::to_string(i))->getComponent<Button>();
+      EXPECT_EQ(b->interactable, i <= c.lastOpen) << "level " << i;
+    }
+    tap("Canvas/LevelPanel/Level1");
+    EXPECT_EQ(GameConstants::loadedLevel, 0);
+    EXPECT_TRUE(active("Canvas/LevelPanel/Level1/Highlight"));
+  }
+  engine.reset();
+  std::error_code ec;
+  for (const char* suffix : {"", ".bak", ".tmp"}) std::filesystem::remove(file.string() + suffix, ec);
 }
 
 TEST_F(GameRun, FreeModeLoadsTheFreeDrivingScene) {

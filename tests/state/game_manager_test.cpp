@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "state/game_configurations.h"
@@ -42,6 +44,14 @@ TEST_F(GameStateTest, EveryStartCountsOneLaunch) {
   EXPECT_FALSE(engine.prefs().dirty()) << "the counter is saved explicitly";
   EXPECT_TRUE(Log::contains("GameManager StartCalled From Scene: Test"));
   EXPECT_TRUE(Log::contains("Loading Persistant Properites of GameManger"));
+}
+
+TEST_F(GameStateTest, TheLaunchCounterStopsAtTheLargestInt) {
+  Prefs::setInt(keys::gamecountkey, std::numeric_limits<int>::max());
+  auto* gm = GameObject::create("GM")->addComponent<GameManager>();
+  gm->LoadPersistantProperites();
+  EXPECT_EQ(gm->GameCounter(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Prefs::getInt(keys::gamecountkey), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameStateTest, OnlyTheExactStringTrueCountsAsRated) {
