@@ -9,7 +9,7 @@
 
 #include "platform/runtime.h"
 #include "platform/services/log.h"
-#include "state/game_state.h"
+#include "state/game_constants.h"
 
 namespace {
 std::atomic<long long> g_allocs{0};

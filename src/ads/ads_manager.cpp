@@ -1,17 +1,12 @@
 #include "ads/ads_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
-#include "platform/core/time.h"
-#include "platform/scene/async_operation.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/services/input.h"
 #include "platform/services/log.h"
-#include "platform/services/prefs.h"
-#include "platform/services/screen.h"
 
 namespace dc {
 
@@ -21,17 +16,17 @@ namespace {
 
 adnet::Network& network() { return adnet::Network::running(); }
 
+constexpr int kTopFloor = AdIds::kFloorCount - 1;
+
 // The unit id of a floor. Floors only ever walk 0..2; a floor set out of that
 // range from outside reads the nearest end instead of past the list.
 const std::string& unitAt(const AdIds::Floors& ids, int floor) {
-  return ids[static_cast<std::size_t>(std::clamp(floor, 0, static_cast<int>(ids.size()) - 1))];
+  return ids[static_cast<std::size_t>(std::clamp(floor, 0, kTopFloor))];
 }
-
-std::string floorText(int floor) { return std::to_string(floor); }
 
 }  // namespace
 
-void EasyLog::Log(const std::string& text) {
+void EasyLog::Log(std::string_view text) {
   if (const AdsManager* m = AdsManager::Instance.get(); m && m->showLogs) ::dc::Log::write(text);
 }
 
@@ -71,6 +66,19 @@ void AdsManager::onInitialized() {
   LoadRectBanner(adIds.initialRectBannerPosition);
 }
 
+// ---- failed loads --------------------------------------------------------------
+
+template <class Reload>
+void AdsManager::nextFloor(int& floor, std::string_view givenUp, std::string_view retrying, Reload reload) {
+  if (floor >= kTopFloor) {
+    EasyLog::Log(givenUp);
+    return;
+  }
+  if (!retrying.empty()) EasyLog::Log(retrying);
+  ++floor;
+  reload();
+}
+
 // ---- smart banner --------------------------------------------------------------
 
 void AdsManager::LoadSmartBanner(adnet::AdPosition pos) {
@@ -78,7 +86,7 @@ void AdsManager::LoadSmartBanner(adnet::AdPosition pos) {
     EasyLog::Log("Show Smart Banner : Vexia not initialzied.");
     return;
   }
-  EasyLog::Log("Requesting Smart Banner at floor" + floorText(bannerFloorId));
+  EasyLog::Log(fmt::format("Requesting Smart Banner at floor{}", bannerFloorId));
   // A view replaced here stays with the network, as the SDK keeps every
   // undestroyed view.
   smallBannerAdObject =
@@ -90,13 +98,9 @@ void AdsManager::LoadSmartBanner(adnet::AdPosition pos) {
 }
 
 void AdsManager::onSmartBannerFailed() {
-  EasyLog::Log("Smart Banner failed to load at Floor " + floorText(bannerFloorId));
-  if (bannerFloorId > 1) {
-    EasyLog::Log("Smart Banner Ad not available!");
-    return;
-  }
-  ++bannerFloorId;
-  LoadSmartBanner(adIds.initialBannerPosition);
+  EasyLog::Log(fmt::format("Smart Banner failed to load at Floor {}", bannerFloorId));
+  nextFloor(bannerFloorId, "Smart Banner Ad not available!", {},
+            [this] { LoadSmartBanner(adIds.initialBannerPosition); });
 }
 
 void AdsManager::ShowSmartBanner() {
@@ -122,7 +126,7 @@ void AdsManager::ShowSmartBanner(adnet::AdPosition pos) {
   // The banner always goes to the top right corner; the requested position
   // is only reported.
   smallBannerAdObject->setPosition(adnet::AdPosition::TopRight);
-  Log::write(std::string("the postition is ") + adnet::positionName(pos));
+  Log::write(fmt::format("the postition is {}", adnet::positionName(pos)));
   smallBannerAdObject->show();
   isBannerShowing = true;
 }
@@ -141,7 +145,7 @@ void AdsManager::LoadRectBanner(adnet::AdPosition pos) {
     return;
   }
   if (isLoadRequestSent || isRectBannerLoaded) return;
-  EasyLog::Log("Requesting Rect Banner at Floor " + floorText(rectBannerFloorId));
+  EasyLog::Log(fmt::format("Requesting Rect Banner at Floor {}", rectBannerFloorId));
   rectBannerAdObject =
       network().createBanner(unitAt(adIds.RectBannerAdIds, rectBannerFloorId), adnet::AdSize::MediumRectangle, pos);
   rectBannerAdObject->onAdLoadFailed.subscribe(this, [this](const adnet::LoadAdError&) { onRectBannerFailed(); });
@@ -153,24 +157,21 @@ void AdsManager::LoadRectBanner(adnet::AdPosition pos) {
 }
 
 void AdsManager::onRectBannerLoaded() {
-  EasyLog::Log("Rect Banner loaded at Floor " + floorText(rectBannerFloorId));
+  EasyLog::Log(fmt::format("Rect Banner loaded at Floor {}", rectBannerFloorId));
   isRectBannerLoaded = true;
 }
 
 void AdsManager::onRectBannerFailed() {
-  EasyLog::Log("Rect Banner failed to load at Floor " + floorText(rectBannerFloorId));
-  if (rectBannerFloorId > 1) {
-    // isLoadRequestSent stays set: no further rect request this run.
-    EasyLog::Log("Rect Banner Ad not available!");
-    return;
-  }
-  ++rectBannerFloorId;
-  isRectBannerLoaded = false;
-  isLoadRequestSent = false;
-  // The view raising this event is kept alive by the delivery in progress.
-  if (rectBannerAdObject) rectBannerAdObject->destroy();
-  rectBannerAdObject.reset();
-  LoadRectBanner(adIds.initialRectBannerPosition);
+  EasyLog::Log(fmt::format("Rect Banner failed to load at Floor {}", rectBannerFloorId));
+  // Given up, isLoadRequestSent stays set: no further rect request this run.
+  nextFloor(rectBannerFloorId, "Rect Banner Ad not available!", {}, [this] {
+    isRectBannerLoaded = false;
+    isLoadRequestSent = false;
+    // The view raising this event is kept alive by the delivery in progress.
+    if (rectBannerAdObject) rectBannerAdObject->destroy();
+    rectBannerAdObject.reset();
+    LoadRectBanner(adIds.initialRectBannerPosition);
+  });
 }
 
 void AdsManager::ShowRectBanner() { ShowRectBanner(adIds.initialRectBannerPosition); }
@@ -218,16 +219,12 @@ void AdsManager::LoadInterstitial() {
 void AdsManager::onInterstitialLoaded(std::shared_ptr<adnet::InterstitialAd> ad,
                                       std::optional<adnet::LoadAdError> error) {
   if (!ad && error) {
-    if (intersitialFloorId > 1) {
-      EasyLog::Log("Interstitial Ad failed to load.");
-      return;
-    }
-    EasyLog::Log("Interstitial Ad failed to load at floor " + floorText(intersitialFloorId) + ", requesting again.");
-    ++intersitialFloorId;
-    LoadInterstitial();
+    nextFloor(intersitialFloorId, "Interstitial Ad failed to load.",
+              fmt::format("Interstitial Ad failed to load at floor {}, requesting again.", intersitialFloorId),
+              [this] { LoadInterstitial(); });
     return;
   }
-  EasyLog::Log("Interstitial Ad Loaded at floor " + floorText(intersitialFloorId));
+  EasyLog::Log(fmt::format("Interstitial Ad Loaded at floor {}", intersitialFloorId));
   intersitialAdObject = std::move(ad);
   if (intersitialAdObject)
     intersitialAdObject->onAdFullScreenContentClosed.subscribe(this, [this] {
@@ -299,7 +296,7 @@ void AdsManager::LoadRewarded() {
                           [self](std::shared_ptr<adnet::RewardedAd> ad, std::optional<adnet::LoadAdError> error) {
                             if (AdsManager* m = self.get()) m->onRewardedLoaded(std::move(ad), std::move(error));
                           });
-  EasyLog::Log("Requesting rewarded ad at floor " + floorText(rewardedFloorId));
+  EasyLog::Log(fmt::format("Requesting rewarded ad at floor {}", rewardedFloorId));
 }
 
 void AdsManager::onRewardedLoaded(std::shared_ptr<adnet::RewardedAd> ad, std::optional<adnet::LoadAdError> error) {
@@ -310,16 +307,12 @@ void AdsManager::onRewardedLoaded(std::shared_ptr<adnet::RewardedAd> ad, std::op
         EasyLog::Log("Rewarded video ad closed");
         LoadRewarded();
       });
-    EasyLog::Log("Rewarded ad loaded at floor " + floorText(rewardedFloorId));
+    EasyLog::Log(fmt::format("Rewarded ad loaded at floor {}", rewardedFloorId));
     return;
   }
-  if (rewardedFloorId > 1) {
-    EasyLog::Log("Rewarded ad not available: " + error->cause());
-    return;
-  }
-  EasyLog::Log("Rewarded Ad failed to load at floor " + floorText(rewardedFloorId) + ". Reason: " + error->cause());
-  ++rewardedFloorId;
-  LoadRewarded();
+  nextFloor(rewardedFloorId, fmt::format("Rewarded ad not available: {}", error->cause()),
+            fmt::format("Rewarded Ad failed to load at floor {}. Reason: {}", rewardedFloorId, error->cause()),
+            [this] { LoadRewarded(); });
 }
 
 void AdsManager::ShowRewardedAd(RewardedAdListner listener) {

@@ -14,16 +14,18 @@
 // events are subscribed with the manager as owner, plain callbacks check a
 // Ref<AdsManager> first.
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/object.h"
-#include "platform/core/registry.h"
 #include "platform/services/adnet.h"
 
 namespace dc {
@@ -45,7 +47,8 @@ struct EnumNames<adnet::AdPosition> {
 // The ad unit ids of every placement, floors 0..2, and where the banners
 // first appear. Filled by the splash scene.
 struct AdIds {
-  using Floors = std::array<std::string, 3>;
+  static constexpr int kFloorCount = 3;
+  using Floors = std::array<std::string, kFloorCount>;
 
   adnet::AdPosition initialBannerPosition = adnet::AdPosition::Top;
   adnet::AdPosition initialRectBannerPosition = adnet::AdPosition::Top;
@@ -168,6 +171,11 @@ class AdsManager : public Component {
   void onInterstitialLoaded(std::shared_ptr<adnet::InterstitialAd> ad, std::optional<adnet::LoadAdError> error);
   void onRewardedLoaded(std::shared_ptr<adnet::RewardedAd> ad, std::optional<adnet::LoadAdError> error);
   void showRewarded(bool withListener);
+  // The step every placement takes after a failed load at `floor`: a failure
+  // at the top floor logs `givenUp` and ends there; any other logs `retrying`
+  // (when not empty), moves the placement one floor up and runs `reload`.
+  template <class Reload>
+  void nextFloor(int& floor, std::string_view givenUp, std::string_view retrying, Reload reload);
   // Steps every 0.2 real seconds: the panel up at once, the ad at
   // countTime 1.5, the panel down once countTime passes 3.
   Coroutine InterstitialSequence(bool counting);
@@ -176,7 +184,7 @@ class AdsManager : public Component {
 // Manager messages: written to the debug log only while the live manager
 // has showLogs on.
 struct EasyLog {
-  static void Log(const std::string& text);
+  static void Log(std::string_view text);
 };
 
 }  // namespace dc

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/services/log.h"
-#include "state/game_state.h"
+#include "state/game_constants.h"
 
 namespace dc::cli {
 namespace {
@@ -134,7 +134,7 @@ TEST_F(Cli, LogLinesAreStampedAndStateIsDumped) {
   std::getline(lines, first);
   ASSERT_GE(first.size(), 6u);
   EXPECT_EQ(first[first.find('.') + 4], '\t') << first;
-  EXPECT_NE(out.str().find("adnet: initialize"), std::string::npos);
+  EXPECT_EQ(out.str().find("adnet: initialize"), std::string::npos) << "a No starts no ads";
   std::ifstream in(state);
   const Json j = Json::parse(in);
   EXPECT_EQ(j["prefs"]["ints"]["TermsShown"], 1);

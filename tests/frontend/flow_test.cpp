@@ -1,6 +1,9 @@
 // The real scene files, played the way the player goes through them: taps
 // at the centres of the on-screen buttons and the back key.
+#include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "frontend/frontend_support.h"
 #include "state/saved_keys.h"
@@ -140,6 +143,26 @@ TEST_F(GameRun, SecondLaunchAfterANoStartsNoAdsAndOpensTheMenuAfterFiveSeconds) 
   EXPECT_FALSE(Log::contains("adnet: initialize"));
   EXPECT_FALSE(AdsManager::Instance->isBannerShowing);
   EXPECT_FALSE(active("Canvas/InfoPanel"));
+}
+
+TEST_F(GameRun, FirstLaunchNoKeepsTheAdNetworkUntouchedAllRun) {
+  load(0);
+  steps(1);
+  tap("Canvas/ConsentPanel/No");
+  EXPECT_EQ(engine->prefs().getInt(keys::userConsent, -1), 0);
+  seconds(5.2);
+  ASSERT_EQ(scene(), "MainMenu");
+  tap("Canvas/InfoPanel/Close");
+  tap("Canvas/PlayButton");
+  tap("Canvas/CareerButton");
+  ASSERT_EQ(scene(), "LevelSelection");
+  seconds(10);  // past the banner the selection asks for
+  tap("Canvas/LevelPanel/Back");
+  tap("Canvas/FreeButton");
+  seconds(10);
+  EXPECT_EQ(Log::count("adnet:"), 0) << "no initialisation, no loads, no shows";
+  EXPECT_FALSE(active("AdsManager/AdCanvas/Adload"));
+  EXPECT_FALSE(AdsManager::Instance->isAdNetworkInitialized);
 }
 
 // ---- menus ---------------------------------------------------------------------------------
@@ -296,6 +319,62 @@ TEST_F(GameRun, FreeModeStartsOnTheVehiclePanelAndItsBackButtonLeaves) {
   EXPECT_TRUE(active("Vehicles/Showroom/Truck1Paint1"));
   tap("Canvas/VehiclePanel/Back");
   EXPECT_EQ(scene(), "GameMode");
+}
+
+TEST_F(GameRun, FreeModeShowroomGivesTheVehicleItShowsAfterACareerChoice) {
+  engine->prefs().setInt(keys::CompletedLevels, 9);
+  load(3);
+  steps(1);
+  tap("Canvas/LevelPanel/Level9");
+  ASSERT_EQ(GameConstants::vehicle, 2);
+  tap("Canvas/LevelPanel/Back");
+  ASSERT_EQ(scene(), "GameMode");
+  tap("Canvas/FreeButton");
+  steps(1);
+  ASSERT_TRUE(active("Canvas/VehiclePanel"));
+  EXPECT_TRUE(active("Vehicles/Showroom/Truck1Paint0"));
+  EXPECT_FALSE(active("Vehicles/Showroom/Helicopter"));
+  EXPECT_EQ(GameConstants::vehicle, 0);
+  EXPECT_EQ(GameConstants::texture, 0);
+  tap("Canvas/VehiclePanel/Next");
+  tap("Canvas/ControlPanel/TruckControls/Steering");
+  tap("Canvas/ControlPanel/Play");
+  seconds(0.5);
+  tap("Canvas/LoadingPanel/Continue");
+  EXPECT_EQ(scene(), "FreeMode");
+  EXPECT_EQ(GameConstants::vehicle, 0) << "play starts in the truck the showroom showed";
+}
+
+TEST_F(GameRun, ExtremeSavedProgressOpensLevelSelectionAtOnceWithASaneLockState) {
+  struct Case {
+    long long stored;
+    int lastOpen;  // the highest level (1-based) whose button stays interactable
+  } cases[] = {{INT_MAX, 12}, {INT_MIN, 1}, {-1, 1}, {0, 1}, {11, 12}, {12, 12}};
+  const auto file = std::filesystem::temp_directory_path() / ("dc_flow_prefs_" + std::to_string(::getpid()) + ".json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::ofstream(file) << R"({"ints": {"TermsShown": 1, "CompletedLevels": )" << c.stored << "}}";
+    engine.reset();
+    resetGlobals();
+    EngineConfig cfg;
+    cfg.assetsDir = DUSTCART_ASSETS_DIR;
+    cfg.prefsFile = file;
+    engine = std::make_unique<Engine>(cfg);
+    ASSERT_EQ(engine->prefs().getInt(keys::CompletedLevels), c.stored);
+    load(3);
+    steps(1);
+    ASSERT_TRUE(active("Canvas/LevelPanel"));
+    for (int i = 1; i <= 12; ++i) {
+      auto* b = find("Canvas/LevelPanel/Level" + std::to_string(i))->getComponent<Button>();
+      EXPECT_EQ(b->interactable, i <= c.lastOpen) << "level " << i;
+    }
+    tap("Canvas/LevelPanel/Level1");
+    EXPECT_EQ(GameConstants::loadedLevel, 0);
+    EXPECT_TRUE(active("Canvas/LevelPanel/Level1/Highlight"));
+  }
+  engine.reset();
+  std::error_code ec;
+  for (const char* suffix : {"", ".bak", ".tmp"}) std::filesystem::remove(file.string() + suffix, ec);
 }
 
 TEST_F(GameRun, FreeModeLoadsTheFreeDrivingScene) {

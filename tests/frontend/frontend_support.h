@@ -11,16 +11,26 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "frontend/dialogs.h"
-#include "frontend/loading.h"
-#include "frontend/scene_flow.h"
-#include "frontend/selection.h"
-#include "frontend/vehicle_selection.h"
-#include "platform/media/audio.h"
+#include "frontend/change_selection_panals.h"
+#include "frontend/control_selection_script.h"
+#include "frontend/countdown_manager.h"
+#include "frontend/exit_dialouge.h"
+#include "frontend/game_mode_script.h"
+#include "frontend/href_manager.h"
+#include "frontend/level_selec_script.h"
+#include "frontend/load_game_mode.h"
+#include "frontend/main_menu_script.h"
+#include "frontend/my_script.h"
+#include "frontend/rate_us_script.h"
+#include "frontend/splash_manage.h"
+#include "frontend/vehicle_selection_script.h"
+#include "frontend/vehicle_selection_wheel.h"
 #include "platform/runtime.h"
+#include "platform/media/audio.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
-#include "state/game_state.h"
+#include "state/game_constants.h"
+#include "state/scene_ids.h"
 
 namespace dc::test {
 
@@ -42,12 +52,12 @@ inline const std::filesystem::path& stubAssets() {
     Dir() : path(std::filesystem::temp_directory_path() / ("dc_frontend_stub_" + std::to_string(::getpid()))) {
       std::filesystem::create_directories(path / "scenes");
       std::ofstream(path / "assets.json") << R"({"audio": {"click": 0.2}})";
-      const char* names[] = {"Splash", "MainMenu", "GameMode", "LevelSelection", "FreeMode", "CareerMode", "GameOver"};
       std::string build = R"({"scenes": [)";
-      for (int i = 0; i < 7; ++i) {
+      for (std::size_t i = 0; i < ids::kBuildList.size(); ++i) {
         const std::string file = "s" + std::to_string(i) + ".json";
         std::ofstream(path / "scenes" / file) << R"({"objects": []})";
-        build += std::string(i ? ", " : "") + R"({"name": ")" + names[i] + R"(", "file": ")" + file + "\"}";
+        build += std::string(i ? ", " : "") + R"({"name": ")" + std::string(ids::kBuildList[i]) + R"(", "file": ")" +
+                 file + "\"}";
       }
       std::ofstream(path / "scenes" / "build.json") << build << "]}";
     }

@@ -4,8 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "frontend/external_links.h"
 #include "frontend/frontend_support.h"
-#include "frontend/links.h"
 #include "platform/media/animation.h"
 #include "state/saved_keys.h"
 
@@ -57,8 +57,8 @@ TEST_F(SplashTest, FirstLaunchWaitsForTheAnswerThenLoadsTheMenuFiveSecondsLater)
     EXPECT_EQ(splash->consent(), c.consent == 1);
     seconds(4.9);
     EXPECT_EQ(activeIndex(), 0);
-    // Ads start on the launch where the panel is answered, whatever the answer.
-    EXPECT_TRUE(Log::contains("adnet: initialize"));
+    // Ads start on the launch where the panel is answered only after a Yes.
+    EXPECT_EQ(Log::contains("adnet: initialize"), c.consent == 1);
     seconds(0.2);
     EXPECT_EQ(activeName(), "MainMenu");
   }

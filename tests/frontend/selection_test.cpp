@@ -1,5 +1,6 @@
 // The selection panels, the vehicle previews and wheel, the loading panel and
 // the ad countdown, on scenes built in code.
+#include <climits>
 #include <cmath>
 
 #include "frontend/frontend_support.h"
@@ -182,6 +183,19 @@ TEST_F(LevelPanelTest, ChoosingALevelSetsItsVehicleAndMovesTheHighlight) {
   EXPECT_EQ(highlighted(), -1);
 }
 
+TEST_F(LevelPanelTest, AChoiceAfterAnOutOfRangeOneIsHighlighted) {
+  build();
+  run();
+  for (int outside : {12, -1, 1000, INT_MIN}) {
+    SCOPED_TRACE(outside);
+    panel->hookLevelSelected(outside);
+    EXPECT_EQ(highlighted(), -1);
+    panel->hookLevelSelected(4);
+    EXPECT_EQ(highlighted(), 4);
+    EXPECT_EQ(GameConstants::vehicle, 0);
+  }
+}
+
 TEST_F(LevelPanelTest, BackKeyAndBackButtonReturnToTheModeMenu) {
   build();
   run();
@@ -347,7 +361,8 @@ TEST_F(VehiclePanelTest, FreeModeCyclesTheShowroomBothWays) {
   build();
   run(2);
   EXPECT_TRUE(showroom->activeSelf());
-  EXPECT_EQ(GameConstants::vehicle, 1) << "nothing written before the first arrow";
+  EXPECT_EQ(shownEntry(), 0);
+  EXPECT_EQ(GameConstants::vehicle, 0) << "the vehicle shown is the one chosen, before any arrow";
   EXPECT_EQ(GameConstants::texture, 0);
 
   struct Step {

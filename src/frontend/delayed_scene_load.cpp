@@ -1,13 +1,7 @@
-#include "frontend/frontend_util.h"
+#include "frontend/delayed_scene_load.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/scene/async_operation.h"
+#include "frontend/scene_refs.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/services/input.h"
-#include "platform/services/prefs.h"
-#include "platform/services/screen.h"
 
 namespace dc::frontend {
 

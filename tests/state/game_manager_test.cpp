@@ -1,10 +1,14 @@
 // GameManager: launch counter, rated flag, the singleton; the saved-key defaults.
-#include "state/game_state.h"
+#include "state/game_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/runtime.h"
 #include "platform/services/log.h"
+#include "state/game_configurations.h"
+#include "state/game_constants.h"
 #include "state/saved_keys.h"
 
 namespace dc {
@@ -40,6 +44,14 @@ TEST_F(GameStateTest, EveryStartCountsOneLaunch) {
   EXPECT_FALSE(engine.prefs().dirty()) << "the counter is saved explicitly";
   EXPECT_TRUE(Log::contains("GameManager StartCalled From Scene: Test"));
   EXPECT_TRUE(Log::contains("Loading Persistant Properites of GameManger"));
+}
+
+TEST_F(GameStateTest, TheLaunchCounterStopsAtTheLargestInt) {
+  Prefs::setInt(keys::gamecountkey, std::numeric_limits<int>::max());
+  auto* gm = GameObject::create("GM")->addComponent<GameManager>();
+  gm->LoadPersistantProperites();
+  EXPECT_EQ(gm->GameCounter(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Prefs::getInt(keys::gamecountkey), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameStateTest, OnlyTheExactStringTrueCountsAsRated) {

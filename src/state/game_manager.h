@@ -1,49 +1,13 @@
 #pragma once
-// Game state that crosses scenes, the configuration numbers, and the
-// persistent GameManager singleton.
-#include <string>
+// The optional persistent singleton that counts launches and remembers the
+// rated flag.
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/object.h"
 
 namespace dc {
-
-// Process-wide state: every field starts at its initial value when the
-// process starts, keeps its value across scene loads, and is never saved.
-// Declared as a component class so the registry (and state dumps) see it;
-// all use goes through the static fields.
-class GameConstants : public Component {
- public:
-  static int selectedLevel;
-  static int loadedLevel;
-  static int completedLevel;
-  static float divider;
-  static bool ifHidePanel;
-  static std::string gameMode;
-  static std::string controls;
-  static int vehicle;
-  static int texture;
-  static bool crashed;
-  static bool isDrumPicked;
-  static bool isDrumDroped;
-  static bool isBucketPicked;
-  static bool isBucketDroped;
-  static bool isContainerPicked;
-  static bool isContainerDroped;
-  static bool isLevelCompleted;
-  static bool MainMenuAdd;
-  static bool MainMenuAddShowdOnce;
-  static bool InfoShowen;
-
-  // Back to the values the process starts with (tests start from a clean state).
-  static void resetToInitialValues();
-};
-
-struct GameConfigurations {
-  static constexpr int TotalLevels = 10;
-  static constexpr int UnlockedLevelsAtStart = 1;
-};
 
 enum class GameOverState { success = 0, fail = 1, timeUp = 2, crashed = 3 };
 
@@ -55,8 +19,6 @@ struct EnumNames<GameOverState> {
                                                                      {GameOverState::crashed, "crashed"}};
 };
 
-// The optional persistent singleton that counts launches and remembers the
-// rated flag.
 class GameManager : public Component {
  public:
   // The single GameManager: an existing one from the loaded scenes, or a new

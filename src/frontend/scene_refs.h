@@ -1,8 +1,9 @@
 #pragma once
-// Small helpers shared by the front-end screens. Every scene reference may be
+// Helpers over the scene references the screens hold. Every reference may be
 // empty (a broken or partial scene); each helper checks and does nothing then.
-#include "ads/ads_manager.h"
-#include "platform/core/coroutine.h"
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/media/audio.h"
@@ -23,13 +24,10 @@ inline bool setActive(const Ref<GameObject>& go, bool on) {
   return true;
 }
 
-// The live ad manager, or null: ad calls are skipped when there is none
-// (scenes run on their own, without the splash scene that creates it).
-inline AdsManager* ads() { return AdsManager::Instance.get(); }
-
-// The selection screens' short load sequence: show `loadingImage` (when
-// given; an empty reference stops the sequence), wait `delay` seconds of game
-// time, then load the scene with build index `index`.
-Coroutine loadSoon(Ref<GameObject> loadingImage, bool needsImage, double delay, int index);
+// The element at i, or null when the list is too short or the slot is empty.
+inline GameObject* at(const std::vector<Ref<GameObject>>& list, int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(i)].get();
+}
 
 }  // namespace dc::frontend

@@ -1,0 +1,79 @@
+#include "frontend/control_selection_script.h"
+
+#include <fmt/format.h>
+
+#include "frontend/delayed_scene_load.h"
+#include "frontend/scene_refs.h"
+#include "platform/core/registration.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+#include "state/game_constants.h"
+#include "state/saved_keys.h"
+#include "state/scene_ids.h"
+
+namespace dc {
+
+using frontend::at;
+using frontend::playClick;
+using frontend::setActive;
+
+void ControlSelectionScript::showControlsForVehicle() {
+  const int v = GameConstants::vehicle;
+  if (v != 0 && v != 1 && v != 2) return;
+  const bool trucks = v != 2;
+  GameObject* truckSet = at(controls, 0);
+  if (!truckSet) return;
+  truckSet->setActive(trucks);
+  if (GameObject* heliSet = at(controls, 1)) heliSet->setActive(!trucks);
+}
+
+void ControlSelectionScript::start() { showControlsForVehicle(); }
+void ControlSelectionScript::update() { showControlsForVehicle(); }
+
+void ControlSelectionScript::hookSteering() {
+  playClick(buttonClick);
+  Log::write(fmt::format("loadedLevel: {}", GameConstants::loadedLevel));
+  Log::write(fmt::format("vehicle: {}", GameConstants::vehicle));
+  Log::write(fmt::format("gameMode: {}", GameConstants::gameMode));
+  Log::write(fmt::format("CompletedLevels: {}", Prefs::getInt(keys::CompletedLevels, 0)));
+  GameConstants::controls = "Steering";
+}
+
+void ControlSelectionScript::hookTilt() {
+  playClick(buttonClick);
+  GameConstants::controls = "Tilt";
+}
+
+void ControlSelectionScript::hookArrow() {
+  playClick(buttonClick);
+  GameConstants::controls = "Arrow";
+}
+
+void ControlSelectionScript::hookGamePlay() {
+  playClick(buttonClick);
+  if (!setActive(loadingImage, true)) return;
+  Log::write("HIDE PREVIOUS BANNER");
+  Log::write("SHOW MEDIUM RECTANGLE BANNER");
+}
+
+Coroutine ControlSelectionScript::hookFreeMode() {
+  return frontend::loadSoon({}, false, frontend::kSceneLoadDelay, ids::build::FreeMode);
+}
+
+Coroutine ControlSelectionScript::hookCareerMode() {
+  return frontend::loadSoon({}, false, frontend::kSceneLoadDelay, ids::build::CareerMode);
+}
+
+DC_REGISTER(ControlSelectionScript, c) {
+  c.field("controls", &ControlSelectionScript::controls)
+      .field("loadingImage", &ControlSelectionScript::loadingImage)
+      .field("buttonClick", &ControlSelectionScript::buttonClick)
+      .method("hookSteering", &ControlSelectionScript::hookSteering)
+      .method("hookTilt", &ControlSelectionScript::hookTilt)
+      .method("hookArrow", &ControlSelectionScript::hookArrow)
+      .method("hookGamePlay", &ControlSelectionScript::hookGamePlay)
+      .method("hookFreeMode", &ControlSelectionScript::hookFreeMode)
+      .method("hookCareerMode", &ControlSelectionScript::hookCareerMode);
+}
+
+}  // namespace dc

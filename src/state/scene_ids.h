@@ -1,0 +1,57 @@
+#pragma once
+// The scenes of the build list (assets/scenes/build.json) by index and by
+// name, the values of the game mode, and the key names the screens read.
+// Game code takes these from here, never as literals.
+#include <array>
+#include <string_view>
+
+namespace dc::ids {
+
+// Build indices: the position of each scene in the build list.
+namespace build {
+inline constexpr int Splash = 0;
+inline constexpr int MainMenu = 1;
+inline constexpr int GameMode = 2;
+inline constexpr int LevelSelection = 3;
+inline constexpr int FreeMode = 4;
+inline constexpr int CareerMode = 5;
+inline constexpr int GameOver = 6;
+}  // namespace build
+
+// Scene names, as the build list gives them.
+namespace scene {
+inline constexpr std::string_view Splash = "Splash";
+inline constexpr std::string_view MainMenu = "MainMenu";
+inline constexpr std::string_view GameMode = "GameMode";
+inline constexpr std::string_view LevelSelection = "LevelSelection";
+inline constexpr std::string_view FreeMode = "FreeMode";
+inline constexpr std::string_view CareerMode = "CareerMode";
+inline constexpr std::string_view GameOver = "GameOver";
+}  // namespace scene
+
+// The name of every build index, in index order.
+inline constexpr std::array<std::string_view, 7> kBuildList = {
+    scene::Splash,   scene::MainMenu,   scene::GameMode, scene::LevelSelection,
+    scene::FreeMode, scene::CareerMode, scene::GameOver};
+
+static_assert(kBuildList[build::Splash] == scene::Splash);
+static_assert(kBuildList[build::MainMenu] == scene::MainMenu);
+static_assert(kBuildList[build::GameMode] == scene::GameMode);
+static_assert(kBuildList[build::LevelSelection] == scene::LevelSelection);
+static_assert(kBuildList[build::FreeMode] == scene::FreeMode);
+static_assert(kBuildList[build::CareerMode] == scene::CareerMode);
+static_assert(kBuildList[build::GameOver] == scene::GameOver);
+
+// The values of GameConstants::gameMode. Any other value takes neither
+// mode's branch.
+namespace mode {
+inline constexpr std::string_view Free = "Free";
+inline constexpr std::string_view Career = "Career";
+}  // namespace mode
+
+// Key names as the input system reports them.
+namespace key {
+inline constexpr std::string_view Back = "Escape";  // the device back key
+}  // namespace key
+
+}  // namespace dc::ids
