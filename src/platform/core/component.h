@@ -137,3 +137,7 @@ constexpr std::uint32_t hookMaskOf() {
 }
 
 }  // namespace dc
+
+// Component::getComponent<T> is defined with GameObject: whoever includes
+// this header gets both.
+#include "platform/core/game_object.h"

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/services/log.h"

@@ -23,13 +23,13 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/json_fwd.h"
 #include "platform/core/object.h"
 
 namespace dc {
 
+class Component;
 class GameObject;
 
 // A value error while reading a field: what was wrong, at which JSON path.
