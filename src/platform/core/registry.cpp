@@ -1,6 +1,7 @@
 #include "platform/core/registry.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/game_object.h"
 
@@ -85,17 +86,36 @@ std::optional<Arg> coerceArg(const Arg& a, ArgKind to) {
   return std::nullopt;
 }
 
+namespace {
+bool fitsInt(const Json& j) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()};
+  const std::int64_t v = j.get<std::int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+bool fitsFloat(const Json& j) { return std::fabs(j.get<double>()) <= double{std::numeric_limits<float>::max()}; }
+}  // namespace
+
 Arg argFromJson(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer() && fitsInt(j)) return j.get<int>();
+  if (j.is_number()) return fitsFloat(j) ? Arg{j.get<float>()} : Arg{};  // too large for any argument
   if (j.is_string()) return j.get<std::string>();
   return std::monostate{};
 }
 
 namespace detail {
 void fieldTypeError(const Json& j, const char* expected) {
-  throw FieldError(std::string("expected ") + expected + ", got " + j.dump());
+  throw FieldError(std::string("expected ") + expected + ", got " + jsonExcerpt(j));
+}
+
+int intValue(const Json& j) {
+  if (!fitsInt(j)) throw FieldError("integer out of range: " + jsonExcerpt(j));
+  return j.get<int>();
+}
+
+float floatValue(const Json& j) {
+  if (!fitsFloat(j)) throw FieldError("number out of range: " + jsonExcerpt(j));
+  return j.get<float>();
 }
 
 Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {

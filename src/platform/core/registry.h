@@ -28,6 +28,7 @@
 
 #include "platform/core/coroutine.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/json_document.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -130,6 +131,9 @@ struct IsRef<Ref<T>> : std::true_type {
 
 namespace detail {
 [[noreturn]] void fieldTypeError(const Json& j, const char* expected);
+// A JSON number as a field's type; FieldError when it is out of that type's range.
+int intValue(const Json& integer);
+float floatValue(const Json& number);
 Component* firstComponentOf(GameObject* go, bool (*matches)(Component*));
 }  // namespace detail
 
@@ -157,7 +161,7 @@ template <>
 struct Codec<int> {
   static void read(int& o, const Json& j, FieldContext&) {
     if (!j.is_number_integer()) detail::fieldTypeError(j, "an integer");
-    o = j.get<int>();
+    o = detail::intValue(j);
   }
   static Json write(int v) { return v; }
 };
@@ -165,7 +169,7 @@ template <>
 struct Codec<float> {
   static void read(float& o, const Json& j, FieldContext&) {
     if (!j.is_number()) detail::fieldTypeError(j, "a number");
-    o = j.get<float>();
+    o = detail::floatValue(j);
   }
   static Json write(float v) { return v; }
 };
@@ -193,7 +197,7 @@ struct VecCodec {
       detail::fieldTypeError(j, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) detail::fieldTypeError(j, "an array of numbers");
-      o[i] = j[i].get<float>();
+      o[i] = detail::floatValue(j[i]);
     }
   }
   template <class V>
@@ -221,14 +225,14 @@ struct Codec<E, std::enable_if_t<NamedEnum<E>>> {
         }
     } else if (j.is_number_integer()) {
       for (const auto& [v, n] : EnumNames<E>::values)
-        if (static_cast<int>(v) == j.get<int>()) {
+        if (static_cast<std::int64_t>(v) == j.get<std::int64_t>()) {
           o = v;
           return;
         }
     }
     std::string names;
     for (const auto& [v, n] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
-    throw FieldError("expected one of " + names + ", got " + j.dump());
+    throw FieldError("expected one of " + names + ", got " + jsonExcerpt(j));
   }
   static Json write(E v) {
     for (const auto& [e, n] : EnumNames<E>::values)
@@ -262,7 +266,7 @@ template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
   static void read(std::array<T, N>& o, const Json& j, FieldContext& ctx) {
     if (!j.is_array() || j.size() > N)
-      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + j.dump());
+      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + jsonExcerpt(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
       try {
         readValue(o[i], j[i], ctx);
@@ -340,7 +344,7 @@ struct Codec<R, std::enable_if_t<Record<R>>> {
     o.visitFields(r);
     for (auto it = j.begin(); it != j.end(); ++it)
       if (std::find(r.seen.begin(), r.seen.end(), it.key()) == r.seen.end())
-        throw FieldError("unknown field \"" + it.key() + "\"");
+        throw FieldError("unknown field " + jsonExcerpt(Json(it.key())));
   }
   static Json write(const R& v) {
     detail::RecordWriter w;
