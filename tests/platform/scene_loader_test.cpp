@@ -271,6 +271,8 @@ TEST_F(LoaderTest, HostileInputIsRefusedWithFileAndPlace) {
        "test.json", "/objects/0/components/0/fields/count", "expected an integer"},
       {"scenes/test.json", R"({"objects": [{"name": "X", ")" + huge + R"(": 1}]})", "test.json", "/objects/0/xxx",
        "unknown key"},
+      {"scenes/test.json", R"({"objects": [{"prefab": ")" + huge + R"("}]})", "test.json", "/objects/0/prefab",
+       "bad prefab name"},
       {"scenes/test.json", R"({"objects": [{"name": "X", "components": [{"type": ")" + huge + R"("}]}]})", "test.json",
        "/objects/0/components/0/type", "unknown component class"},
   };

@@ -23,6 +23,7 @@ namespace {
 constexpr std::size_t kMaxPrefabDepth = 16;  // prefabs inside prefabs, bases included
 constexpr int kMaxObjectDepth = 128;         // objects inside objects, across prefab files
 constexpr std::size_t kMaxObjects = 1 << 16;
+constexpr std::size_t kMaxPrefabName = 100;
 
 using Keys = std::span<const std::string_view>;
 constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
@@ -299,7 +300,7 @@ struct SceneLoader::Build : FieldContext {
   std::unique_ptr<GameObject> prefabTree(const Json& name, const std::string& at) {
     if (!name.is_string()) fail(at, "expected a prefab name, got " + jsonExcerpt(name));
     const std::string& pname = name.get_ref<const std::string&>();
-    if (!isPlainName(pname)) fail(at, "bad prefab name " + shown(pname));
+    if (!isPlainName(pname) || pname.size() > kMaxPrefabName) fail(at, "bad prefab name " + shown(pname));
     if (auto c = std::find(prefabStack.begin(), prefabStack.end(), pname); c != prefabStack.end()) {
       std::string cycle;
       for (; c != prefabStack.end(); ++c) cycle += *c + " -> ";
