@@ -76,7 +76,7 @@ void Codec<int>::read(int& o, const Json& j, FieldContext&) {
                         ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                         : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                               j.get<std::int64_t>() <= std::numeric_limits<int>::max();
-  if (!fits) detail::fieldTypeError(j, "an integer that fits 32 bits");
+  if (!fits) throw FieldError("integer out of range: " + jsonExcerpt(j));
   o = static_cast<int>(j.get<std::int64_t>());
 }
 void Codec<int>::write(int v, Json& out) { out = v; }
@@ -85,7 +85,7 @@ void Codec<float>::read(float& o, const Json& j, FieldContext&) {
   if (!j.is_number()) detail::fieldTypeError(j, "a number");
   const double d = j.get<double>();
   if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    detail::fieldTypeError(j, "a number in the range of a float");
+    throw FieldError("number out of range: " + jsonExcerpt(j));
   o = static_cast<float>(d);
 }
 void Codec<float>::write(float v, Json& out) { out = v; }
@@ -93,7 +93,7 @@ void Codec<float>::write(float v, Json& out) { out = v; }
 void Codec<double>::read(double& o, const Json& j, FieldContext&) {
   if (!j.is_number()) detail::fieldTypeError(j, "a number");
   const double d = j.get<double>();
-  if (!std::isfinite(d)) detail::fieldTypeError(j, "a finite number");
+  if (!std::isfinite(d)) throw FieldError("number out of range: " + jsonExcerpt(j));
   o = d;
 }
 void Codec<double>::write(double v, Json& out) { out = v; }

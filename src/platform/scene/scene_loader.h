@@ -18,6 +18,15 @@ namespace dc {
 
 class Component;
 
+// A field value the files gave a component, as the loader read it: the last
+// value of each field, after references resolve (for checks over scenes).
+struct LoadedField {
+  Component& component;
+  const FieldInfo& field;
+  const Json& value;       // the value in the file
+  std::string_view where;  // as SceneError::where puts it
+};
+
 struct BuildEntry {
   int index = -1;
   std::string name;
@@ -41,9 +50,13 @@ class SceneLoader {
   // Called for every component the loader creates, after its scene fields
   // and before its first hook (the command line's `--set`).
   std::function<void(Component&)> onComponentCreated;
+  // Called for every field a file set, once the scene is built; the
+  // arguments last for the call only. Costs nothing when unset.
+  std::function<void(const LoadedField&)> onFieldLoaded;
 
  private:
   struct Build;
+  std::unique_ptr<Scene> build(const std::filesystem::path& file, std::string name, int index) const;
   // Prefab files, read once each (throws SceneError).
   const Json& prefab(const std::filesystem::path& file) const;
   mutable std::map<std::string, Json, std::less<>> prefabs_;
