@@ -114,13 +114,7 @@ struct SceneLoader::Build : FieldContext {
     deferred.push_back(Deferred{location(where), path, holder, base, baseName, component, field, std::move(set)});
   }
   std::optional<float> asset(std::string_view kind, std::string_view name) override {
-    if (!loader.assets_) return std::nullopt;
-    const auto& m = kind == "audio"       ? loader.assets_->audio
-                    : kind == "animation" ? loader.assets_->animation
-                                          : loader.assets_->textures;
-    auto it = m.find(name);
-    if (it == m.end()) return std::nullopt;
-    return it->second;
+    return loader.assets_ ? loader.assets_->find(kind, name) : std::nullopt;
   }
 
   // A JSON path in the current file as an error reports it: behind the chain
