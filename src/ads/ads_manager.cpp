@@ -1,6 +1,6 @@
 #include "ads/ads_manager.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "frontend/control_selection_script.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "frontend/delayed_scene_load.h"
 #include "frontend/scene_refs.h"

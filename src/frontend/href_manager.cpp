@@ -1,6 +1,6 @@
 #include "frontend/href_manager.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"

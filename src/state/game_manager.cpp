@@ -1,6 +1,6 @@
 #include "state/game_manager.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <limits>
 

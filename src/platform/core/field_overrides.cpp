@@ -1,6 +1,6 @@
 #include "platform/core/field_overrides.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "platform/core/scheduler.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/scene/scene_host.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 
