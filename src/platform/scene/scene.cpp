@@ -8,6 +8,7 @@ Scene::~Scene() = default;
 
 GameObject* Scene::addRoot(std::unique_ptr<GameObject> go) {
   go->parent_ = nullptr;
+  go->markTransformStale();
   go->setSceneRecursive(this);
   roots_.push_back(std::move(go));
   return roots_.back().get();
