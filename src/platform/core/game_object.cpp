@@ -198,9 +198,19 @@ GameObject* GameObject::root() noexcept {
 
 // ---- transform
 
+// translate(p) * rotate(q) * scale(s), built without the two matrix products:
+// the rotation's columns scaled, the position as the last column.
+glm::mat4 GameObject::localMatrix() const noexcept {
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = Vec4(localPosition_, 1);
+  return m;
+}
+
 void GameObject::refreshWorld() const noexcept {
-  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+  const glm::mat4 local = localMatrix();
   if (parent_) {
     const WorldTransform& p = parent_->world();
     world_.matrix = p.matrix * local;

@@ -200,6 +200,7 @@ class GameObject final : public Object {
     if (transformStale_ & kInverseStale) refreshInverse();
     return world_.inverse;
   }
+  glm::mat4 localMatrix() const noexcept;
   void refreshWorld() const noexcept;
   void refreshInverse() const noexcept;
   void markSubtreeStale() noexcept;
