@@ -141,6 +141,35 @@ TEST_F(CoreTest, RefsReadEmptyOnceTargetIsDestroyed) {
   EXPECT_NE(ref.get(), other);
 }
 
+TEST(ObjectTable, ReusesFreedSlotsUnderANewGeneration) {
+  EXPECT_EQ(ObjectTable::lookup({}), nullptr);
+  EXPECT_EQ(ObjectTable::lookup({0, 1}), nullptr);  // slot 0 is never live, whatever the generation
+  EXPECT_EQ(ObjectTable::lookup({~0u, 1}), nullptr);
+  const std::size_t live = ObjectTable::liveCount();
+  auto first = std::make_unique<GameObject>("First");
+  const ObjectHandle old = first->handle();
+  EXPECT_EQ(ObjectTable::liveCount(), live + 1);
+  first.reset();
+  EXPECT_EQ(ObjectTable::liveCount(), live);
+  auto second = std::make_unique<GameObject>("Second");
+  EXPECT_EQ(second->handle().index, old.index);  // the freed slot is taken again
+  EXPECT_EQ(second->handle().generation, old.generation + 1);
+  EXPECT_EQ(ObjectTable::lookup(old), nullptr);
+  ObjectTable::remove(old);  // a stale handle frees nothing
+  EXPECT_EQ(ObjectTable::lookup(second->handle()), second.get());
+}
+
+TEST(ObjectTable, RefsSurviveTheTableGrowing) {
+  auto first = std::make_unique<GameObject>("First");
+  Ref<GameObject> ref(first.get());
+  std::vector<std::unique_ptr<GameObject>> many;
+  for (int i = 0; i < 5000; ++i) many.push_back(std::make_unique<GameObject>("Many"));  // moves the slot storage
+  EXPECT_EQ(ref.get(), first.get());
+  for (const auto& g : many) EXPECT_EQ(Ref<GameObject>(g.get()).get(), g.get());
+  many.clear();
+  EXPECT_EQ(ref.get(), first.get());
+}
+
 TEST_F(CoreTest, EventsDropHandlersOfDestroyedOwners) {
   Event<int> ev;
   int calls = 0, free = 0;

@@ -136,13 +136,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     setPosition(wp);
     setRotation(wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
-    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   if (inWorld_) propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 void GameObject::attachChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
+  child->markTransformStale();
   child->setSceneRecursive(scene_);
   children_.push_back(std::move(child));
 }
@@ -153,6 +154,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
   auto owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->markTransformStale();
   return owned;
 }
 
@@ -198,30 +200,51 @@ GameObject* GameObject::root() noexcept {
   return g;
 }
 
-glm::mat4 GameObject::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+// ---- transform
+
+// translate(p) * rotate(q) * scale(s), built without the two matrix products:
+// the rotation's columns scaled, the position as the last column.
+glm::mat4 GameObject::localMatrix() const noexcept {
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = Vec4(localPosition_, 1);
+  return m;
 }
 
-Vec3 GameObject::position() const {
-  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1)) : localPosition_;
+void GameObject::refreshWorld() const noexcept {
+  const glm::mat4 local = localMatrix();
+  if (parent_) {
+    const WorldTransform& p = parent_->world();
+    world_.matrix = p.matrix * local;
+    world_.rotation = p.rotation * localRotation_;
+    world_.lossyScale = p.lossyScale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+  }
+  transformStale_ = kInverseStale;
 }
 
-void GameObject::setPosition(const Vec3& p) {
-  localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1)) : p;
+void GameObject::refreshInverse() const noexcept {
+  world_.inverse = glm::inverse(world().matrix);
+  transformStale_ &= static_cast<std::uint8_t>(~kInverseStale);
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void GameObject::setRotation(const Quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+void GameObject::markSubtreeStale() noexcept {
+  transformStale_ = kWorldStale | kInverseStale;
+  for (const auto& ch : children_) ch->markTransformStale();
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+void GameObject::setPosition(const Vec3& p) noexcept {
+  setLocalPosition(parent_ ? Vec3(parent_->worldInverse() * Vec4(p, 1)) : p);
+}
 
-Vec3 GameObject::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
-Vec3 GameObject::inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1)); }
+void GameObject::setRotation(const Quat& q) noexcept {
+  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
+}
 
 Component* GameObject::addComponent(const ClassInfo& info) {
   if (!info.factory) return nullptr;

@@ -2,6 +2,7 @@
 // Scene objects: name, tag, active flag, ordered children, a transform and
 // components. A scene owns its roots; an object owns its children and its
 // components. Destruction is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,29 +67,49 @@ class GameObject final : public Object {
   GameObject* root() noexcept;
 
   // ---- transform
+  // World values are cached per object and recomputed on the first read after
+  // the object or an ancestor moved; a read of a fresh object is a look-up.
   const Vec3& localPosition() const noexcept { return localPosition_; }
-  void setLocalPosition(const Vec3& p) noexcept { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) noexcept {
+    localPosition_ = p;
+    markTransformStale();
+  }
   const Quat& localRotation() const noexcept { return localRotation_; }
-  void setLocalRotation(const Quat& q) noexcept { localRotation_ = q; }
+  void setLocalRotation(const Quat& q) noexcept {
+    localRotation_ = q;
+    markTransformStale();
+  }
   const Vec3& localScale() const noexcept { return localScale_; }
-  void setLocalScale(const Vec3& s) noexcept { localScale_ = s; }
+  void setLocalScale(const Vec3& s) noexcept {
+    localScale_ = s;
+    markTransformStale();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& d) { localRotation_ = quatFromEuler(d); }
+  void setLocalEulerAngles(const Vec3& d) { setLocalRotation(quatFromEuler(d)); }
 
-  Vec3 position() const;
-  void setPosition(const Vec3& p);
-  Quat rotation() const;
-  void setRotation(const Quat& q);
+  Vec3 position() const noexcept { return Vec3(world().matrix[3]); }
+  void setPosition(const Vec3& p) noexcept;
+  Quat rotation() const noexcept { return world().rotation; }
+  void setRotation(const Quat& q) noexcept;
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(const Vec3& d) { setRotation(quatFromEuler(d)); }
-  Vec3 lossyScale() const;
-  glm::mat4 localToWorld() const;
-  Vec3 transformPoint(const Vec3& p) const;
-  Vec3 inverseTransformPoint(const Vec3& p) const;
+  Vec3 lossyScale() const noexcept { return world().lossyScale; }
+  glm::mat4 localToWorld() const noexcept { return world().matrix; }
+  glm::mat4 worldToLocal() const noexcept { return worldInverse(); }
+  Vec3 transformPoint(const Vec3& p) const noexcept { return Vec3(world().matrix * Vec4(p, 1)); }
+  Vec3 inverseTransformPoint(const Vec3& p) const noexcept { return Vec3(worldInverse() * Vec4(p, 1)); }
   Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+  // Marks the world values of this object and its subtree for recomputation.
+  // Called by every local setter and whenever the object changes parent or
+  // scene (attach, detach, becoming a scene root). Stops at a subtree that is
+  // already stale: a stale object's descendants are always stale too.
+  void markTransformStale() noexcept {
+    if (!(transformStale_ & kWorldStale)) markSubtreeStale();
+  }
 
   // ---- components
   template <class T>
@@ -164,6 +185,31 @@ class GameObject final : public Object {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+
+  // World values derived from the local transform and the parent chain.
+  struct WorldTransform {
+    glm::mat4 matrix{1};   // local to world; its last column is the world position
+    glm::mat4 inverse{1};  // world to local, computed on its own first use
+    Quat rotation{1, 0, 0, 0};
+    Vec3 lossyScale{1};
+  };
+  static constexpr std::uint8_t kWorldStale = 1;    // matrix, rotation, lossyScale
+  static constexpr std::uint8_t kInverseStale = 2;  // inverse
+  const WorldTransform& world() const noexcept {
+    if (transformStale_ & kWorldStale) refreshWorld();
+    return world_;
+  }
+  const glm::mat4& worldInverse() const noexcept {
+    if (transformStale_ & kInverseStale) refreshInverse();
+    return world_.inverse;
+  }
+  glm::mat4 localMatrix() const noexcept;
+  void refreshWorld() const noexcept;
+  void refreshInverse() const noexcept;
+  void markSubtreeStale() noexcept;
+
+  mutable WorldTransform world_;
+  mutable std::uint8_t transformStale_ = kWorldStale | kInverseStale;
 };
 
 template <class T>

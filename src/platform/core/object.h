@@ -1,9 +1,9 @@
 #pragma once
 // Base of everything a weak reference can point at (scene objects and their
 // components), the handle table behind weak references, and Ref<T> itself.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
 
 namespace dc {
 
@@ -17,13 +17,16 @@ class Object;
 
 // Slot table mapping handles to live objects. A slot's generation rises when
 // its object dies, so every old handle to it reads as empty from then on.
+// Slot 0 never holds an object, so the empty handle needs no test of its own.
+// A look-up reads two plain globals (the slots' address and count, constant-
+// initialised, so no guard) and compares one generation; it is inline so a
+// weak-reference read costs a bounds check and a compare.
 // Main thread only, like the rest of the runtime.
 class ObjectTable {
  public:
   static Object* lookup(ObjectHandle h) noexcept {
-    auto& t = slots();
-    if (h.index == 0 || h.index >= t.size()) return nullptr;
-    const Slot& s = t[h.index];
+    if (h.index >= size_) return nullptr;
+    const Slot& s = slots_[h.index];
     return s.generation == h.generation ? s.object : nullptr;
   }
   static ObjectHandle add(Object* o);
@@ -35,8 +38,13 @@ class ObjectTable {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static std::vector<Slot>& slots() noexcept;
-  static std::vector<std::uint32_t>& freeList() noexcept;
+  struct Storage;  // the slot vector and the free list, in object.cpp
+  static Storage& storage();
+  static void grow();
+
+  // Views of the storage, refreshed whenever it grows.
+  inline static constinit Slot* slots_ = nullptr;
+  inline static constinit std::uint32_t size_ = 0;
 };
 
 class Object {

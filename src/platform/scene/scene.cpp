@@ -9,6 +9,7 @@ Scene::~Scene() = default;
 
 GameObject* Scene::addRoot(std::unique_ptr<GameObject> go) {
   go->parent_ = nullptr;
+  go->markTransformStale();
   go->setSceneRecursive(this);
   go->rootIndex_ = roots_.size();
   roots_.push_back(std::move(go));
