@@ -126,6 +126,39 @@ TEST_F(CoreTest, ARootLeavingForThePersistentSceneSkipsNoOtherRoot) {
   EXPECT_EQ(engine.persistentScene().findPath("Keep")->name(), "Keep");
 }
 
+TEST_F(CoreTest, RootsLeaveInAnyOrderAndTheRestKeepTheirs) {
+  // Roots named 0..7 after "Root"; each case removes some, by destruction or
+  // by moving to the persistent scene, and the rest keep their order.
+  struct Case {
+    const char* what;
+    std::vector<int> destroyed, kept;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"first, middle and last", {0, 4, 7}, {}, "Root 1 2 3 5 6"},
+      {"every one", {0, 1, 2, 3, 4, 5, 6, 7}, {}, "Root"},
+      {"from the back", {7, 6, 5}, {}, "Root 0 1 2 3 4"},
+      {"kept across loads", {2}, {5, 0}, "Root 1 3 4 6 7"},
+  };
+  for (const auto& c : cases) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(GameObject::create(std::to_string(i)));
+    for (int i : c.destroyed) GameObject::destroy(made[static_cast<std::size_t>(i)]);
+    for (int i : c.kept) GameObject::dontDestroyOnLoad(made[static_cast<std::size_t>(i)]);
+    steps(1);
+    std::string left;
+    for (const auto& r : engine.activeScene()->roots()) left += (left.empty() ? "" : " ") + r->name();
+    EXPECT_EQ(left, c.left) << c.what;
+    EXPECT_EQ(engine.activeScene()->rootCount(), engine.activeScene()->roots().size()) << c.what;
+    for (int i : c.kept) EXPECT_TRUE(engine.persistentScene().findPath(std::to_string(i))) << c.what;
+    // Back to the fixture's one root for the next case.
+    for (const auto& r : engine.activeScene()->roots())
+      if (r.get() != root) GameObject::destroy(r.get());
+    for (const auto& r : engine.persistentScene().roots()) GameObject::destroy(r.get());
+    steps(1);
+  }
+}
+
 TEST_F(CoreTest, RefsReadEmptyOnceTargetIsDestroyed) {
   auto* go = GameObject::create("Gone");
   Ref<GameObject> ref(go);
