@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -95,7 +97,7 @@ Arg argFromJson(const Json& j) {
 
 namespace detail {
 void fieldTypeError(const Json& j, const char* expected) {
-  throw FieldError(std::string("expected ") + expected + ", got " + j.dump());
+  throw FieldError(std::string("expected ") + expected + ", got " + jsonExcerpt(j));
 }
 
 Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {
@@ -105,6 +107,27 @@ Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {
   return nullptr;
 }
 }  // namespace detail
+
+void Codec<int>::read(int& o, const Json& j, FieldContext&) {
+  if (!j.is_number_integer()) detail::fieldTypeError(j, "an integer");
+  const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t{INT_MAX}
+                                           : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+  if (!fits) detail::fieldTypeError(j, "an integer that fits 32 bits");
+  o = static_cast<int>(j.get<std::int64_t>());
+}
+
+void Codec<float>::read(float& o, const Json& j, FieldContext&) {
+  if (!j.is_number()) detail::fieldTypeError(j, "a number");
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) detail::fieldTypeError(j, "a number in the range of a float");
+  o = static_cast<float>(d);
+}
+
+void Codec<double>::read(double& o, const Json& j, FieldContext&) {
+  if (!j.is_number()) detail::fieldTypeError(j, "a number");
+  o = j.get<double>();
+  if (!std::isfinite(o)) detail::fieldTypeError(j, "a finite number");
+}
 
 std::string objectPath(const GameObject* go) { return go ? go->path() : std::string(); }
 

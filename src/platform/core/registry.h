@@ -28,6 +28,7 @@
 
 #include "platform/core/coroutine.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/json_document.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -145,6 +146,8 @@ Json writeValue(const T& v) {
   return Codec<T>::write(v);
 }
 
+// Scalars are checked for range: a number that does not fit the field is a
+// FieldError, never a silent wrap or an undefined conversion.
 template <>
 struct Codec<bool> {
   static void read(bool& o, const Json& j, FieldContext&) {
@@ -155,26 +158,17 @@ struct Codec<bool> {
 };
 template <>
 struct Codec<int> {
-  static void read(int& o, const Json& j, FieldContext&) {
-    if (!j.is_number_integer()) detail::fieldTypeError(j, "an integer");
-    o = j.get<int>();
-  }
+  static void read(int& o, const Json& j, FieldContext&);
   static Json write(int v) { return v; }
 };
 template <>
 struct Codec<float> {
-  static void read(float& o, const Json& j, FieldContext&) {
-    if (!j.is_number()) detail::fieldTypeError(j, "a number");
-    o = j.get<float>();
-  }
+  static void read(float& o, const Json& j, FieldContext&);
   static Json write(float v) { return v; }
 };
 template <>
 struct Codec<double> {
-  static void read(double& o, const Json& j, FieldContext&) {
-    if (!j.is_number()) detail::fieldTypeError(j, "a number");
-    o = j.get<double>();
-  }
+  static void read(double& o, const Json& j, FieldContext&);
   static Json write(double v) { return v; }
 };
 template <>
@@ -188,12 +182,12 @@ struct Codec<std::string> {
 template <int N>
 struct VecCodec {
   template <class V>
-  static void read(V& o, const Json& j, FieldContext&) {
+  static void read(V& o, const Json& j, FieldContext& ctx) {
     if (!j.is_array() || j.size() != N)
       detail::fieldTypeError(j, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) detail::fieldTypeError(j, "an array of numbers");
-      o[i] = j[i].get<float>();
+      Codec<float>::read(o[i], j[i], ctx);
     }
   }
   template <class V>
@@ -228,7 +222,7 @@ struct Codec<E, std::enable_if_t<NamedEnum<E>>> {
     }
     std::string names;
     for (const auto& [v, n] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
-    throw FieldError("expected one of " + names + ", got " + j.dump());
+    throw FieldError("expected one of " + names + ", got " + jsonExcerpt(j));
   }
   static Json write(E v) {
     for (const auto& [e, n] : EnumNames<E>::values)
@@ -262,7 +256,7 @@ template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
   static void read(std::array<T, N>& o, const Json& j, FieldContext& ctx) {
     if (!j.is_array() || j.size() > N)
-      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + j.dump());
+      throw FieldError("expected an array of at most " + std::to_string(N) + " elements, got " + jsonExcerpt(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
       try {
         readValue(o[i], j[i], ctx);
