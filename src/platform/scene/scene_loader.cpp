@@ -1,6 +1,7 @@
 #include "platform/scene/scene_loader.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/json_document.h"
 #include "platform/scene/json_file.h"
 #include "platform/services/log.h"
 
@@ -188,7 +189,10 @@ struct SceneLoader::Build : FieldContext {
 
   void override(GameObject& root, const Json& o, const std::string& at) {
     if (!o.is_object()) fail(at, "expected an override object");
-    std::string path = o.value("path", "");
+    const auto pathIt = o.find("path");
+    if (pathIt != o.end() && !pathIt->is_string())
+      fail(at + "/path", "expected an object path, got " + jsonExcerpt(*pathIt));
+    const std::string path = pathIt == o.end() ? std::string() : pathIt->get<std::string>();
     GameObject* target = path.empty() ? &root : root.findChild(path);
     if (!target) fail(at + "/path", "the prefab has no object \"" + path + "\"");
     for (auto k = o.begin(); k != o.end(); ++k)
