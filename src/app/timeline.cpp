@@ -263,7 +263,7 @@ class EventReader {
     FirstMissing missing(ev_);
     r.visitFields(missing);
     if (missing.name) throw bad(fmt::format("{}expected \"{}\"{}", missing.where, missing.name, hint(missing.name)));
-    if (r.at < 0) throw bad(fmt::format("expected \"at\"{}, got {}", hint("at"), jsonExcerpt(ev_["at"])));
+    if (r.at < 0) throw bad(fmt::format("expected \"at\"{}, got {}", hint("at"), jsonExcerpt(ev_.at("at"))));
     return r;
   }
 
@@ -273,7 +273,7 @@ class EventReader {
     return "";
   }
 
-  TimelineEvent event(TimelineEvent::Kind kind, double at) const {
+  static TimelineEvent event(TimelineEvent::Kind kind, double at) {
     TimelineEvent e;
     e.kind = kind;
     e.at = at;
