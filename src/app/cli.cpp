@@ -4,16 +4,35 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_document.h"
 #include "platform/services/log.h"
-#include "platform/ui/ui.h"
 
 namespace dc::cli {
 
 namespace {
+
+// An argument as messages show it: cut short when long.
+std::string clip(std::string_view s) {
+  constexpr std::size_t kMax = 80;
+  return s.size() <= kMax ? std::string(s) : std::string(s.substr(0, kMax)) + "...";
+}
+
+// A whole decimal number that fits an int (digits only), else nullopt.
+std::optional<int> parseIndex(std::string_view s) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || s.front() == '-' || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+constexpr int kMaxScreen = 16384;
+// Beyond this a run's frame count would not fit its counter.
+constexpr double kMaxSeconds = 1e9;
 
 std::string readFile(const std::filesystem::path& file, const char* what) {
   std::ifstream in(file, std::ios::binary);
@@ -22,8 +41,6 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-const char* kActions[] = {"call", "tap", "hold", "key", "touch", "axis", "tilt"};
 
 }  // namespace
 
@@ -36,7 +53,8 @@ RunOptions parseArgs(const std::vector<std::string>& args) {
   CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
   std::string scene, screen = "1280x720";
   run->add_option("--scene", scene, "Build index or name of the first scene (default 0)");
-  run->add_option("--seconds", o.seconds, "Simulated seconds to run (default 10)")->check(CLI::PositiveNumber);
+  run->add_option("--seconds", o.seconds, "Simulated seconds to run (default 10)")
+      ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
   run->add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
   run->add_option("--screen", screen, "Screen size WxH in pixels (default 1280x720)");
   run->add_option("--input", o.input, "Input timeline (JSON)");
@@ -63,229 +81,17 @@ RunOptions parseArgs(const std::vector<std::string>& args) {
     throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
   }
   if (!scene.empty()) o.scene = scene;
-  unsigned w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(screen.c_str(), "%u%c%u%c", &w, &x, &h, &rest) != 3 || x != 'x' || w == 0 || h == 0 || w > 16384 ||
-      h > 16384)
-    throw UsageError("--screen: expected WxH in pixels, like 1280x720, got \"" + screen + "\"");
-  o.width = static_cast<int>(w);
-  o.height = static_cast<int>(h);
+  const auto x = screen.find('x');
+  const auto w = x == std::string::npos ? std::nullopt : parseIndex(std::string_view(screen).substr(0, x));
+  const auto h = x == std::string::npos ? std::nullopt : parseIndex(std::string_view(screen).substr(x + 1));
+  if (!w || !h || *w == 0 || *h == 0 || *w > kMaxScreen || *h > kMaxScreen)
+    throw UsageError("--screen: expected WxH in pixels, like 1280x720, got \"" + clip(screen) + "\"");
+  o.width = *w;
+  o.height = *h;
   for (const auto& s : o.sets)
     if (s.find('=') == std::string::npos || s.find('.') == std::string::npos || s.find('.') > s.find('='))
-      throw UsageError("--set: expected Class.field=value, got \"" + s + "\"");
+      throw UsageError("--set: expected Class.field=value, got \"" + clip(s) + "\"");
   return o;
-}
-
-// ---- the timeline ------------------------------------------------------------------
-
-std::vector<TimelineEvent> parseTimeline(const std::string& text, const std::string& file) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw UsageError(fmt::format("{}: at byte {}: not valid JSON: {}", file, e.byte, e.what()));
-  }
-  if (!j.is_array()) throw UsageError(file + ": expected a JSON array of events");
-  std::vector<TimelineEvent> out;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    const Json& ev = j[i];
-    const std::string where = fmt::format("{}: event {}", file, i);
-    auto bad = [&](const std::string& why) -> UsageError { return UsageError(where + ": " + why); };
-    if (!ev.is_object()) throw bad("expected an object");
-    TimelineEvent e;
-    auto at = ev.find("at");
-    if (at == ev.end() || !at->is_number() || at->get<double>() < 0)
-      throw bad("expected \"at\": simulated seconds (a number, 0 or more)");
-    e.at = at->get<double>();
-    std::string action;
-    for (const char* a : kActions)
-      if (ev.contains(a)) {
-        if (!action.empty()) throw bad("more than one action (\"" + action + "\" and \"" + a + "\")");
-        action = a;
-      }
-    if (action.empty()) throw bad("no action; expected one of call, tap, hold, key, touch, axis, tilt");
-    for (auto k = ev.begin(); k != ev.end(); ++k) {
-      const std::string& key = k.key();
-      const bool ok = key == "at" || key == action || (action == "call" && (key == "arg" || key == "object")) ||
-                      (action == "hold" && key == "for");
-      if (!ok) throw bad("unknown key \"" + key + "\" for a " + action + " event");
-    }
-    const Json& v = ev[action];
-    if (action == "call") {
-      e.kind = TimelineEvent::Kind::Call;
-      if (!v.is_string()) throw bad("\"call\" expects \"Class.method\"");
-      const std::string s = v.get<std::string>();
-      const auto dot = s.find('.');
-      if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
-        throw bad("\"call\" expects \"Class.method\", got \"" + s + "\"");
-      e.cls = s.substr(0, dot);
-      e.method = s.substr(dot + 1);
-      const ClassInfo* info = TypeRegistry::instance().find(e.cls);
-      if (!info) throw bad("unknown class \"" + e.cls + "\"");
-      const MethodInfo* m = info->findMethod(e.method);
-      if (!m) throw bad(e.cls + " has no callable method \"" + e.method + "\"");
-      if (auto o = ev.find("object"); o != ev.end()) {
-        if (!o->is_string()) throw bad("\"object\" expects an object path");
-        e.object = o->get<std::string>();
-      }
-      auto argIt = ev.find("arg");
-      if (m->arg == ArgKind::None) {
-        if (argIt != ev.end()) throw bad(e.cls + "." + e.method + " takes no argument");
-      } else {
-        if (argIt == ev.end()) throw bad(e.cls + "." + e.method + " takes " + argKindName(m->arg) + " (\"arg\")");
-        if (m->arg == ArgKind::Object) {
-          if (!argIt->is_string()) throw bad("\"arg\" of " + e.cls + "." + e.method + " is an object path");
-          e.argPath = argIt->get<std::string>();
-        } else {
-          auto a = coerceArg(argFromJson(*argIt), m->arg);
-          if (!a) throw bad(fmt::format("{}.{} takes {}, got {}", e.cls, e.method, argKindName(m->arg), argIt->dump()));
-          e.arg = *a;
-        }
-      }
-    } else if (action == "tap" || action == "hold") {
-      e.kind = action == "tap" ? TimelineEvent::Kind::Tap : TimelineEvent::Kind::Hold;
-      if (!v.is_string() || v.get<std::string>().empty()) throw bad("\"" + action + "\" expects an object path");
-      e.object = v.get<std::string>();
-      if (action == "hold") {
-        auto f = ev.find("for");
-        if (f == ev.end() || !f->is_number() || f->get<double>() < 0) throw bad("\"hold\" needs \"for\": seconds");
-        e.holdFor = f->get<double>();
-      }
-    } else if (action == "key") {
-      e.kind = TimelineEvent::Kind::Key;
-      if (!v.is_string() || v.get<std::string>().empty()) throw bad("\"key\" expects a key name like \"Escape\"");
-      e.key = v.get<std::string>();
-    } else if (action == "touch") {
-      e.kind = TimelineEvent::Kind::Touch;
-      if (!v.is_object()) throw bad("\"touch\" expects {\"id\", \"phase\", \"x\", \"y\"}");
-      for (auto k = v.begin(); k != v.end(); ++k)
-        if (k.key() != "id" && k.key() != "phase" && k.key() != "x" && k.key() != "y")
-          throw bad("unknown touch key \"" + k.key() + "\"");
-      if (!v.contains("id") || !v["id"].is_number_integer()) throw bad("\"touch\" needs an integer \"id\"");
-      if (!v.contains("x") || !v["x"].is_number() || !v.contains("y") || !v["y"].is_number())
-        throw bad("\"touch\" needs numbers \"x\" and \"y\" (pixels from the bottom-left)");
-      e.touchId = v["id"].get<int>();
-      e.point = Vec2(v["x"].get<float>(), v["y"].get<float>());
-      const std::string phase = v.value("phase", "");
-      static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
-                                                                  {"moved", TouchPhase::Moved},
-                                                                  {"stationary", TouchPhase::Stationary},
-                                                                  {"ended", TouchPhase::Ended},
-                                                                  {"canceled", TouchPhase::Canceled}};
-      bool found = false;
-      for (const auto& [n, p] : phases)
-        if (phase == n) {
-          e.phase = p;
-          found = true;
-        }
-      if (!found) throw bad("\"phase\" expects began, moved, stationary, ended or canceled");
-    } else if (action == "axis") {
-      e.kind = TimelineEvent::Kind::Axis;
-      if (!v.is_object() || v.empty()) throw bad("\"axis\" expects {\"Name\": value}");
-      for (auto k = v.begin(); k != v.end(); ++k) {
-        if (!k->is_number()) throw bad("axis \"" + k.key() + "\" expects a number");
-        e.axes.emplace_back(k.key(), k->get<float>());
-      }
-    } else {
-      e.kind = TimelineEvent::Kind::Tilt;
-      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw bad("\"tilt\" expects [x, y, z]");
-      e.tilt = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    }
-    out.push_back(std::move(e));
-  }
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
-  return out;
-}
-
-namespace {
-GameObject* findAny(Engine& engine, const std::string& path) {
-  for (Scene* s : {engine.activeScene(), &engine.persistentScene()})
-    if (s)
-      if (GameObject* g = s->findPath(path)) return g;
-  return nullptr;
-}
-}  // namespace
-
-void TimelinePlayer::apply(Engine& engine, double now) {
-  auto& in = engine.input();
-  for (auto it = releases_.begin(); it != releases_.end();) {
-    if (it->at <= now + 1e-9 && engine.frameCount() >= it->notBeforeFrame) {
-      in.queueTouch(it->finger, TouchPhase::Ended, it->point);
-      it = releases_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  while (next_ < events_.size() && events_[next_].at <= now + 1e-9) run(engine, events_[next_++], now);
-}
-
-void TimelinePlayer::run(Engine& engine, const TimelineEvent& e, double now) {
-  auto& in = engine.input();
-  switch (e.kind) {
-    case TimelineEvent::Kind::Call: {
-      const ClassInfo* info = TypeRegistry::instance().find(e.cls);
-      Component* c = nullptr;
-      if (!e.object.empty()) {
-        GameObject* go = findAny(engine, e.object);
-        c = go ? go->getComponent(*info) : nullptr;
-        if (!c) {
-          Log::write("timeline: call " + e.cls + "." + e.method + ": no " + e.cls + " on \"" + e.object + "\"");
-          return;
-        }
-      } else {
-        c = engine.findComponent(*info, true);
-        if (!c) {
-          Log::write("timeline: call " + e.cls + "." + e.method + ": no active " + e.cls);
-          return;
-        }
-      }
-      const MethodInfo* m = c->classInfo().findMethod(e.method);
-      Arg arg = e.arg;
-      if (m->arg == ArgKind::Object) {
-        GameObject* target = findAny(engine, e.argPath);
-        if (!target) {
-          Log::write("timeline: call " + e.cls + "." + e.method + ": no object \"" + e.argPath + "\"");
-          return;
-        }
-        arg = Ref<GameObject>(target);
-      }
-      m->call(*c, arg);
-      return;
-    }
-    case TimelineEvent::Kind::Tap:
-    case TimelineEvent::Kind::Hold: {
-      GameObject* go = findAny(engine, e.object);
-      const char* verb = e.kind == TimelineEvent::Kind::Tap ? "tap" : "hold";
-      if (!go || !go->activeInHierarchy()) {
-        Log::write(std::string("timeline: ") + verb + " " + e.object + ": no such active object");
-        return;
-      }
-      auto* rt = go->getComponent<RectTransform>();
-      if (!rt) {
-        Log::write(std::string("timeline: ") + verb + " " + e.object + ": not a UI element (no RectTransform)");
-        return;
-      }
-      const auto corners = rt->worldCorners();
-      const Vec2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-      const int finger = nextFinger_++;
-      in.queueTouch(finger, TouchPhase::Began, centre);
-      releases_.push_back(Release{now + e.holdFor, finger, centre, engine.frameCount() + 1});
-      return;
-    }
-    case TimelineEvent::Kind::Key:
-      in.queueKeyDown(e.key);
-      return;
-    case TimelineEvent::Kind::Touch:
-      in.queueTouch(e.touchId, e.phase, e.point);
-      return;
-    case TimelineEvent::Kind::Axis:
-      for (const auto& [name, value] : e.axes) in.setAxis(name, value);
-      return;
-    case TimelineEvent::Kind::Tilt:
-      in.setAcceleration(e.tilt);
-      return;
-  }
 }
 
 // ---- the state dump ----------------------------------------------------------------
@@ -298,10 +104,9 @@ Json stateDump(Engine& engine) {
   j["gameTime"] = engine.time();
   j["gameSpeed"] = engine.timeScale();
   Json state = Json::object();
-  if (const ClassInfo* gc = TypeRegistry::instance().find("GameConstants"); gc && gc->factory) {
-    auto probe = gc->factory();  // static fields: any instance reads them
-    for (const auto& f : gc->fields) state[f.name] = f.write(*probe);
-  }
+  if (const ClassInfo* gc = TypeRegistry::instance().find("GameConstants"))
+    for (const auto& f : gc->fields)
+      if (f.isStatic) state[f.name] = f.writeStatic();
   j["state"] = state;
   const auto& p = engine.prefs().contents();
   Json prefs = {{"ints", Json::object()}, {"floats", Json::object()}, {"strings", Json::object()}};
@@ -330,6 +135,15 @@ struct SetContext : FieldContext {
   std::optional<float> asset(std::string_view, std::string_view) override { return 0.0f; }
 };
 
+// A `--set` value: JSON, or else a bare word, which is a string.
+Json setValue(const std::string& text) {
+  try {
+    return parseJsonDocument(text);
+  } catch (const JsonDocumentError&) {
+    return text;
+  }
+}
+
 struct SetOverride {
   const ClassInfo* cls;
   const FieldInfo* field;
@@ -339,27 +153,23 @@ struct SetOverride {
 SetOverride parseSet(const std::string& s) {
   const auto eq = s.find('=');
   const auto dot = s.find('.');
-  const std::string cls = s.substr(0, dot), field = s.substr(dot + 1, eq - dot - 1), text = s.substr(eq + 1);
+  const std::string cls = s.substr(0, dot), field = s.substr(dot + 1, eq - dot - 1);
+  const std::string what = "--set " + clip(s);
   const ClassInfo* info = TypeRegistry::instance().find(cls);
-  if (!info) throw UsageError("--set " + s + ": unknown class \"" + cls + "\"");
+  if (!info) throw UsageError(what + ": unknown class \"" + clip(cls) + "\"");
   const FieldInfo* f = info->findField(field);
-  if (!f) throw UsageError("--set " + s + ": " + cls + " has no field \"" + field + "\"");
-  Json value;
-  try {
-    value = Json::parse(text);
-  } catch (const Json::parse_error&) {
-    value = text;  // a bare word is a string
-  }
-  if (!info->factory) throw UsageError("--set " + s + ": " + cls + " cannot be created");
+  if (!f) throw UsageError(what + ": " + cls + " has no field \"" + clip(field) + "\"");
+  Json value = setValue(s.substr(eq + 1));
+  if (!info->factory) throw UsageError(what + ": " + cls + " cannot be created");
   // Check the value now, on a detached instance; static fields take it at once.
   auto probe = info->factory();
   SetContext ctx;
   try {
     f->read(*probe, value, ctx);
   } catch (const FieldError& e) {
-    throw UsageError("--set " + s + ": " + e.what());
+    throw UsageError(what + ": " + e.what());
   }
-  return SetOverride{info, f, value};
+  return SetOverride{info, f, std::move(value)};
 }
 
 // The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
@@ -423,12 +233,13 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   } else {
     const std::string& sc = *o.scene;
     const bool numeric = !sc.empty() && std::all_of(sc.begin(), sc.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const BuildEntry* entry = numeric ? engine->loader().entry(std::atoi(sc.c_str())) : engine->loader().entry(sc);
+    const auto index = numeric ? parseIndex(sc) : std::nullopt;
+    const BuildEntry* entry = !numeric ? engine->loader().entry(sc) : index ? engine->loader().entry(*index) : nullptr;
     if (!entry) {
       std::string names;
       for (const auto& e : engine->loader().buildList())
         names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.index, e.name);
-      err << "dustcart: --scene " << sc << ": no such scene in the build list (" << names << ")\n";
+      err << "dustcart: --scene " << clip(sc) << ": no such scene in the build list (" << names << ")\n";
       return kBadInput;
     }
     loadErr = engine->loadSceneNow(entry->index);

@@ -57,6 +57,10 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
       {{"run", "--scene", "Atlantis"}, "no such scene"},
       {{"run", "--input", "/nonexistent/timeline.json"}, "cannot open"},
       {{"run", "--bogus"}, "--bogus"},
+      {{"run", "--scene", "99999999999"}, "no such scene"},
+      {{"run", "--screen", "99999999999x720"}, "--screen"},
+      {{"run", "--screen", "-1280x720"}, "--screen"},
+      {{"run", "--seconds", "1e300"}, "--seconds"},
   };
   for (auto& c : cases) {
     if (c.args.size() > 1 && c.args[1] != "--input") c.args.insert(c.args.end(), {"--prefs", prefs()});
@@ -73,6 +77,10 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {"[{\"at\": 1, ", "not valid JSON"},
       {"{}", "expected a JSON array"},
       {R"([{"tap": "Canvas/X"}])", "event 0: expected \"at\""},
+      {R"([{"at": -1, "tap": "Canvas/X"}])", "event 0: expected \"at\""},
+      {R"([{"at": "soon", "tap": "Canvas/X"}])", "event 0: at: expected a number"},
+      {R"([{"at": 0, "tapp": "Canvas/X"}])", "event 0: unknown field \"tapp\""},
+      {R"([{"at": 0, "tap": "A"}, 5])", "event 1: expected an object"},
       {R"([{"at": 0, "key": "Escape"}, {"at": 1}])", "event 1: no action"},
       {R"([{"at": 0, "tap": "A", "key": "Escape"}])", "more than one action"},
       {R"([{"at": 0, "call": "Nope.x"}])", "unknown class \"Nope\""},
@@ -80,10 +88,14 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "call": "LevelSelecScript.hookLevelSelected"}])", "takes an int"},
       {R"([{"at": 0, "call": "LevelSelecScript.hookLevelSelected", "arg": "three"}])", "takes an int"},
       {R"([{"at": 0, "hold": "A"}])", "\"for\""},
-      {R"([{"at": 0, "touch": {"id": 0, "phase": "pressed", "x": 1, "y": 2}}])", "\"phase\""},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": "pressed", "x": 1, "y": 2}}])", "touch: phase: expected one of"},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": "began", "x": 1}}])", "touch: expected \"y\""},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": "began", "x": 1, "y": 2, "z": 3}}])", "touch: unknown field \"z\""},
       {R"([{"at": 0, "tilt": [0, 1]}])", "[x, y, z]"},
-      {R"([{"at": 0, "axis": {"Horizontal": "left"}}])", "expects a number"},
-      {R"([{"at": 0, "key": "Escape", "for": 2}])", "unknown key \"for\""},
+      {R"([{"at": 0, "axis": {"Horizontal": "left"}}])", "axis: \"Horizontal\": expected a number"},
+      {R"([{"at": 0, "key": "Escape", "for": 2}])", "unknown field \"for\""},
+      {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
+      {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
   };
   for (const auto& c : cases) {
     const auto file = write("timeline.json", c.text);
@@ -91,6 +103,112 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
     EXPECT_NE(err.str().find("timeline.json"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(c.says), std::string::npos) << c.text << " -> " << err.str();
   }
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string longArray(std::size_t n) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < n; ++i) s += i ? ", 12345" : "12345";
+  return s + "]";
+}
+
+// Documents built to break readers: each is refused with exit status 2 and a
+// short message that names the file and, past the top level, the event.
+TEST_F(Cli, HostileTimelinesAreRefusedWithAShortMessage) {
+  struct Case {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {nested(100000), "nested deeper than"},
+      {R"([{"at": 0, "tap": )" + nested(100000) + "}]", "nested deeper than"},
+      {R"([{"at": 1e400, "tap": "A"}])", "number overflow"},
+      {R"([{"at": 0, "hold": "A", "for": -1e400}])", "number overflow"},
+      {"[{\"at\": 0, \"key\": \"\xff\xfe\"}]", "not valid JSON"},
+      {"[{\"at\": 0, \"key\": \"Esc", "not valid JSON"},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": 1.5, "x": 1, "y": 2}}])", "event 0: touch: phase: expected one of"},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": true, "x": 1, "y": 2}}])", "event 0: touch: phase: expected one of"},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": 7, "x": 1, "y": 2}}])", "event 0: touch: phase: expected one of"},
+      {R"([{"at": 0, "touch": {"id": 10000000000, "phase": "began", "x": 1, "y": 2}}])", "id: integer out of range"},
+      {R"([{"at": 0, "touch": {"id": 0.5, "phase": "began", "x": 1, "y": 2}}])", "id: expected an integer"},
+      {R"([{"at": 0, "touch": {"id": 0, "phase": "began", "x": 1e39, "y": 2}}])", "x: number out of range"},
+      {R"([{"at": 0, "tilt": [0, 0, -1e39]}])", "tilt: number out of range"},
+      {R"([{"at": 0, "axis": {"Horizontal": 1e39}}])", "number out of range"},
+      {R"([{"at": 0, "axis": {}}])", "axis: expected {\"Name\": value}"},
+      {R"([{"at": 0, "call": "LevelSelecScript.hookLevelSelected", "arg": 1e30}])", "takes an int"},
+      {R"([{"at": 0, "call": "LevelSelecScript.hookLevelSelected", "arg": 2147483648}])", "takes an int"},
+      {R"([{"at": 0, "call": "LevelSelecScript.hookLevelSelected", "arg": [1]}])", "takes an int"},
+      {R"([{"at": 0, "call": "Slider.setValue", "arg": 1e39}])", "takes a float"},
+      {R"([{"at": 0, "call": "Text.setText", "arg": )" + longArray(20000) + "}]", "takes a string"},
+      {R"([{"at": 0, "key": )" + longArray(20000) + "}]", "key: expected a string"},
+      {R"([{"at": 0, "call": ")" + std::string(100000, 'C') + R"(.x"}])", "unknown class"},
+  };
+  for (const auto& c : cases) {
+    const auto file = write("timeline.json", c.text);
+    EXPECT_EQ(run({"run", "--input", file.string(), "--prefs", prefs()}), kBadInput) << c.says;
+    EXPECT_NE(err.str().find("timeline.json"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << c.says << " -> " << err.str();
+    EXPECT_LT(err.str().size(), 400u) << c.says;
+  }
+}
+
+TEST_F(Cli, HostileSetValuesAreRefusedWithAShortMessage) {
+  struct Case {
+    std::string set;
+    const char* says;
+  } cases[] = {
+      {"GameConstants.selectedLevel=1e400", "expected an integer"},
+      {"GameConstants.selectedLevel=10000000000", "integer out of range"},
+      {"GameConstants.selectedLevel=-10000000000", "integer out of range"},
+      {"GameConstants.selectedLevel=1.5", "expected an integer"},
+      {"AdsManager.countTime=1e39", "number out of range"},
+      {"AdsManager.countTime=1e400", "expected a number"},
+      {"AdsManager.showLogs=" + nested(100000), "expected a boolean"},
+      {"AdsManager.showLogs=" + longArray(20000), "expected a boolean"},
+      {"AdsManager.showLogs=\"" + std::string(100000, 'x') + "\"", "expected a boolean"},
+      {"AdsManager.countTime=\xff\xfe", "expected a number"},
+      {std::string(100000, 'C') + ".x=1", "unknown class"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run({"run", "--set", c.set, "--prefs", prefs()}), kBadInput) << c.says;
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << c.says << " -> " << err.str();
+    EXPECT_LT(err.str().size(), 400u) << c.says;
+  }
+  EXPECT_EQ(GameConstants::selectedLevel, 0) << "a refused value is never half set";
+}
+
+TEST_F(Cli, TimelineEventsCarryEveryActionsValuesInTimeOrder) {
+  const auto events = parseTimeline(R"([
+    {"at": 2, "touch": {"id": 3, "phase": "ended", "x": 10.5, "y": -4}},
+    {"at": 1, "axis": {"Horizontal": -1, "Vertical": 0.5}},
+    {"at": 1, "tilt": [0, -1, 0.25]},
+    {"at": 0.5, "call": "LevelSelecScript.hookLevelSelected", "arg": 3.0, "object": "Canvas/LevelPanel"},
+    {"at": 0.5, "hold": "Canvas/Gas", "for": 1.5},
+    {"at": 0, "key": "Escape"}
+  ])",
+                                    "t.json");
+  using K = TimelineEvent::Kind;
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].kind, K::Key);
+  EXPECT_EQ(events[0].key, "Escape");
+  EXPECT_EQ(events[1].kind, K::Call) << "ties keep file order";
+  EXPECT_EQ(events[1].cls, "LevelSelecScript");
+  EXPECT_EQ(events[1].method, "hookLevelSelected");
+  EXPECT_EQ(events[1].object, "Canvas/LevelPanel");
+  EXPECT_EQ(std::get<int>(events[1].arg), 3) << "a whole number passes for an int";
+  EXPECT_EQ(events[2].kind, K::Hold);
+  EXPECT_DOUBLE_EQ(events[2].holdFor, 1.5);
+  EXPECT_EQ(events[3].kind, K::Axis);
+  ASSERT_EQ(events[3].axes.size(), 2u);
+  EXPECT_EQ(events[3].axes[0], (std::pair<std::string, float>{"Horizontal", -1.f}));
+  EXPECT_EQ(events[3].axes[1], (std::pair<std::string, float>{"Vertical", 0.5f}));
+  EXPECT_EQ(events[4].kind, K::Tilt);
+  EXPECT_EQ(events[4].tilt, Vec3(0, -1, 0.25f));
+  EXPECT_EQ(events[5].kind, K::Touch);
+  EXPECT_EQ(events[5].touchId, 3);
+  EXPECT_EQ(events[5].phase, TouchPhase::Ended);
+  EXPECT_EQ(events[5].point, Vec2(10.5f, -4));
+  EXPECT_DOUBLE_EQ(events[5].at, 2);
 }
 
 TEST_F(Cli, BrokenSceneFileExitsWithThreeAndKeepsPrefs) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -253,6 +254,13 @@ TEST_F(PrefsTest, MissingFileWithDamagedBakStartsEmpty) {
   EXPECT_NE(line.find("starting empty"), std::string::npos) << line;
 }
 
+std::string repeat(std::string_view s, std::size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (std::size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 struct Broken {
   const char* name;
   std::string bytes;
@@ -278,6 +286,10 @@ TEST_P(PrefsDamagedTest, RecoversFromBakOrStartsEmptyAndKeepsTheDamagedCopy) {
     const std::string& line = Log::lines()[0].text;
     EXPECT_NE(line.find(file_.string() + " is damaged ("), std::string::npos) << line;
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    // However big or strange the file, the line quotes only a short excerpt of it.
+    EXPECT_LT(line.size(), 400 + 3 * file_.string().size()) << line.substr(0, 1000);
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char ch) { return ch >= 0x20 && ch < 0x7f; }))
+        << line;
     if (withBak) {
       EXPECT_NE(line.find("recovered from " + bak().string()), std::string::npos) << line;
       EXPECT_EQ(p.getInt("level"), 4);
@@ -305,22 +317,35 @@ TEST_P(PrefsDamagedTest, RecoversFromBakOrStartsEmptyAndKeepsTheDamagedCopy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsDamagedTest,
-    ::testing::Values(Broken{"Empty", "", "empty"}, Broken{"Blank", " \n", "empty"},
-                      Broken{"Truncated", R"({"ints": {"a": 1, "b": 2)", "unexpected end of input"},
-                      Broken{"Garbage",
-                             std::string("\x7f"
-                                         "ELF\0\xff\xfe junk",
-                                         12),
-                             "syntax error"},
-                      Broken{"TopLevelArray", "[1, 2, 3]", "top level is array"},
-                      Broken{"SectionNotObject", R"({"floats": [0.5]})", R"("floats" is array)"},
-                      Broken{"IntHoldsString", R"({"ints": {"lives": "three"}})", R"("ints"."lives" is string)"},
-                      Broken{"IntNotIntegral", R"({"ints": {"a": 1.5}})", "not an integer"},
-                      Broken{"IntOutOfRange", R"({"ints": {"a": 4294967296}})", "int range"},
-                      Broken{"FloatOutOfRange", R"({"floats": {"f": 3.5e38}})", "float range"},
-                      Broken{"FloatHoldsBool", R"({"floats": {"f": true}})", R"("floats"."f" is boolean)"},
-                      Broken{"StringHoldsNull", R"({"strings": {"s": null}})", R"("strings"."s" is null)"},
-                      Broken{"KeyInTwoSections", R"({"ints": {"k": 1}, "strings": {"k": "x"}})", "in both"}),
+    ::testing::Values(
+        Broken{"Empty", "", "empty"}, Broken{"Blank", " \n", "empty"},
+        Broken{"Truncated", R"({"ints": {"a": 1, "b": 2)", "unexpected end of input"},
+        Broken{"Garbage",
+               std::string("\x7f"
+                           "ELF\0\xff\xfe junk",
+                           12),
+               "syntax error"},
+        Broken{"TopLevelArray", "[1, 2, 3]", "top level is array"},
+        Broken{"SectionNotObject", R"({"floats": [0.5]})", R"("floats" is array)"},
+        Broken{"IntHoldsString", R"({"ints": {"lives": "three"}})", R"("ints"."lives" is string)"},
+        Broken{"IntNotIntegral", R"({"ints": {"a": 1.5}})", "not an integer"},
+        Broken{"IntOutOfRange", R"({"ints": {"a": 4294967296}})", "int range"},
+        Broken{"FloatOutOfRange", R"({"floats": {"f": 3.5e38}})", "float range"},
+        Broken{"FloatHoldsBool", R"({"floats": {"f": true}})", R"("floats"."f" is boolean)"},
+        Broken{"StringHoldsNull", R"({"strings": {"s": null}})", R"("strings"."s" is null)"},
+        Broken{"KeyInTwoSections", R"({"ints": {"k": 1}, "strings": {"k": "x"}})", "in both"},
+        // Shapes that once crashed the game at every launch or flooded the log.
+        Broken{"DeepTopLevel", std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
+        Broken{"DeepValue", R"({"ints": {"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+               "nested deeper"},
+        Broken{"DeepUnclosed", std::string(100000, '{'), "nested deeper"},
+        Broken{"NumberOverflow", R"({"floats": {"f": 1e400}})", "number overflow"},
+        Broken{"NegativeOverflow", R"({"ints": {"a": -1e400}})", "number overflow"},
+        Broken{"HugeKey", R"({"ints": {")" + std::string(1000000, 'k') + R"(": "x"}})", R"("ints"."kkkk)"},
+        Broken{"HugeValue", R"({"strings": {"s": [1)" + repeat(", 1", 100000) + "]}}", R"("strings"."s" is array)"},
+        Broken{"NonUtf8Value", "{\"strings\": {\"s\": \"\xff\xfe\"}}", "ill-formed UTF-8"},
+        Broken{"NonUtf8Key", "{\"ints\": {\"\xc3\x28\": 1}}", "ill-formed UTF-8"},
+        Broken{"TruncatedInString", R"({"strings": {"s": "abc)", "missing closing quote"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, FlushWritesOncePerDirtyFrame) {

@@ -8,12 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 
 namespace dc {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 const char* touchPhaseName(TouchPhase p);
+
+template <>
+struct EnumNames<TouchPhase> {
+  static constexpr std::pair<TouchPhase, const char*> values[] = {{TouchPhase::Began, "began"},
+                                                                  {TouchPhase::Moved, "moved"},
+                                                                  {TouchPhase::Stationary, "stationary"},
+                                                                  {TouchPhase::Ended, "ended"},
+                                                                  {TouchPhase::Canceled, "canceled"}};
+};
 
 struct Touch {
   int fingerId = 0;

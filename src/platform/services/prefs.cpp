@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/json_document.h"
 #include "platform/services/log.h"
 
 namespace dc {
@@ -90,12 +91,25 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] ".
-std::string jsonReason(const std::exception& e) {
-  std::string_view what = e.what();
-  if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string_view::npos)
-    what.remove_prefix(end + 2);
-  return std::string(what);
+// Text from a damaged file (a reason quoting it, a key) as a log line shows
+// it: the JSON library's "[json.exception.parse_error.101] " tag dropped,
+// bytes outside printable ASCII escaped, cut short when long.
+std::string forLog(std::string_view text, std::size_t maxChars = 160) {
+  std::string out;
+  if (auto tag = text.find("[json.exception."); tag != std::string_view::npos) {
+    if (auto end = text.find("] ", tag); end != std::string_view::npos) {
+      out = forLog(text.substr(0, tag), maxChars);
+      return out + forLog(text.substr(end + 2), maxChars > out.size() ? maxChars - out.size() : 0);
+    }
+  }
+  for (unsigned char c : text) {
+    if (out.size() >= maxChars) return out + "...";
+    if (c >= 0x20 && c < 0x7f)
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("\\x{:02x}", c);
+  }
+  return out;
 }
 
 bool parseInt(const json& v, int& out) {
@@ -172,9 +186,9 @@ bool PrefsStore::parse(std::string_view text, Contents& out, std::string& reason
   }
   json j;
   try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    reason = jsonReason(e);
+    j = parseJsonDocument(text);
+  } catch (const JsonDocumentError& e) {
+    reason = forLog(e.what());
     return false;
   }
   if (!j.is_object()) {
@@ -199,7 +213,7 @@ bool PrefsStore::parse(std::string_view text, Contents& out, std::string& reason
     }
     for (auto& [key, v] : it->items()) {
       if (auto other = owner(key); !other.empty()) {
-        reason = fmt::format("key \"{}\" is in both \"{}\" and \"{}\"", key, other, section);
+        reason = fmt::format("key \"{}\" is in both \"{}\" and \"{}\"", forLog(key, 60), other, section);
         return false;
       }
       bool ok = false;
@@ -220,8 +234,8 @@ bool PrefsStore::parse(std::string_view text, Contents& out, std::string& reason
         if (ok) c.strings.emplace(key, v.get<std::string>());
       }
       if (!ok) {
-        reason = fmt::format("\"{}\".\"{}\" is {} {}, not {}", section, key, v.type_name(),
-                             v.dump(-1, ' ', false, json::error_handler_t::replace), want);
+        reason = fmt::format("\"{}\".\"{}\" is {} {}, not {}", section, forLog(key, 60), v.type_name(),
+                             forLog(jsonExcerpt(v)), want);
         return false;
       }
     }
