@@ -1,6 +1,6 @@
 #include "frontend/countdown_manager.h"
 
-#include <fmt/core.h>
+#include <fmt/format.h>  // format_to_n needs the full header
 
 #include <cstddef>
 #include <string_view>
