@@ -137,5 +137,19 @@ TEST(Registry, NumbersOutOfRangeAreFieldErrors) {
   }
 }
 
+TEST(Registry, FloatArgumentsBecomeIntsOnlyWhenWholeAndInRange) {
+  struct Case {
+    float given;
+    std::optional<int> taken;
+  };
+  const Case cases[] = {{3.0f, 3}, {-2147483648.0f, -2147483647 - 1}, {2.5f, std::nullopt},
+                        {2147483648.0f, std::nullopt}, {1e30f, std::nullopt}, {-1e30f, std::nullopt}};
+  for (const auto& c : cases) {
+    const auto a = coerceArg(Arg{c.given}, ArgKind::Int);
+    ASSERT_EQ(a.has_value(), c.taken.has_value()) << c.given;
+    if (a) EXPECT_EQ(std::get<int>(*a), *c.taken) << c.given;
+  }
+}
+
 }  // namespace
 }  // namespace dc

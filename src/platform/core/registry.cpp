@@ -128,7 +128,10 @@ std::optional<Arg> coerceArg(const Arg& a, ArgKind to) {
       return Arg{};
     case ArgKind::Int:
       if (auto* i = std::get_if<int>(&a)) return Arg{*i};
-      if (auto* f = std::get_if<float>(&a); f && std::floor(*f) == *f) return Arg{static_cast<int>(*f)};
+      // A whole float within int range; anything else would not convert soundly.
+      if (auto* f = std::get_if<float>(&a);
+          f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
+        return Arg{static_cast<int>(*f)};
       return std::nullopt;
     case ArgKind::Float:
       if (auto* f = std::get_if<float>(&a)) return Arg{*f};
