@@ -1,8 +1,7 @@
 #include "frontend/countdown_manager.h"
 
-#include <fmt/format.h>  // format_to_n needs the full header
-
-#include <cstddef>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "frontend/scene_refs.h"
@@ -17,9 +16,12 @@ void CountdownManager::ShowCount() {
   if (!label) return;
   // Formatted into a buffer of its own: a tick allocates nothing but what
   // the label keeps.
+  static constexpr std::string_view kLead = "Ad coming in : ", kTail = " s";
   char buf[48];
-  const auto written = fmt::format_to_n(buf, sizeof buf, "Ad coming in : {} s", counter);
-  label->setText(std::string_view(buf, static_cast<std::size_t>(written.out - buf)));
+  std::memcpy(buf, kLead.data(), kLead.size());
+  char* end = std::to_chars(buf + kLead.size(), buf + sizeof buf - kTail.size(), counter).ptr;
+  std::memcpy(end, kTail.data(), kTail.size());
+  label->setText(std::string_view(buf, static_cast<std::size_t>(end - buf) + kTail.size()));
 
   --counter;
   if (counter < 0) {
