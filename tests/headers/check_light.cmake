@@ -1,5 +1,5 @@
 # Lists the headers a source file pulls in (the compiler's -M output) and
-# fails when one of the forbidden ones is among them.
+# fails when one of the forbidden ones (FORBID, a list) is among them.
 execute_process(
   COMMAND ${CXX} -std=c++20 -I${SRC} -M ${FILE}
   OUTPUT_VARIABLE deps
@@ -7,9 +7,7 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot list the headers of ${FILE}")
 endif()
-foreach(bad IN ITEMS nlohmann/json.hpp platform/core/engine.h platform/core/registration.h
-                     platform/core/field_codecs.h platform/services/adnet.h platform/services/prefs.h
-                     platform/services/input.h platform/ui/ platform/scene/scene_loader.h /filesystem)
+foreach(bad IN LISTS FORBID)
   string(FIND "${deps}" "${bad}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${FILE} pulls in ${bad}")

@@ -1,6 +1,7 @@
 #pragma once
-// What a .cpp file that registers classes includes: the registration builder
-// and DC_REGISTER, the field codecs and JSON.
+// What a .cpp file that registers classes includes: the registration builder,
+// DC_REGISTER and the field codecs. Not the JSON library: the codecs reach
+// values through core/json_access.h.
 //
 //   DC_REGISTER(MainMenuScript, c) {
 //     c.field("exitPanel", &MainMenuScript::exitPanel);
