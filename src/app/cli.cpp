@@ -118,7 +118,16 @@ Json stateDump(Engine& engine) {
   for (Scene* sc : {engine.activeScene(), &engine.persistentScene()}) {
     if (!sc) continue;
     for (const auto& r : sc->roots())
-      r->forEach([&](GameObject& g) { objects.push_back({{"path", g.path()}, {"active", g.activeInHierarchy()}}); });
+      r->forEach([&](GameObject& g) {
+        const Vec3 p = g.position(), e = g.eulerAngles();
+        Json components = Json::array();
+        for (const auto& c : g.components()) components.push_back(c->className());
+        objects.push_back({{"path", g.path()},
+                           {"active", g.activeInHierarchy()},
+                           {"position", {p.x, p.y, p.z}},
+                           {"rotation", {e.x, e.y, e.z}},
+                           {"components", std::move(components)}});
+      });
   }
   j["objects"] = objects;
   return j;

@@ -82,10 +82,12 @@ struct HoldEvent {
 struct KeyEvent {
   double at = 0;
   std::string key;
+  Optional<double> holdFor;  // without it the key is pressed and released
   template <class V>
   void visitFields(V& v) {
     v("at", at);
     v("key", key);
+    v("for", holdFor);
   }
 };
 
@@ -373,8 +375,11 @@ class EventReader {
 
   TimelineEvent key(const KeyEvent& k) const {
     if (k.key.empty()) throw bad("\"key\" expects a key name like \"Escape\"");
+    if (k.holdFor.given && k.holdFor.value < 0)
+      throw bad(fmt::format("\"key\" holds for a time of 0 or more, got {}", k.holdFor.value));
     TimelineEvent e = event(TimelineEvent::Kind::Key, k.at);
     e.key = k.key;
+    e.holdFor = k.holdFor.given ? k.holdFor.value : -1;
     return e;
   }
 
@@ -437,6 +442,14 @@ void TimelinePlayer::apply(Engine& engine, double now) {
       ++it;
     }
   }
+  for (auto it = keyReleases_.begin(); it != keyReleases_.end();) {
+    if (it->at <= now + 1e-9 && engine.frameCount() >= it->notBeforeFrame) {
+      in.queueKeyUp(it->key);
+      it = keyReleases_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   while (next_ < events_.size() && events_[next_].at <= now + 1e-9) run(engine, events_[next_++], now);
 }
 
@@ -494,7 +507,12 @@ void TimelinePlayer::run(Engine& engine, const TimelineEvent& e, double now) {
       return;
     }
     case TimelineEvent::Kind::Key:
-      in.queueKeyDown(e.key);
+      if (e.holdFor < 0) {
+        in.queueKeyDown(e.key);  // down this frame, up the next
+      } else {
+        in.queueKeyDown(e.key, /*hold=*/true);
+        keyReleases_.push_back(KeyRelease{now + e.holdFor, e.key, engine.frameCount() + 1});
+      }
       return;
     case TimelineEvent::Kind::Touch:
       in.queueTouch(e.touchId, e.phase, e.point);

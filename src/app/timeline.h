@@ -17,7 +17,7 @@ struct TimelineEvent {
   std::string cls, method, object;  // call; tap/hold path in `object`
   Arg arg;                          // call argument (an object argument is a path string)
   std::string argPath;
-  double holdFor = 0;
+  double holdFor = 0;  // hold: seconds; key: seconds held, or < 0 for a press
   std::string key;
   int touchId = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -51,6 +51,12 @@ class TimelinePlayer {
   std::vector<TimelineEvent> events_;
   std::size_t next_ = 0;
   std::vector<Release> releases_;
+  struct KeyRelease {
+    double at;
+    std::string key;
+    std::uint64_t notBeforeFrame;
+  };
+  std::vector<KeyRelease> keyReleases_;
   int nextFinger_ = 10;
 };
 

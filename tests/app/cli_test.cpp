@@ -93,7 +93,8 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "touch": {"id": 0, "phase": "began", "x": 1, "y": 2, "z": 3}}])", "touch: unknown field \"z\""},
       {R"([{"at": 0, "tilt": [0, 1]}])", "[x, y, z]"},
       {R"([{"at": 0, "axis": {"Horizontal": "left"}}])", "axis: \"Horizontal\": expected a number"},
-      {R"([{"at": 0, "key": "Escape", "for": 2}])", "unknown field \"for\""},
+      {R"([{"at": 0, "key": "Escape", "for": -1}])", "0 or more"},
+      {R"([{"at": 0, "key": "Escape", "for": "long"}])", "for: expected a number"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
   };
@@ -209,6 +210,28 @@ TEST_F(Cli, TimelineEventsCarryEveryActionsValuesInTimeOrder) {
   EXPECT_EQ(events[5].phase, TouchPhase::Ended);
   EXPECT_EQ(events[5].point, Vec2(10.5f, -4));
   EXPECT_DOUBLE_EQ(events[5].at, 2);
+}
+
+TEST_F(Cli, AKeyIsPressedForOneFrameOrHeldForItsTime) {
+  struct Case {
+    const char* timeline;
+    int framesDown;
+  };
+  const Case cases[] = {
+      {R"([{"at": 0, "key": "Escape"}])", 1},
+      {R"([{"at": 0, "key": "Escape", "for": 0.5}])", 30},
+  };
+  for (const auto& c : cases) {
+    Engine engine(EngineConfig::codeOnly());
+    TimelinePlayer player(parseTimeline(c.timeline, "t.json"));
+    int down = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      player.apply(engine, frame / 60.0);
+      engine.step(1.0 / 60);
+      down += engine.input().getKey("Escape") ? 1 : 0;
+    }
+    EXPECT_EQ(down, c.framesDown) << c.timeline;
+  }
 }
 
 TEST_F(Cli, BrokenSceneFileExitsWithThreeAndKeepsPrefs) {
