@@ -13,6 +13,12 @@ namespace dc::fuzz {
 
 std::filesystem::path assetsDir() { return DUSTCART_ASSETS_DIR; }
 
+EngineConfig engineConfig() {
+  EngineConfig c = EngineConfig::codeOnly();
+  c.assetsDir = assetsDir();
+  return c;
+}
+
 namespace {
 struct Scratch {
   std::filesystem::path dir;

@@ -6,10 +6,15 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/core/engine.h"
+
 namespace dc::fuzz {
 
 // The source tree's assets folder (the real catalogue, prefabs and scenes).
 std::filesystem::path assetsDir();
+
+// A code-only engine's configuration over the source tree's assets.
+EngineConfig engineConfig();
 
 // A fresh directory under the system's temp folder, one per process, removed
 // at exit.

@@ -6,7 +6,6 @@
 
 #include "fuzz_support.h"
 #include "platform/core/engine.h"
-#include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene_loader.h"
 
 namespace {
@@ -21,12 +20,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 struct World {
-  dc::Engine engine{[] {
-    dc::EngineConfig c = dc::EngineConfig::codeOnly();
-    c.assetsDir = dc::fuzz::assetsDir();
-    return c;
-  }()};
-  dc::AssetCatalogue catalogue = dc::AssetCatalogue::load(dc::fuzz::assetsDir() / "assets.json");
+  dc::Engine engine{dc::fuzz::engineConfig()};
   fs::path assets = dc::fuzz::scratchDir() / "assets";
   fs::path scene = assets / "scenes" / "fuzz.json";
   fs::path prefab = assets / "prefabs" / "Fuzz.json";
@@ -43,7 +37,7 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static World world;
   dc::fuzz::writeFile(world.prefab, dc::fuzz::asText(data, size));
-  const dc::SceneLoader loader(world.assets, &world.catalogue);  // fresh: prefabs are cached per loader
+  const dc::SceneLoader loader(world.assets, &world.engine.assets());  // fresh: prefabs are cached per loader
   try {
     auto scene = loader.loadSceneFile(world.scene, "Fuzz", 99);
   } catch (const dc::SceneError&) {

@@ -6,18 +6,12 @@
 
 #include "fuzz_support.h"
 #include "platform/core/engine.h"
-#include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene_loader.h"
 
 namespace {
 
 struct World {
-  dc::Engine engine{[] {
-    dc::EngineConfig c = dc::EngineConfig::codeOnly();
-    c.assetsDir = dc::fuzz::assetsDir();
-    return c;
-  }()};
-  dc::AssetCatalogue catalogue = dc::AssetCatalogue::load(dc::fuzz::assetsDir() / "assets.json");
+  dc::Engine engine{dc::fuzz::engineConfig()};
   std::filesystem::path file = dc::fuzz::scratchDir() / "scene.json";
 };
 
@@ -26,7 +20,7 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static World world;
   dc::fuzz::writeFile(world.file, dc::fuzz::asText(data, size));
-  const dc::SceneLoader loader(dc::fuzz::assetsDir(), &world.catalogue);
+  const dc::SceneLoader loader(dc::fuzz::assetsDir(), &world.engine.assets());
   try {
     auto scene = loader.loadSceneFile(world.file, "Fuzz", 99);
   } catch (const dc::SceneError&) {

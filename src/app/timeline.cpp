@@ -169,7 +169,7 @@ struct Codec<cli::AxisValues> {
       try {
         readValue(value, *it, ctx);
       } catch (const FieldError& e) {
-        throw FieldError(jsonExcerpt(Json(it.key())) + ": " + e.what());
+        throw FieldError(quotedExcerpt(it.key()) + ": " + e.what());
       }
       o.values.emplace_back(it.key(), value);
     }
@@ -186,12 +186,6 @@ namespace dc::cli {
 namespace {
 
 constexpr std::string_view kActions[] = {"call", "tap", "hold", "key", "touch", "axis", "tilt"};
-
-// Timeline values resolve nothing: object paths are looked up as events run.
-struct NoContext : FieldContext {
-  void deferObject(const std::string&, std::function<void(GameObject*)>) override {}
-  std::optional<float> asset(std::string_view, std::string_view) override { return std::nullopt; }
-};
 
 // The first required field a record lists that `j` leaves out, searching
 // nested records too: `where` is the path to the record that lacks it
@@ -221,7 +215,6 @@ struct FirstMissing : FieldVisitorTag {
 };
 
 // A text from the file, quoted and cut short for a message.
-std::string shown(std::string_view s) { return jsonExcerpt(Json(std::string(s))); }
 
 class EventReader {
  public:
@@ -252,7 +245,7 @@ class EventReader {
     if (!action.empty()) return action;
     for (auto it = ev_.begin(); it != ev_.end(); ++it)
       if (it.key() != "at")
-        throw bad("unknown field " + shown(it.key()) +
+        throw bad("unknown field " + quotedExcerpt(it.key()) +
                   "; expected one of the actions call, tap, hold, key, touch, axis, tilt");
     throw bad("no action; expected one of call, tap, hold, key, touch, axis, tilt");
   }
@@ -260,7 +253,7 @@ class EventReader {
   template <class R>
   R decode() const {
     R r;
-    NoContext ctx;
+    ValueOnlyContext ctx;
     try {
       readValue(r, ev_, ctx);
     } catch (const FieldError& e) {
@@ -290,14 +283,14 @@ class EventReader {
     TimelineEvent e = event(TimelineEvent::Kind::Call, c.at);
     const auto dot = c.call.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == c.call.size())
-      throw bad("\"call\" expects \"Class.method\", got " + shown(c.call));
+      throw bad("\"call\" expects \"Class.method\", got " + quotedExcerpt(c.call));
     e.cls = c.call.substr(0, dot);
     e.method = c.call.substr(dot + 1);
     e.object = c.object.value;
     const ClassInfo* info = TypeRegistry::instance().find(e.cls);
-    if (!info) throw bad("unknown class " + shown(e.cls));
+    if (!info) throw bad("unknown class " + quotedExcerpt(e.cls));
     const MethodInfo* m = info->findMethod(e.method);
-    if (!m) throw bad(e.cls + " has no callable method " + shown(e.method));
+    if (!m) throw bad(e.cls + " has no callable method " + quotedExcerpt(e.method));
     const std::string callee = e.cls + "." + e.method;
     if (m->arg == ArgKind::None) {
       if (c.arg.given) throw bad(callee + " takes no argument");
@@ -314,7 +307,7 @@ class EventReader {
 
   // The argument through the codec of the method's parameter type.
   static void readArg(TimelineEvent& e, ArgKind kind, const Json& j) {
-    NoContext ctx;
+    ValueOnlyContext ctx;
     switch (kind) {
       case ArgKind::None:
         return;

@@ -147,7 +147,9 @@ TEST(Registry, FloatArgumentsBecomeIntsOnlyWhenWholeAndInRange) {
   for (const auto& c : cases) {
     const auto a = coerceArg(Arg{c.given}, ArgKind::Int);
     ASSERT_EQ(a.has_value(), c.taken.has_value()) << c.given;
-    if (a) EXPECT_EQ(std::get<int>(*a), *c.taken) << c.given;
+    if (a) {
+      EXPECT_EQ(std::get<int>(*a), *c.taken) << c.given;
+    }
   }
 }
 

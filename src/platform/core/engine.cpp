@@ -123,7 +123,7 @@ void Engine::destroy(Component* c) { destroyer_->queue(c); }
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) { scenes_->forEachObject(fn); }
 GameObject* Engine::findObject(std::string_view nameOrPath) { return scenes_->findObject(nameOrPath); }
 Component* Engine::findComponent(const ClassInfo& info, bool activeOnly) {
-  return scenes_->findComponent(info, activeOnly);
+  return scenes_->findComponent([&info](const Component& c) { return c.classInfo().isA(info); }, activeOnly);
 }
 std::uint64_t Engine::runningCoroutines() const noexcept { return scheduler_->running(); }
 

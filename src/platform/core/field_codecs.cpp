@@ -57,7 +57,7 @@ bool readObjectPath(const Json& j, std::string& path) {
 void refuseUnknownKeys(const Json& j, const std::vector<std::string>& seen) {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (std::find(seen.begin(), seen.end(), it.key()) == seen.end())
-      throw FieldError("unknown field " + jsonExcerpt(Json(it.key())));
+      throw FieldError("unknown field " + quotedExcerpt(it.key()));
 }
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 #include "platform/core/hook_lists.h"
 #include "platform/core/scheduler.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_host.h"
 #include "platform/services/log.h"
 
 namespace dc {
@@ -52,16 +53,7 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
 }
 
 Component* GameObject::findLiveComponent(bool (*matches)(const Component*)) {
-  Component* found = nullptr;
-  Engine::current().forEachObject([&](GameObject& g) {
-    if (found || !g.activeInHierarchy()) return;
-    for (const auto& c : g.components_)
-      if (!c->destroyQueued_ && c->isActiveAndEnabled() && matches(c.get())) {
-        found = c.get();
-        return;
-      }
-  });
-  return found;
+  return Engine::current().scenes().findComponent([matches](const Component& c) { return matches(&c); }, true);
 }
 
 void GameObject::setActive(bool on) {

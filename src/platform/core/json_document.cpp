@@ -71,4 +71,9 @@ std::string jsonExcerpt(const Json& j, std::size_t maxChars) {
   return s;
 }
 
+std::string quotedExcerpt(std::string_view text, std::size_t maxChars) {
+  // Quoting only what can show: a huge key costs nothing to quote.
+  return jsonExcerpt(Json(std::string(text.substr(0, 2 * maxChars))), maxChars);
+}
+
 }  // namespace dc

@@ -30,5 +30,7 @@ Json parseJsonDocument(std::string_view text, int maxDepth = kMaxJsonDepth);
 // A short excerpt of a value for error messages: at most `maxChars`
 // characters, never recursing deeper than a few levels.
 std::string jsonExcerpt(const Json& j, std::size_t maxChars = 60);
+// A text (a key, a name) quoted as JSON, cut to an excerpt the same way.
+std::string quotedExcerpt(std::string_view text, std::size_t maxChars = 60);
 
 }  // namespace dc

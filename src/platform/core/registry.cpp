@@ -18,11 +18,6 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 namespace {
-struct NoContext : FieldContext {
-  void deferObject(const std::string&, std::function<void(GameObject*)>) override {}
-  std::optional<float> asset(std::string_view, std::string_view) override { return std::nullopt; }
-};
-
 std::string readableTypeName(const std::type_index& t) {
   int status = 0;
   char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
@@ -129,8 +124,7 @@ std::optional<Arg> coerceArg(const Arg& a, ArgKind to) {
     case ArgKind::Int:
       if (auto* i = std::get_if<int>(&a)) return Arg{*i};
       // A whole float within int range; anything else would not convert soundly.
-      if (auto* f = std::get_if<float>(&a);
-          f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
+      if (auto* f = std::get_if<float>(&a); f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
         return Arg{static_cast<int>(*f)};
       return std::nullopt;
     case ArgKind::Float:
@@ -155,13 +149,13 @@ Arg argFromJson(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
   if (j.is_number_integer()) {
     int i = 0;
-    NoContext none;
+    ValueOnlyContext none;
     Codec<int>::read(i, j, none);  // throws FieldError when out of range
     return i;
   }
   if (j.is_number()) {
     float f = 0;
-    NoContext none;
+    ValueOnlyContext none;
     Codec<float>::read(f, j, none);
     return f;
   }
@@ -169,16 +163,22 @@ Arg argFromJson(const Json& j) {
   return std::monostate{};
 }
 
-std::string argText(const Arg& a) {
+Json argToJson(const Arg& a) {
   struct V {
-    std::string operator()(std::monostate) const { return "nothing"; }
-    std::string operator()(int i) const { return std::to_string(i); }
-    std::string operator()(float f) const { return Json(f).dump(); }
-    std::string operator()(bool b) const { return b ? "true" : "false"; }
-    std::string operator()(const std::string& s) const { return Json(s).dump(); }
-    std::string operator()(const Ref<GameObject>& g) const { return g ? objectPath(g.get()) : "null"; }
+    Json operator()(std::monostate) const { return nullptr; }
+    Json operator()(const Ref<GameObject>& g) const { return g ? Json(objectPath(g.get())) : Json(nullptr); }
+    Json operator()(int x) const { return x; }
+    Json operator()(float x) const { return x; }
+    Json operator()(bool x) const { return x; }
+    Json operator()(const std::string& x) const { return x; }
   };
   return std::visit(V{}, a);
+}
+
+std::string argText(const Arg& a) {
+  if (std::holds_alternative<std::monostate>(a)) return "nothing";
+  if (const auto* g = std::get_if<Ref<GameObject>>(&a)) return *g ? objectPath(g->get()) : "null";
+  return argToJson(a).dump();
 }
 
 }  // namespace dc

@@ -49,6 +49,14 @@ class FieldContext {
   virtual std::optional<float> asset(std::string_view kind, std::string_view name) = 0;
 };
 
+// For values that carry no object references or asset names (transforms,
+// arguments, timeline values): references are dropped, no asset exists.
+class ValueOnlyContext final : public FieldContext {
+ public:
+  void deferObject(const std::string&, std::function<void(GameObject*)>) override {}
+  std::optional<float> asset(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
 // ---- method arguments ------------------------------------------------------
 using Arg = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>>;
 enum class ArgKind { None, Int, Float, Bool, String, Object };
@@ -58,6 +66,8 @@ std::optional<Arg> coerceArg(const Arg& a, ArgKind to);
 // A JSON value as an argument (numbers with a fraction become floats; a
 // number out of range of its kind throws FieldError).
 Arg argFromJson(const Json& j);
+// An argument as JSON: null for none, an object's path for an object.
+Json argToJson(const Arg& a);
 // An argument as text, for messages.
 std::string argText(const Arg& a);
 

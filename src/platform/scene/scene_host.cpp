@@ -161,12 +161,12 @@ GameObject* SceneHost::findObject(std::string_view nameOrPath) const {
   return found;
 }
 
-Component* SceneHost::findComponent(const ClassInfo& info, bool activeOnly) const {
+Component* SceneHost::findComponent(const std::function<bool(const Component&)>& matches, bool activeOnly) const {
   Component* found = nullptr;
   forEachObject([&](GameObject& g) {
     if (found) return;
     for (const auto& c : g.components())
-      if (!c->destroyQueued() && c->classInfo().isA(info) && (!activeOnly || c->isActiveAndEnabled())) {
+      if (!c->destroyQueued() && (!activeOnly || c->isActiveAndEnabled()) && matches(*c)) {
         found = c.get();
         return;
       }

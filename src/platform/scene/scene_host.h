@@ -59,7 +59,9 @@ class SceneHost {
   // Every object of every loaded scene, the running scene first.
   void forEachObject(const std::function<void(GameObject&)>& fn) const;
   GameObject* findObject(std::string_view nameOrPath) const;  // active objects only
-  Component* findComponent(const ClassInfo& info, bool activeOnly) const;
+  // The first component, in look-up order, that is not being destroyed, is
+  // live when `activeOnly`, and `matches`.
+  Component* findComponent(const std::function<bool(const Component&)>& matches, bool activeOnly) const;
 
  private:
   struct PendingLoad {

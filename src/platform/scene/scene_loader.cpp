@@ -19,12 +19,6 @@ SceneError::SceneError(std::string f, std::string w, std::string y)
 
 namespace {
 
-// Transform values carry no references or assets.
-struct NoContext : FieldContext {
-  void deferObject(const std::string&, std::function<void(GameObject*)>) override {}
-  std::optional<float> asset(std::string_view, std::string_view) override { return std::nullopt; }
-};
-
 // Bounds on what one scene load may build, so that a hostile file fails with
 // a message instead of exhausting the stack or memory.
 constexpr std::size_t kMaxPrefabDepth = 16;  // prefabs inside prefabs, bases included
@@ -41,7 +35,6 @@ constexpr std::string_view kOverrideKeys[] = {"path",     "active",   "component
 constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 
 // A name or key from a file, quoted and cut short for a message.
-std::string shown(std::string_view s) { return jsonExcerpt(Json(std::string(s.substr(0, 120)))); }
 
 // One step of a JSON path: an object key ('~' and '/' escaped, cut short) or an index.
 std::string step(std::string_view key) {
@@ -129,15 +122,13 @@ struct SceneLoader::Build : FieldContext {
 
   void checkKeys(const Json& j, Keys allowed, const std::string& at) const {
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!isKnown(it.key(), allowed)) fail(at + step(it.key()), "unknown key " + shown(it.key()));
+      if (!isKnown(it.key(), allowed)) fail(at + step(it.key()), "unknown key " + quotedExcerpt(it.key()));
   }
 
   Vec3 vec3(const Json& j, const std::string& at) const {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-      fail(at, "expected [x, y, z], got " + jsonExcerpt(j));
     Vec3 v;
     try {
-      NoContext none;
+      ValueOnlyContext none;
       Codec<Vec3>::read(v, j, none);
     } catch (const FieldError& e) {
       fail(at, e.what());
@@ -169,7 +160,7 @@ struct SceneLoader::Build : FieldContext {
     if (!fields.is_object()) fail(at, "expected an object of field values");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const FieldInfo* f = c.classInfo().findField(it.key());
-      if (!f) fail(at + step(it.key()), c.className() + " has no field " + shown(it.key()));
+      if (!f) fail(at + step(it.key()), c.className() + " has no field " + quotedExcerpt(it.key()));
       where = at + step(it.key());
       // A field read again (a prefab override) replaces its earlier value:
       // setters deferred by the first read may point into storage it freed.
@@ -201,11 +192,11 @@ struct SceneLoader::Build : FieldContext {
       if (t == cj.end() || !t->is_string()) fail(cat + "/type", "expected the component's class name");
       const std::string& type = t->get_ref<const std::string&>();
       const ClassInfo* info = TypeRegistry::instance().find(type);
-      if (!info) fail(cat + "/type", "unknown component class " + shown(type));
+      if (!info) fail(cat + "/type", "unknown component class " + quotedExcerpt(type));
       if (!info->factory) fail(cat + "/type", "class \"" + info->name + "\" cannot be created");
       for (auto k = cj.begin(); k != cj.end(); ++k)
         if (!isKnown(k.key(), kComponentKeys))
-          fail(cat + step(k.key()), "unknown key " + shown(k.key()) + " (use \"fields\")");
+          fail(cat + step(k.key()), "unknown key " + quotedExcerpt(k.key()) + " (use \"fields\")");
       Component* c = go.addComponent(*info);
       if (auto e = cj.find("enabled"); e != cj.end()) {
         if (!e->is_boolean()) fail(cat + "/enabled", "expected true or false");
@@ -262,7 +253,7 @@ struct SceneLoader::Build : FieldContext {
       if (it.key() == nameKey || isKnown(it.key(), kInstanceKeys)) continue;
       if (it.key() == "components" || it.key() == "children")
         fail(at, std::string(what) + " takes overrides, not components or children");
-      fail(at + step(it.key()), "unknown key " + shown(it.key()));
+      fail(at + step(it.key()), "unknown key " + quotedExcerpt(it.key()));
     }
   }
 
@@ -304,7 +295,7 @@ struct SceneLoader::Build : FieldContext {
   std::unique_ptr<GameObject> prefabTree(const Json& name, const std::string& at) {
     if (!name.is_string()) fail(at, "expected a prefab name, got " + jsonExcerpt(name));
     const std::string& pname = name.get_ref<const std::string&>();
-    if (!isPlainName(pname) || pname.size() > kMaxPrefabName) fail(at, "bad prefab name " + shown(pname));
+    if (!isPlainName(pname) || pname.size() > kMaxPrefabName) fail(at, "bad prefab name " + quotedExcerpt(pname));
     if (auto c = std::find(prefabStack.begin(), prefabStack.end(), pname); c != prefabStack.end()) {
       std::string cycle;
       for (; c != prefabStack.end(); ++c) cycle += *c + " -> ";
@@ -353,7 +344,7 @@ struct SceneLoader::Build : FieldContext {
       path = p->get_ref<const std::string&>();
     }
     GameObject* target = path.empty() ? &root : root.findChild(path);
-    if (!target) fail(at + "/path", "the prefab has no object " + shown(path));
+    if (!target) fail(at + "/path", "the prefab has no object " + quotedExcerpt(path));
     applyCommon(*target, o, at);
     if (auto fields = o.find("fields"); fields != o.end()) {
       auto cn = o.find("component");
@@ -361,7 +352,7 @@ struct SceneLoader::Build : FieldContext {
       const std::string& cname = cn->get_ref<const std::string&>();
       const ClassInfo* info = TypeRegistry::instance().find(cname);
       Component* c = info ? target->getComponent(*info) : nullptr;
-      if (!c) fail(at + "/component", shown(path) + " has no component " + shown(cname));
+      if (!c) fail(at + "/component", quotedExcerpt(path) + " has no component " + quotedExcerpt(cname));
       holder = target;
       readFields(*c, *fields, at + "/fields");
     }
@@ -402,7 +393,7 @@ struct SceneLoader::Build : FieldContext {
   void resolveAll() {
     for (const auto& d : deferred) {
       GameObject* go = resolve(d);
-      if (!go) throw SceneError(file, d.where, "no object at path " + shown(d.path));
+      if (!go) throw SceneError(file, d.where, "no object at path " + quotedExcerpt(d.path));
       d.set(go);
     }
   }
@@ -480,7 +471,8 @@ std::unique_ptr<Scene> SceneLoader::build(const std::filesystem::path& file, std
   auto objs = j.find("objects");
   if (objs == j.end() || !objs->is_array()) b.fail("/objects", "expected an array of objects");
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "objects" && it.key() != "comment") b.fail(step(it.key()), "unknown key " + shown(it.key()));
+    if (it.key() != "objects" && it.key() != "comment")
+      b.fail(step(it.key()), "unknown key " + quotedExcerpt(it.key()));
   for (std::size_t i = 0; i < objs->size(); ++i) scene->addRoot(b.object((*objs)[i], "/objects" + step(i)));
   b.resolveAll();
   if (onFieldLoaded)

@@ -169,17 +169,7 @@ void Codec<BindingArg>::read(BindingArg& o, const Json& j, FieldContext&) {
   o.value = argFromJson(j);
 }
 
-void Codec<BindingArg>::write(const BindingArg& v, Json& out) {
-  struct V {
-    Json operator()(std::monostate) const { return nullptr; }
-    Json operator()(const Ref<GameObject>& g) const { return g ? Json(objectPath(g.get())) : Json(nullptr); }
-    Json operator()(int x) const { return x; }
-    Json operator()(float x) const { return x; }
-    Json operator()(bool x) const { return x; }
-    Json operator()(const std::string& x) const { return x; }
-  };
-  out = std::visit(V{}, v.value);
-}
+void Codec<BindingArg>::write(const BindingArg& v, Json& out) { out = argToJson(v.value); }
 
 bool invokeBinding(const UiBinding& b, const GameObject& source, const Arg& dynamicArg) {
   GameObject* target = b.target.get();
