@@ -91,6 +91,13 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+// Writes `text` to `path`, replacing it; the error's text, or empty.
+std::string keepCopy(const fs::path& path, std::string_view text) {
+  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (f.fd < 0 || !writeAll(f.fd, text) || ::fsync(f.fd) != 0 || f.release() != 0) return errnoText(errno);
+  return {};
+}
+
 // Text from a damaged file (a reason quoting it, a key) as a log line shows
 // it: the JSON library's "[json.exception.parse_error.101] " tag dropped,
 // bytes outside printable ASCII escaped, cut short when long.
@@ -254,11 +261,10 @@ void PrefsStore::load() {
       return;
     }
     head = fmt::format("prefs: {} is damaged ({})", file_.string(), reason);
-    // Keep what the user had before anything can overwrite it.
-    std::error_code ec;
-    fs::copy_file(file_, damaged_, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-      head += fmt::format("; cannot keep a copy as {} ({})", damaged_.string(), ec.message());
+    // Keep what the user had before anything can overwrite it: exactly the
+    // text that was judged damaged, not whatever the file holds by now.
+    if (std::string why = keepCopy(damaged_, text); !why.empty())
+      head += fmt::format("; cannot keep a copy as {} ({})", damaged_.string(), why);
     else
       head += fmt::format("; kept a copy as {}", damaged_.string());
   } else if (r == Read::Failed) {
