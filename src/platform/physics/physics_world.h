@@ -1,0 +1,103 @@
+#pragma once
+// The physics world: one per engine, owning every Bullet object behind a
+// private implementation, so no Bullet type appears outside physics/*.cpp.
+// Components hold slot ids and add or remove their Bullet objects in
+// onEnable/onDisable; a Bullet object's user index leads back to its slot,
+// and the slot holds the component's handle, never a pointer.
+//
+// Game code never includes this header: it uses the components and the
+// Physics facade. The engine, the components' .cpp files, the vehicle solver
+// and tools (the state dump, benchmarks) do.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/physics_types.h"
+
+namespace dc {
+
+class Collider;
+class Engine;
+class HingeJoint;
+class Rigidbody;
+class WheelCollider;
+struct AssetCatalogue;
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The running engine's world (throws when no engine runs).
+  static PhysicsWorld& current();
+  static PhysicsWorld* currentOrNull() noexcept;
+
+  // One fixed step: push moved objects' poses into the world, step once
+  // (wheels in the pre-step), write body poses back to their objects, then
+  // raise the contact events of the step in a fixed order.
+  void step(float dt);
+
+  // ---- components (called from their onEnable/onDisable and setters)
+  void addBody(Rigidbody& rb);
+  void removeBody(Rigidbody& rb);
+  void bodyChanged(Rigidbody& rb);  // mass, kinematic flag, gravity, drag, centre of mass
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void colliderChanged(Collider& c);  // shape, centre, trigger flag
+  void addHinge(HingeJoint& h);
+  void removeHinge(HingeJoint& h);
+  void hingeChanged(HingeJoint& h);
+  void addWheel(WheelCollider& w);
+  void removeWheel(WheelCollider& w);
+
+  // ---- body state (slot from Rigidbody::physicsSlot)
+  Vec3 velocity(const Rigidbody& rb) const;
+  void setVelocity(Rigidbody& rb, const Vec3& v);
+  Vec3 angularVelocity(const Rigidbody& rb) const;
+  void setAngularVelocity(Rigidbody& rb, const Vec3& w);
+  Vec3 pointVelocity(const Rigidbody& rb, const Vec3& worldPoint) const;
+  Vec3 worldCenterOfMass(const Rigidbody& rb) const;
+  void applyForce(Rigidbody& rb, const Vec3& f, ForceMode mode);
+  void applyTorque(Rigidbody& rb, const Vec3& t, ForceMode mode);
+  void applyForceAtPosition(Rigidbody& rb, const Vec3& f, const Vec3& worldPoint, ForceMode mode);
+  void teleport(Rigidbody& rb, const Vec3& position, const Quat& rotation);
+  float hingeAngle(const HingeJoint& h) const;
+
+  // ---- for the vehicle solver, inside the pre-step
+  // World inverse inertia tensor applied to a vector, and inverse mass.
+  Vec3 applyInverseInertia(const Rigidbody& rb, const Vec3& v) const;
+  float inverseMass(const Rigidbody& rb) const;
+  // An impulse at a world point (newton-seconds), taking effect at once.
+  void applyImpulse(Rigidbody& rb, const Vec3& impulse, const Vec3& worldPoint);
+  // The body's world pose as the solver sees it (Bullet's, not the object's).
+  void bodyPose(const Rigidbody& rb, Vec3& position, Quat& rotation) const;
+  // Ray cast that skips one body's colliders and triggers.
+  bool raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
+                       std::uint32_t layerMask = layers::DefaultRaycastLayers) const;
+
+  // ---- queries
+  bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+               RaycastHit& hit) const;
+  bool queriesHitTriggers = true;
+  Vec3 gravity() const;
+  void setGravity(const Vec3& g);
+  void ignoreLayerCollision(int a, int b, bool ignore);
+  bool layersIgnored(int a, int b) const;
+
+  // Mesh data for mesh colliders, from the asset catalogue.
+  void setAssets(const AssetCatalogue* assets) noexcept { assets_ = assets; }
+
+  // ---- statistics (benchmarks, tests)
+  int bodyCount() const noexcept;
+  int contactPairCount() const noexcept;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  const AssetCatalogue* assets_ = nullptr;
+};
+
+}  // namespace dc

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/physics/collider.h"
+
+namespace dc {
+
+class SphereCollider : public Collider {
+ public:
+  Shape shape() const noexcept override { return Shape::Sphere; }
+  float radius() const noexcept { return radius_; }
+  void setRadius(float r);
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace dc
