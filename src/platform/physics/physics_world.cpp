@@ -44,6 +44,12 @@ WheelSystemFactory g_wheelFactory = nullptr;
 
 bool finitePose(const Vec3& p, const Quat& q) { return bt::finite(p) && bt::finite(q); }
 
+bool isIdentity(const btTransform& t) {
+  constexpr btScalar kEpsilon = 1e-6f;
+  const btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < kEpsilon * kEpsilon && std::abs(q.w()) > 1 - kEpsilon;
+}
+
 std::string where(const Component& c) { return c.gameObject().path(); }
 
 }  // namespace
@@ -67,6 +73,7 @@ struct BodySlot {
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
+  bool direct = false;   // the body's shape is its one child's, not the compound
   bool badPose = false;  // a non-finite pose was refused and logged
   bool live = false;
 };
@@ -424,6 +431,7 @@ struct PhysicsWorld::Impl {
         (first ? pt.m_localPointA : pt.m_localPointB) -= d;
       }
     }
+    if (b.direct) rebuildCompound(s);  // the shape is off the centre of mass now
     if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
     dropHingesOf(s);
   }
@@ -452,7 +460,10 @@ struct PhysicsWorld::Impl {
     }
     if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
       broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-    b.body->setCollisionShape(compound.get());
+    // One shape at the centre of mass needs no compound around it (Bullet's
+    // compound pairs cost about twice a plain shape's).
+    b.direct = b.children.size() == 1 && isIdentity(compound->getChildTransform(0));
+    b.body->setCollisionShape(b.direct ? compound->getChildShape(0) : compound.get());
     b.compound = std::move(compound);
     b.body->setWorldTransform(frame);
     b.body->setInterpolationWorldTransform(frame);
