@@ -54,6 +54,20 @@ TEST_F(Queries, MovedCollidersAreFoundWhereTheyWentAfterTheStep) {
   EXPECT_EQ(hit.collider.get(), floor);
 }
 
+// The object's scale applies to sizes and centres: a unit box centred at
+// x = 0.25 on an object scaled 4 x 1 x 1 spans x from -1 to 3.
+TEST_F(Queries, TheObjectsScaleAppliesToShapes) {
+  GameObject* go = object("Long", Vec3(0, 5, 0));
+  go->setLocalScale(Vec3(4, 1, 1));
+  go->addComponent<BoxCollider>()->setCenter(Vec3(0.25f, 0, 0));
+  RaycastHit hit;
+  for (const float x : {-0.9f, 2.9f, 3.1f, -1.1f}) {
+    ASSERT_TRUE(Physics::raycast(Vec3(x, 20, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject() == go, x > -1 && x < 3) << x;
+    if (hit.gameObject() == go) EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
+  }
+}
+
 TEST_F(Queries, LayerMaskAndTheIgnoreRaycastLayer) {
   BoxCollider* shelf = box("Shelf", Vec3(0, 5, 0), Vec3(2, 1, 2));
   shelf->gameObject().setLayer(8);
