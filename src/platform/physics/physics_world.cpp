@@ -174,9 +174,11 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
   float dt = 0.02f;
   int bodyCount = 0;
-  bool rehomeAll = false;      // some collider may belong to another body now
-  bool pending = false;        // some collider waits to enter
-  bool hingesPending = false;  // some hinge waits for its bodies
+  bool rehomeAll = false;       // some collider may belong to another body now
+  bool pending = false;         // some collider waits to enter
+  bool compoundsDirty = false;  // some body's compound waits for a rebuild
+  bool stepping = false;        // inside stepSimulation: no structural change
+  bool hingesPending = false;   // some hinge waits for its bodies
   std::unique_ptr<WheelSystem> wheels;
 
   explicit Impl(const AssetCatalogue* const* a) : assets(a) {
@@ -493,6 +495,7 @@ struct PhysicsWorld::Impl {
       c.home = Home::Body;
       bodies[body].children.push_back(s);
       bodies[body].shapeDirty = true;
+      compoundsDirty = true;
       return;
     }
     auto obj = std::make_unique<btCollisionObject>();
@@ -533,8 +536,11 @@ struct PhysicsWorld::Impl {
       for (std::size_t s = 0; s < colliders.size(); ++s)
         if (colliders[s].live && colliders[s].home == Home::Pending) attach(static_cast<std::int32_t>(s));
     }
-    for (std::size_t s = 0; s < bodies.size(); ++s)
-      if (bodies[s].live && bodies[s].shapeDirty) rebuildCompound(static_cast<std::int32_t>(s));
+    if (compoundsDirty) {
+      compoundsDirty = false;
+      for (std::size_t s = 0; s < bodies.size(); ++s)
+        if (bodies[s].live && bodies[s].shapeDirty) rebuildCompound(static_cast<std::int32_t>(s));
+    }
     if (hingesPending) buildHinges();
   }
 
@@ -877,7 +883,9 @@ void PhysicsWorld::step(float dt) {
   w.sync();
   w.pushPoses();
   w.recordStepStart();
+  w.stepping = true;
   w.world.stepSimulation(dt, 0, dt);
+  w.stepping = false;
   w.writeBack();
   w.collectContacts();
   w.dispatchContacts();
@@ -1180,6 +1188,7 @@ void PhysicsWorld::setSolverAppliesGravity(Rigidbody& rb, bool on) {
 bool PhysicsWorld::raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                                    std::uint32_t layerMask) const {
   if (!bt::finite(from) || !bt::finite(to)) return false;
+  if (!impl_->stepping) impl_->sync();
   return impl_->cast(from, to, layerMask, false, skip ? skip->physicsSlot() : -1, hit);
 }
 
@@ -1189,7 +1198,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
                            RaycastHit& hit) const {
   const float len = glm::length(direction);
   if (!(maxDistance > 0) || !(len > 0) || !bt::finite(origin) || !bt::finite(direction)) return false;
-  impl_->sync();
+  if (!impl_->stepping) impl_->sync();
   const float reach = std::min(maxDistance, kMaxRayLength);
   return impl_->cast(origin, origin + direction / len * reach, layerMask, queriesHitTriggers, -1, hit);
 }
