@@ -31,8 +31,9 @@ struct PhysicsScene : ::testing::Test {
   void steps(int frames) {
     for (int i = 0; i < frames; ++i) engine.step(kFrame);
   }
-  // Exactly one fixed step.
-  void fixedStep() { engine.step(engine.fixedDeltaTime()); }
+  // A frame of exactly one fixed step (a hair longer than the step, so that
+  // the frame time's rounding to float never skips one).
+  void fixedStep() { engine.step(engine.fixedDeltaTime() + 1e-7); }
 
   GameObject* object(const std::string& name, const Vec3& position, GameObject* parent = nullptr) {
     auto* go = engine.createObject(name);
