@@ -43,7 +43,7 @@ class WheelCollider;
 
 class VehicleSolver {
  public:
-  static constexpr int kSweeps = 6;
+  static constexpr int kSweeps = 4;
   // Contacts slower than this (m/s) hold their point on the ground.
   static constexpr float kStaticSpeed = 0.15f;
   // The slip curves divide by the rolling speed, but never by less than this (m/s).
