@@ -428,7 +428,11 @@ void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt
 
 void VehicleSolver::step(PhysicsWorld& world, float dt) {
   Rigidbody* rb = body_.get();
-  if (!rb || rb->physicsSlot() < 0 || wheels_.empty() || !(dt > 0)) return;
+  if (!rb || rb->physicsSlot() < 0) {
+    ownsGravity_ = false;  // back in the world it is a new Bullet body
+    return;
+  }
+  if (wheels_.empty() || !(dt > 0)) return;
 
   BodyState b;
   b.dynamic = !rb->isKinematic();
@@ -460,12 +464,12 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   for (Wheel& w : wheels_)
     if (w.wc) sense(world, w, b, dt);
 
-  // Gravity first, then the suspension, so the friction rows see both.
+  // Gravity first, then the suspension, so the friction rows see both. Taken
+  // over in a step, the world has given this step's gravity already.
+  const Vec3 gravity = ownsGravity_ ? b.gravity : Vec3(0);
+  claimGravity(world);
   if (b.dynamic) {
-    // The world leaves this body's gravity to us (said again each step: the
-    // body may have left the world and come back as a new one).
-    world.setSolverAppliesGravity(*rb, true);
-    b.v += b.gravity * dt;
+    b.v += gravity * dt;
     for (Wheel& w : wheels_)
       if (w.wc && w.grounded) b.push(-w.down, w.angU, w.springImpulse);
     for (int sweep = 0; sweep < kSweeps; ++sweep)
@@ -474,7 +478,14 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   }
   for (Wheel& w : wheels_)
     if (w.wc) finish(world, w, b, dt);
-  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, b.gravity * (dt / b.invMass), b.com);
+  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, gravity * (dt / b.invMass), b.com);
+}
+
+void VehicleSolver::claimGravity(PhysicsWorld& world) {
+  Rigidbody* rb = body_.get();
+  if (ownsGravity_ || !rb || rb->physicsSlot() < 0) return;
+  world.setSolverAppliesGravity(*rb, true);
+  ownsGravity_ = true;
 }
 
 // ---- every solver of a world
@@ -497,11 +508,12 @@ void VehicleSolvers::add(WheelCollider& wheel) {
                            wheel.gameObject().path()));
     return;
   }
-  if (rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, true);
+  VehicleSolver* solver = nullptr;
   for (auto& s : solvers_)
-    if (s->body() == rb) return s->add(wheel);
-  solvers_.push_back(std::make_unique<VehicleSolver>(*rb));
-  solvers_.back()->add(wheel);
+    if (s->body() == rb) solver = s.get();
+  if (!solver) solver = solvers_.emplace_back(std::make_unique<VehicleSolver>(*rb)).get();
+  solver->add(wheel);
+  solver->claimGravity(world_);
 }
 
 void VehicleSolvers::remove(WheelCollider& wheel) {
