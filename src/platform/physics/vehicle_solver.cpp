@@ -41,7 +41,7 @@ float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed
 // across (a ground), and rounds every box's edges by its collision margin, so
 // a wheel crossing from one box to the next would dip and tilt. A wheel on a
 // box takes the exact face instead: the ray against the box in its own space.
-// False when the exact ray misses the box (it only grazed the margin).
+// False when the exact ray misses the box (Bullet's cast was that far off).
 bool exactBoxHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& hit) {
   const auto* box = dynamic_cast<const BoxCollider*>(hit.collider.get());
   if (!box) return true;
@@ -287,8 +287,7 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
 
   // Slow contacts hold their point; others slip along the curves.
   const bool still = std::hypot(vLong, vLat) < kStaticSpeed && std::abs(w.spin * w.radius - vLong) < kStaticSpeed;
-  const bool staticGround = !ground || ground->isKinematic();
-  if (still && staticGround) {
+  if (still && !ground) {  // anchors are world points: only static ground holds them
     if (!w.holdSide) w.anchorSide = w.point;
     w.holdSide = true;
     const bool braked = w.maxB > 0;
