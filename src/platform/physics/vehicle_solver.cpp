@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -34,6 +35,41 @@ float slope(const WheelFrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) /
 float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed) {
   const float s = slope(c);
   return s > 0 ? rollSpeed / (s * normalImpulse) : 0;
+}
+
+// Bullet's convex ray cast is centimetres off on boxes a few hundred metres
+// across (a ground), and rounds every box's edges by its collision margin, so
+// a wheel crossing from one box to the next would dip and tilt. A wheel on a
+// box takes the exact face instead: the ray against the box in its own space.
+// False when the exact ray misses the box (Bullet's cast was that far off).
+bool exactBoxHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& hit) {
+  const auto* box = dynamic_cast<const BoxCollider*>(hit.collider.get());
+  if (!box) return true;
+  const glm::mat4 toLocal = box->gameObject().worldToLocal();
+  const Vec3 o = Vec3(toLocal * Vec4(from, 1)) - box->center();
+  const Vec3 d(toLocal * Vec4(dir, 0));  // a step of one world metre along the ray
+  const Vec3 half = box->size() * 0.5f;
+  float enter = -kInfinity, exit = kInfinity;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) enter = t0, axis = i;
+    exit = std::min(exit, t1);
+  }
+  if (axis < 0 || enter > exit || exit < 0) return false;
+  if (enter < 0) return true;  // the mount is inside the box: keep what Bullet said
+  if (enter > reach) return false;
+  Vec3 n(0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  hit.distance = enter;
+  hit.point = from + dir * enter;
+  hit.normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * n);
+  return true;
 }
 
 }  // namespace
@@ -169,7 +205,9 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
 
   RaycastHit hit;
   const Rigidbody* self = body_.get();
-  w.grounded = world.raycastIgnoring(w.mount, w.mount + w.down * (travelMax + w.radius), self, hit);
+  const float reach = travelMax + w.radius;
+  w.grounded =
+      world.raycastIgnoring(w.mount, w.mount + w.down * reach, self, hit) && exactBoxHit(w.mount, w.down, reach, hit);
   if (!w.grounded) {
     w.length = travelMax;
     w.compression = 0;
@@ -249,8 +287,7 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
 
   // Slow contacts hold their point; others slip along the curves.
   const bool still = std::hypot(vLong, vLat) < kStaticSpeed && std::abs(w.spin * w.radius - vLong) < kStaticSpeed;
-  const bool staticGround = !ground || ground->isKinematic();
-  if (still && staticGround) {
+  if (still && !ground) {  // anchors are world points: only static ground holds them
     if (!w.holdSide) w.anchorSide = w.point;
     w.holdSide = true;
     const bool braked = w.maxB > 0;
@@ -390,7 +427,11 @@ void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt
 
 void VehicleSolver::step(PhysicsWorld& world, float dt) {
   Rigidbody* rb = body_.get();
-  if (!rb || rb->physicsSlot() < 0 || wheels_.empty() || !(dt > 0)) return;
+  if (!rb || rb->physicsSlot() < 0) {
+    ownsGravity_ = false;  // back in the world it is a new Bullet body
+    return;
+  }
+  if (wheels_.empty() || !(dt > 0)) return;
 
   BodyState b;
   b.dynamic = !rb->isKinematic();
@@ -422,12 +463,12 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   for (Wheel& w : wheels_)
     if (w.wc) sense(world, w, b, dt);
 
-  // Gravity first, then the suspension, so the friction rows see both.
+  // Gravity first, then the suspension, so the friction rows see both. Taken
+  // over in a step, the world has given this step's gravity already.
+  const Vec3 gravity = ownsGravity_ ? b.gravity : Vec3(0);
+  claimGravity(world);
   if (b.dynamic) {
-    // The world leaves this body's gravity to us (said again each step: the
-    // body may have left the world and come back as a new one).
-    world.setSolverAppliesGravity(*rb, true);
-    b.v += b.gravity * dt;
+    b.v += gravity * dt;
     for (Wheel& w : wheels_)
       if (w.wc && w.grounded) b.push(-w.down, w.angU, w.springImpulse);
     for (int sweep = 0; sweep < kSweeps; ++sweep)
@@ -436,7 +477,14 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   }
   for (Wheel& w : wheels_)
     if (w.wc) finish(world, w, b, dt);
-  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, b.gravity * (dt / b.invMass), b.com);
+  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, gravity * (dt / b.invMass), b.com);
+}
+
+void VehicleSolver::claimGravity(PhysicsWorld& world) {
+  Rigidbody* rb = body_.get();
+  if (ownsGravity_ || !rb || rb->physicsSlot() < 0) return;
+  world.setSolverAppliesGravity(*rb, true);
+  ownsGravity_ = true;
 }
 
 // ---- every solver of a world
@@ -459,11 +507,12 @@ void VehicleSolvers::add(WheelCollider& wheel) {
                            wheel.gameObject().path()));
     return;
   }
-  if (rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, true);
+  VehicleSolver* solver = nullptr;
   for (auto& s : solvers_)
-    if (s->body() == rb) return s->add(wheel);
-  solvers_.push_back(std::make_unique<VehicleSolver>(*rb));
-  solvers_.back()->add(wheel);
+    if (s->body() == rb) solver = s.get();
+  if (!solver) solver = solvers_.emplace_back(std::make_unique<VehicleSolver>(*rb)).get();
+  solver->add(wheel);
+  solver->claimGravity(world_);
 }
 
 void VehicleSolvers::remove(WheelCollider& wheel) {
