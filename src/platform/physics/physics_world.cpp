@@ -45,6 +45,12 @@ WheelSystemFactory g_wheelFactory = nullptr;
 
 bool finitePose(const Vec3& p, const Quat& q) { return bt::finite(p) && bt::finite(q); }
 
+bool isIdentity(const btTransform& t) {
+  constexpr btScalar kEpsilon = 1e-6f;
+  const btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < kEpsilon * kEpsilon && std::abs(q.w()) > 1 - kEpsilon;
+}
+
 std::string where(const Component& c) { return c.gameObject().path(); }
 
 }  // namespace
@@ -68,6 +74,7 @@ struct BodySlot {
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
+  bool direct = false;   // the body's shape is its one child's, not the compound
   bool badPose = false;  // a non-finite pose was refused and logged
   bool live = false;
 };
@@ -175,9 +182,11 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
   float dt = 0.02f;
   int bodyCount = 0;
-  bool rehomeAll = false;      // some collider may belong to another body now
-  bool pending = false;        // some collider waits to enter
-  bool hingesPending = false;  // some hinge waits for its bodies
+  bool rehomeAll = false;       // some collider may belong to another body now
+  bool pending = false;         // some collider waits to enter
+  bool compoundsDirty = false;  // some body's compound waits for a rebuild
+  bool stepping = false;        // inside stepSimulation: no structural change
+  bool hingesPending = false;   // some hinge waits for its bodies
   std::unique_ptr<WheelSystem> wheels;
 
   explicit Impl(const AssetCatalogue* const* a) : assets(a) {
@@ -423,6 +432,7 @@ struct PhysicsWorld::Impl {
         (first ? pt.m_localPointA : pt.m_localPointB) -= d;
       }
     }
+    if (b.direct) rebuildCompound(s);  // the shape is off the centre of mass now
     if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
     dropHingesOf(s);
   }
@@ -451,7 +461,10 @@ struct PhysicsWorld::Impl {
     }
     if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
       broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-    b.body->setCollisionShape(compound.get());
+    // One shape at the centre of mass needs no compound around it (Bullet's
+    // compound pairs cost about twice a plain shape's).
+    b.direct = b.children.size() == 1 && isIdentity(compound->getChildTransform(0));
+    b.body->setCollisionShape(b.direct ? compound->getChildShape(0) : compound.get());
     b.compound = std::move(compound);
     b.body->setWorldTransform(frame);
     b.body->setInterpolationWorldTransform(frame);
@@ -494,6 +507,7 @@ struct PhysicsWorld::Impl {
       c.home = Home::Body;
       bodies[body].children.push_back(s);
       bodies[body].shapeDirty = true;
+      compoundsDirty = true;
       return;
     }
     auto obj = std::make_unique<btCollisionObject>();
@@ -509,7 +523,10 @@ struct PhysicsWorld::Impl {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       obj->forceActivationState(DISABLE_DEACTIVATION);
     } else {
+      // Asleep, as Bullet keeps its static bodies: the step then leaves its
+      // bounds alone (pushPoses updates them when game code moves it).
       flags |= btCollisionObject::CF_STATIC_OBJECT;
+      obj->forceActivationState(ISLAND_SLEEPING);
     }
     obj->setCollisionFlags(flags);
     world.addCollisionObject(obj.get(), c.trigger ? kTriggerGroup : kStaticGroup,
@@ -534,8 +551,11 @@ struct PhysicsWorld::Impl {
       for (std::size_t s = 0; s < colliders.size(); ++s)
         if (colliders[s].live && colliders[s].home == Home::Pending) attach(static_cast<std::int32_t>(s));
     }
-    for (std::size_t s = 0; s < bodies.size(); ++s)
-      if (bodies[s].live && bodies[s].shapeDirty) rebuildCompound(static_cast<std::int32_t>(s));
+    if (compoundsDirty) {
+      compoundsDirty = false;
+      for (std::size_t s = 0; s < bodies.size(); ++s)
+        if (bodies[s].live && bodies[s].shapeDirty) rebuildCompound(static_cast<std::int32_t>(s));
+    }
     if (hingesPending) buildHinges();
   }
 
@@ -881,7 +901,9 @@ void PhysicsWorld::step(float dt) {
   w.sync();
   w.pushPoses();
   w.recordStepStart();
+  w.stepping = true;
   w.world.stepSimulation(dt, 0, dt);
+  w.stepping = false;
   w.writeBack();
   w.collectContacts();
   w.dispatchContacts();
@@ -1184,6 +1206,7 @@ void PhysicsWorld::setSolverAppliesGravity(Rigidbody& rb, bool on) {
 bool PhysicsWorld::raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                                    std::uint32_t layerMask) const {
   if (!bt::finite(from) || !bt::finite(to)) return false;
+  if (!impl_->stepping) impl_->sync();
   return impl_->cast(from, to, layerMask, false, skip ? skip->physicsSlot() : -1, hit);
 }
 
@@ -1193,7 +1216,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
                            RaycastHit& hit) const {
   const float len = glm::length(direction);
   if (!(maxDistance > 0) || !(len > 0) || !bt::finite(origin) || !bt::finite(direction)) return false;
-  impl_->sync();
+  if (!impl_->stepping) impl_->sync();
   const float reach = std::min(maxDistance, kMaxRayLength);
   return impl_->cast(origin, origin + direction / len * reach, layerMask, queriesHitTriggers, -1, hit);
 }
