@@ -29,7 +29,7 @@ struct TruckSpec {
   Vec3 bodyCenter{0, 1.1f, 0};  // the body box, over the wheel mounts
   Vec3 centerOfMass{0, 0.2f, 0};
   float halfTrack = 1.1f;
-  float halfWheelbase = 2;
+  float halfWheelbase = 1.8f;
   float wheelRadius = 0.5f;
   float wheelMass = 50;
   float suspensionDistance = 0.3f;
@@ -124,7 +124,8 @@ class VehicleWorld {
     for (int i = 0; i < 4; ++i) {
       GameObject* w = object(names[i], root);
       const bool front = i < 2;
-      w->setLocalPosition(Vec3(i % 2 ? spec.halfTrack : -spec.halfTrack, 0, front ? spec.halfWheelbase : -spec.halfWheelbase));
+      w->setLocalPosition(
+          Vec3(i % 2 ? spec.halfTrack : -spec.halfTrack, 0, front ? spec.halfWheelbase : -spec.halfWheelbase));
       auto* wc = w->addComponent<WheelCollider>();
       wc->radius = spec.wheelRadius;
       wc->mass = spec.wheelMass;

@@ -83,11 +83,13 @@ struct VehicleSolver::Wheel {
   Ref<Collider> groundCollider;
   Vec3 groundVelocity{0};
   Vec3 point{0}, normal{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0}, arm{0};
-  Vec3 angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along n, f, s
-  float kN = 0, kF = 0, kS = 0;    // inverse effective mass of the body along n, f, s
+  Vec3 angU{0}, angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along u, n, f, s
+  float kN = 0, kF = 0, kS = 0;             // inverse effective mass of the body along n, f, s
   float radius = 0, invInertia = 0, spin = 0, length = 0, compression = 0;
   float suspensionForce = 0;
-  float normalImpulse = 0, stopImpulse = 0, stopBias = 0;
+  float springImpulse = 0;  // along the strut (the wheel's up)
+  float normalImpulse = 0;  // its share along the ground normal: the load friction sees
+  float stopImpulse = 0, stopBias = 0;
   float P = 0, S = 0, B = 0;           // accumulated: forward and sideways friction, brake (angular)
   float maxP = 0, maxS = 0, maxB = 0;  // their bounds this step
   float gammaF = 0, gammaS = 0;        // friction softness (0: rigid)
@@ -97,6 +99,9 @@ struct VehicleSolver::Wheel {
 
 VehicleSolver::VehicleSolver(Rigidbody& body) : body_(&body) {}
 VehicleSolver::~VehicleSolver() = default;
+
+bool VehicleSolver::empty() const noexcept { return wheels_.empty(); }
+std::size_t VehicleSolver::wheelCount() const noexcept { return wheels_.size(); }
 
 void VehicleSolver::add(WheelCollider& wheel) {
   for (const Wheel& w : wheels_)
@@ -108,7 +113,8 @@ void VehicleSolver::add(WheelCollider& wheel) {
 }
 
 bool VehicleSolver::remove(const WheelCollider& wheel) {
-  const auto it = std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.collider.get() == &wheel; });
+  const auto it =
+      std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.collider.get() == &wheel; });
   if (it == wheels_.end()) return false;
   wheels_.erase(it);
   for (std::size_t i = 0; i < wheels_.size(); ++i)
@@ -151,7 +157,7 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   // A solid disc; a wheel of no mass spins as one of 100 g.
   w.invInertia = 2.0f / (std::max(c.mass, 0.1f) * w.radius * w.radius);
   w.spin = c.spin_;
-  w.P = w.S = w.B = w.stopImpulse = w.normalImpulse = 0;
+  w.P = w.S = w.B = w.stopImpulse = w.springImpulse = w.normalImpulse = 0;
   w.locked = w.bottomed = false;
   w.stopBias = 0;
 
@@ -186,7 +192,8 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   w.ground = hit.rigidbody;
   w.groundCollider = hit.collider;
   Rigidbody* ground = w.ground.get();
-  w.groundVelocity = ground && ground != self && ground->physicsSlot() >= 0 ? world.pointVelocity(*ground, w.point) : Vec3(0);
+  w.groundVelocity =
+      ground && ground != self && ground->physicsSlot() >= 0 ? world.pointVelocity(*ground, w.point) : Vec3(0);
 
   // The contact frame: rolling direction (the wheel's +z turned by the steer
   // angle) in the ground plane, sideways to its right.
@@ -204,22 +211,27 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     return b.invMass + glm::dot(rxd, angular);
   };
   w.kN = response(w.normal, w.angN);
+  response(-w.down, w.angU);
   w.kF = response(w.fwd, w.angF);
   w.kS = response(w.side, w.angS);
 
   const Vec3 rel = b.velocityAt(w.arm) - w.groundVelocity;
   const float vLong = glm::dot(rel, w.fwd), vLat = glm::dot(rel, w.side);
 
-  // Suspension: preload with the wheel's share of the weight, spring about
-  // the target position, damper on the compression rate; it never pulls.
+  // Suspension, along the strut: preload with the wheel's share of the
+  // weight, spring about the target position, damper on the compression
+  // rate; it never pulls. (Along the strut rather than the ground normal: a
+  // ray's normal on a large box is a few milliradians off, and the truck
+  // would creep on it.)
   const JointSpring& spring = c.suspensionSpring;
   const float travel = travelMax - w.length;
   w.compression = travelMax > 0 ? travel / travelMax : 0;
-  const float rate = -glm::dot(rel, w.normal);
+  const float rate = glm::dot(rel, w.down);
   const float force = w.sprungMass * glm::length(b.gravity) +
                       spring.spring * (travel - spring.targetPosition * travelMax) + spring.damper * rate;
   w.suspensionForce = std::max(force, 0.0f);
-  w.normalImpulse = w.suspensionForce * dt;
+  w.springImpulse = w.suspensionForce * dt;
+  w.normalImpulse = w.springImpulse * std::max(-glm::dot(w.down, w.normal), 0.0f);
 
   if (!b.dynamic) {
     // A frozen body: the wheel just rolls with it.
@@ -338,7 +350,7 @@ void VehicleSolver::solveSweep(Wheel& w, BodyState& b) const {
 void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt) {
   WheelCollider& c = *w.wc;
   if (w.grounded && b.dynamic) {
-    const Vec3 impulse = w.normal * (w.normalImpulse + w.stopImpulse) + w.fwd * w.P + w.side * w.S;
+    const Vec3 impulse = -w.down * w.springImpulse + w.normal * w.stopImpulse + w.fwd * w.P + w.side * w.S;
     world.applyImpulse(*body_, impulse, w.point);
     Rigidbody* ground = w.ground.get();
     if (ground && ground != body_.get() && ground->physicsSlot() >= 0 && !ground->isKinematic())
@@ -388,8 +400,9 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   b.mass = rb->mass();
   b.invMass = b.dynamic ? world.inverseMass(*rb) : 0;
   if (b.dynamic)
-    b.invInertia = glm::mat3(world.applyInverseInertia(*rb, Vec3(1, 0, 0)), world.applyInverseInertia(*rb, Vec3(0, 1, 0)),
-                             world.applyInverseInertia(*rb, Vec3(0, 0, 1)));
+    b.invInertia =
+        glm::mat3(world.applyInverseInertia(*rb, Vec3(1, 0, 0)), world.applyInverseInertia(*rb, Vec3(0, 1, 0)),
+                  world.applyInverseInertia(*rb, Vec3(0, 0, 1)));
   b.gravity = rb->useGravity() ? world.gravity() : Vec3(0);
   Vec3 position;
   Quat rotation;
@@ -411,45 +424,61 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
 
   // Gravity first, then the suspension, so the friction rows see both.
   if (b.dynamic) {
+    // The world leaves this body's gravity to us (said again each step: the
+    // body may have left the world and come back as a new one).
+    world.setSolverAppliesGravity(*rb, true);
     b.v += b.gravity * dt;
     for (Wheel& w : wheels_)
-      if (w.wc && w.grounded) b.push(w.normal, w.angN, w.normalImpulse);
+      if (w.wc && w.grounded) b.push(-w.down, w.angU, w.springImpulse);
     for (int sweep = 0; sweep < kSweeps; ++sweep)
       for (Wheel& w : wheels_)
         if (w.wc && w.grounded) solveSweep(w, b);
   }
   for (Wheel& w : wheels_)
     if (w.wc) finish(world, w, b, dt);
+  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, b.gravity * (dt / b.invMass), b.com);
 }
 
 // ---- every solver of a world
 
-VehicleSolvers::VehicleSolvers() = default;
+namespace {
+[[maybe_unused]] const bool g_installed = [] {
+  PhysicsWorld::setWheelSystemFactory(
+      [](PhysicsWorld& world) -> std::unique_ptr<WheelSystem> { return std::make_unique<VehicleSolvers>(world); });
+  return true;
+}();
+}  // namespace
+
+VehicleSolvers::VehicleSolvers(PhysicsWorld& world) : world_(world) {}
 VehicleSolvers::~VehicleSolvers() = default;
 
 void VehicleSolvers::add(WheelCollider& wheel) {
   Rigidbody* rb = wheel.attachedRigidbody();
   if (!rb) {
-    Log::write(
-        fmt::format("WheelCollider {}: no rigid body on its object or above it; the wheel does nothing", wheel.gameObject().path()));
+    Log::write(fmt::format("WheelCollider {}: no rigid body on its object or above it; the wheel does nothing",
+                           wheel.gameObject().path()));
     return;
   }
+  if (rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, true);
   for (auto& s : solvers_)
     if (s->body() == rb) return s->add(wheel);
   solvers_.push_back(std::make_unique<VehicleSolver>(*rb));
   solvers_.back()->add(wheel);
 }
 
-void VehicleSolvers::remove(const WheelCollider& wheel) {
+void VehicleSolvers::remove(WheelCollider& wheel) {
   for (auto it = solvers_.begin(); it != solvers_.end(); ++it)
     if ((*it)->remove(wheel)) {
-      if ((*it)->empty()) solvers_.erase(it);
+      if ((*it)->empty()) {
+        if (Rigidbody* rb = (*it)->body(); rb && rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, false);
+        solvers_.erase(it);
+      }
       return;
     }
 }
 
-void VehicleSolvers::step(PhysicsWorld& world, float dt) {
-  for (auto& s : solvers_) s->step(world, dt);
+void VehicleSolvers::preStep(float dt) {
+  for (auto& s : solvers_) s->step(world_, dt);
 }
 
 }  // namespace dc
