@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -867,6 +868,9 @@ struct PhysicsWorld::Impl {
   bool cast(const Vec3& from, const Vec3& to, std::uint32_t mask, bool triggers, std::int32_t skip,
             RaycastHit& hit) const {
     RayCallback cb(*this, mask, triggers, skip);
+    // GJK: the default sub-simplex cast misses by centimetres on boxes a few
+    // hundred metres across (a ground), which the wheels' suspension feels.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world.rayTest(bt::vec(from), bt::vec(to), cb);
     if (cb.hitSlot < 0) return false;
     const ColliderSlot& c = colliders[cb.hitSlot];
