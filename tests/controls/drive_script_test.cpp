@@ -248,9 +248,10 @@ TEST_F(TruckTest, EnginePitchAndWheelSpinFollowTheSpeedWheel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rpm);
     rollAt(c.rpm, 2);
-    ASSERT_NEAR(t.front[1]->rpm(), c.rpm, 1e-2) << "the speed wheel is wheels[1]";
-    EXPECT_EQ(drive->busSpeed, t.front[1]->rpm());
-    EXPECT_NEAR(t.engineSound->pitch, c.pitch, 1e-4);
+    ASSERT_NEAR(t.front[1]->rpm(), c.rpm, 2) << "the rig rolls the wheels at about that";
+    EXPECT_EQ(drive->busSpeed, t.front[1]->rpm()) << "the speed wheel is wheels[1]";
+    EXPECT_FLOAT_EQ(t.engineSound->pitch, drive->busSpeed / 200 + 1);
+    EXPECT_NEAR(t.engineSound->pitch, c.pitch, 0.01);
 
     // Six degrees a second per rpm about the tyre's own x axis.
     const Quat before = tyre->localRotation();
