@@ -177,12 +177,11 @@ class TruckFigures : public ::testing::TestWithParam<double> {};
 
 TEST_P(TruckFigures, HoldAtThisFrameRate) {
   const Figures& f = figuresAt(GetParam());
-  if (getenv("FIG"))
-    std::printf(
-        "t30 %.2f top %.1f brake %.2f rest %.5f jitter %.5f creep %.5f tilt %.2f turn %.1f slip %.3f circle %.2f rise "
-        "%.3f over %.3f gap %.3f wallv %.3f\n",
-        f.timeTo30, f.topSpeed, f.brakeDistance, f.restSpeed, f.restJitter, f.rampCreep, f.lockTilt, f.lockTurn,
-        f.lockSideSlip, f.circle, f.wallRise, f.wallOvershoot, f.wallGap, f.wallSpeed);
+  std::printf(
+      "t30 %.2f top %.1f brake %.2f rest %.5f jitter %.5f creep %.5f tilt %.2f turn %.1f slip %.3f circle %.2f rise "
+      "%.3f over %.3f gap %.3f wallv %.3f\n",
+      f.timeTo30, f.topSpeed, f.brakeDistance, f.restSpeed, f.restJitter, f.rampCreep, f.lockTilt, f.lockTurn,
+      f.lockSideSlip, f.circle, f.wallRise, f.wallOvershoot, f.wallGap, f.wallSpeed);
   EXPECT_GE(f.timeTo30, 3);
   EXPECT_LE(f.timeTo30, 8);
   EXPECT_GE(f.topSpeed, 50);

@@ -135,6 +135,23 @@ TEST(WheelCollider, RaySkipsItsOwnBodyTriggersAndTheIgnoreRaycastLayer) {
   }
 }
 
+// Ground boxes side by side: the wheels roll over the seam (where Bullet's
+// ray would find the boxes' rounded edges) without a bump.
+TEST(WheelCollider, RollsOverTheSeamBetweenTwoBoxesWithoutABump) {
+  VehicleWorld w(1 / kFixedFrame);
+  Truck t = w.truckAtRest(Vec3(0, 0, -20));
+  w.start();
+  w.run(0.5);
+  t.body->setVelocity(Vec3(0, 0, 5));
+  float bump = 0;
+  while (t.position().z < 10) {
+    w.frame();
+    bump = std::max(bump, std::abs(t.velocity().y));
+    for (const auto& wheel : t.wheels) ASSERT_NEAR(wheel->compression(), 0.5f, 0.03f) << "z " << t.position().z;
+  }
+  EXPECT_LT(bump, 0.005f);
+}
+
 TEST(WheelCollider, WorldPoseHasTheTravelTheSteerAndTheSpin) {
   VehicleWorld w(60);
   Truck t = w.truckAtRest(Vec3(0), 90);

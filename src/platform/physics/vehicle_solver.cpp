@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -34,6 +35,41 @@ float slope(const WheelFrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) /
 float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed) {
   const float s = slope(c);
   return s > 0 ? rollSpeed / (s * normalImpulse) : 0;
+}
+
+// Bullet's convex ray cast is centimetres off on boxes a few hundred metres
+// across (a ground), and rounds every box's edges by its collision margin, so
+// a wheel crossing from one box to the next would dip and tilt. A wheel on a
+// box takes the exact face instead: the ray against the box in its own space.
+// False when the exact ray misses the box (it only grazed the margin).
+bool exactBoxHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& hit) {
+  const auto* box = dynamic_cast<const BoxCollider*>(hit.collider.get());
+  if (!box) return true;
+  const glm::mat4 toLocal = box->gameObject().worldToLocal();
+  const Vec3 o = Vec3(toLocal * Vec4(from, 1)) - box->center();
+  const Vec3 d(toLocal * Vec4(dir, 0));  // a step of one world metre along the ray
+  const Vec3 half = box->size() * 0.5f;
+  float enter = -kInfinity, exit = kInfinity;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) enter = t0, axis = i;
+    exit = std::min(exit, t1);
+  }
+  if (axis < 0 || enter > exit || exit < 0) return false;
+  if (enter < 0) return true;  // the mount is inside the box: keep what Bullet said
+  if (enter > reach) return false;
+  Vec3 n(0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  hit.distance = enter;
+  hit.point = from + dir * enter;
+  hit.normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * n);
+  return true;
 }
 
 }  // namespace
@@ -169,7 +205,9 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
 
   RaycastHit hit;
   const Rigidbody* self = body_.get();
-  w.grounded = world.raycastIgnoring(w.mount, w.mount + w.down * (travelMax + w.radius), self, hit);
+  const float reach = travelMax + w.radius;
+  w.grounded =
+      world.raycastIgnoring(w.mount, w.mount + w.down * reach, self, hit) && exactBoxHit(w.mount, w.down, reach, hit);
   if (!w.grounded) {
     w.length = travelMax;
     w.compression = 0;
