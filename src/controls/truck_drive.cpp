@@ -4,7 +4,6 @@
 
 #include "controls/editor_platform.h"
 #include "platform/core/registration.h"
-#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -162,7 +161,7 @@ void TruckDrive::onCollisionEnter(const Collision& collision) {
     Application::vibrate();
     const Camera* camera = Main2dCamera.get();
     AudioSource* speaker = camera ? camera->getComponent<AudioSource>() : nullptr;
-    if (speaker && !Crashsound.empty()) speaker->playOneShot(Crashsound);
+    if (speaker) speaker->playOneShot(Crashsound);
   } else if (other->compareTag(kUnderPassTag)) {
     Log::write("Underpass detected");
   }
