@@ -55,6 +55,26 @@ inline constexpr std::string_view Career = "Career";
 // Key names as the input system reports them.
 namespace key {
 inline constexpr std::string_view Back = "Escape";  // the device back key
+// Keys of the desktop editor's driving controls and the helicopter's keyboard.
+inline constexpr std::string_view Space = "space";
+inline constexpr std::string_view Return = "return";
+inline constexpr std::string_view LeftControl = "left ctrl";
+inline constexpr std::string_view RightControl = "right ctrl";
+inline constexpr std::string_view A = "a";
+inline constexpr std::string_view C = "c";
+inline constexpr std::string_view D = "d";
+inline constexpr std::string_view E = "e";
+inline constexpr std::string_view M = "m";
+inline constexpr std::string_view Q = "q";
+inline constexpr std::string_view S = "s";
+inline constexpr std::string_view W = "w";
 }  // namespace key
+
+// The values of GameConstants::controls. Any other value changes no control.
+namespace controls {
+inline constexpr std::string_view Steering = "Steering";
+inline constexpr std::string_view Tilt = "Tilt";
+inline constexpr std::string_view Arrow = "Arrow";
+}  // namespace controls
 
 }  // namespace dc::ids

@@ -27,6 +27,15 @@ struct Rect {
   // Edges: min inclusive, max exclusive.
   bool contains(Vec2 p) const noexcept { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   friend bool operator==(const Rect&, const Rect&) = default;
+
+  // Read and written as {"x", "y", "width", "height"} in scene files.
+  template <class V>
+  void visitFields(V&& v) {
+    v("x", x);
+    v("y", y);
+    v("width", width);
+    v("height", height);
+  }
 };
 
 struct GuiCommand {

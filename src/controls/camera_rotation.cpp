@@ -1,0 +1,12 @@
+#include "controls/camera_rotation.h"
+
+#include "platform/core/registration.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+void CameraRotation::start() { Log::write("CameraRotation start"); }
+
+DC_REGISTER(CameraRotation, c) {}
+
+}  // namespace dc

@@ -1,0 +1,21 @@
+#pragma once
+// The garbage truck's follow camera: trails the object tagged "Garbage_Cam"
+// at a distance behind it and a height above it, damping the turn and the
+// climb, and looks at it.
+#include "platform/core/component.h"
+
+namespace dc {
+
+class SmoothFollowCSharp : public Component {
+ public:
+  Ref<GameObject> target;
+  float distance = 6;
+  float height = 2.5f;
+  float heightDamping = 2;
+  float rotationDamping = 3;
+  Ref<GameObject> tempObj;
+
+  void lateUpdate() override;
+};
+
+}  // namespace dc

@@ -1,0 +1,44 @@
+#include "controls/truck_damage.h"
+
+#include <string_view>
+
+#include "platform/core/registration.h"
+#include "platform/physics/collider.h"
+#include "platform/services/log.h"
+#include "state/game_constants.h"
+#include "state/scene_ids.h"
+
+namespace dc {
+
+namespace {
+
+constexpr std::string_view kWaterTag = "Water";
+constexpr std::string_view kTrafficCarTag = "TrafficCar";
+
+bool inCareer() { return GameConstants::gameMode == ids::mode::Career; }
+
+}  // namespace
+
+Coroutine TruckDamage::crash() {
+  co_await wait(kCrashDelay);
+  GameConstants::crashed = true;
+}
+
+// Water and traffic volumes start a crash every time they are entered.
+void TruckDamage::onTriggerEnter(Collider& other) {
+  const GameObject& g = other.gameObject();
+  if ((g.compareTag(kWaterTag) || g.compareTag(kTrafficCarTag)) && inCareer()) startCoroutine(crash());
+}
+
+// A traffic car hit counts once per vehicle.
+void TruckDamage::onCollisionEnter(const Collision& collision) {
+  const GameObject* other = collision.gameObject.get();
+  if (!other || !other->compareTag(kTrafficCarTag) || !inCareer() || once) return;
+  once = true;
+  startCoroutine(crash());
+  Log::write("LEVEL FAIL TRAFFIC HIT");
+}
+
+DC_REGISTER(TruckDamage, c) { c.field("once", &TruckDamage::once); }
+
+}  // namespace dc

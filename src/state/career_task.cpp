@@ -1,0 +1,7 @@
+#include "state/career_task.h"
+
+namespace dc {
+
+bool CareerTask::done = false;
+
+}  // namespace dc
