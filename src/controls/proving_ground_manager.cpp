@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "controls/change_controls.h"
+#include "controls/drive_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
 #include "platform/media/render.h"
@@ -67,10 +69,28 @@ void ProvingGroundManager::ChangeTruck2Texture() {
   paint(truck, {10}, 0, *back);
 }
 
+void ProvingGroundManager::showControls(int code) {
+  ChangeControls* cc = changeControls.get();
+  if (!cc) return;
+  if (code == DrumTruck) cc->changeTruck1Controls();
+  if (code == BucketTruck) cc->changeTruck2Controls();
+  if (code == Helicopter) cc->changeHeliControls();
+}
+
+void ProvingGroundManager::hookDriveAccelerator(float value) {
+  if (DriveScript* d = driveScript.get()) d->accelerator = value;
+}
+
+void ProvingGroundManager::hookDriveSteer(float value) {
+  if (DriveScript* d = driveScript.get()) d->steer = value * d->maxSteer;
+}
+
 void ProvingGroundManager::start() {
   const int code = chosenVehicle();
   ChangeTruck1Texture();
   ChangeTruck2Texture();
+  showControls(code);
+  if (DriveScript* d = driveScript.get()) d->engineStart = 1;
   GameObject* chosen = vehicleAt(vehicles, code);
   for (std::size_t i = 0; i < vehicles.size(); ++i)
     if (GameObject* v = vehicles[i].get()) v->setActive(v == chosen);
@@ -85,11 +105,15 @@ void ProvingGroundManager::start() {
 DC_REGISTER(ProvingGroundManager, c) {
   c.field("vehicles", &ProvingGroundManager::vehicles)
       .field("mainCamera", &ProvingGroundManager::mainCamera)
+      .field("changeControls", &ProvingGroundManager::changeControls)
+      .field("driveScript", &ProvingGroundManager::driveScript)
       .field("truck1Textures", &ProvingGroundManager::truck1Textures)
       .field("truck2FTextures", &ProvingGroundManager::truck2FTextures)
       .field("truck2BTextures", &ProvingGroundManager::truck2BTextures)
       .method("ChangeTruck1Texture", &ProvingGroundManager::ChangeTruck1Texture)
-      .method("ChangeTruck2Texture", &ProvingGroundManager::ChangeTruck2Texture);
+      .method("ChangeTruck2Texture", &ProvingGroundManager::ChangeTruck2Texture)
+      .method("hookDriveAccelerator", &ProvingGroundManager::hookDriveAccelerator)
+      .method("hookDriveSteer", &ProvingGroundManager::hookDriveSteer);
 }
 
 }  // namespace dc

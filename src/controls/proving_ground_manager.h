@@ -11,6 +11,9 @@
 
 namespace dc {
 
+class ChangeControls;
+class DriveScript;
+
 class ProvingGroundManager : public Component {
  public:
   // Vehicle codes, the index into `vehicles`.
@@ -18,6 +21,8 @@ class ProvingGroundManager : public Component {
 
   std::vector<Ref<GameObject>> vehicles;  // by code, all inactive in the scene
   Ref<GameObject> mainCamera;             // the overview, hidden once a vehicle is out
+  Ref<ChangeControls> changeControls;     // the control sets of the garbage trucks and the helicopter
+  Ref<DriveScript> driveScript;           // the drive-script truck, driven by the hooks below
   // Paints by `texture`: the drum truck's, and the bucket truck's front and back parts.
   std::vector<std::string> truck1Textures;
   std::vector<std::string> truck2FTextures;
@@ -31,6 +36,14 @@ class ProvingGroundManager : public Component {
 
   void ChangeTruck1Texture();
   void ChangeTruck2Texture();
+
+  // The drive-script truck's pedal (1 forward, -1 backward, 0 none; its
+  // engine is on from the start) and its steering (-1 .. 1 of maxSteer).
+  void hookDriveAccelerator(float value);
+  void hookDriveSteer(float value);
+
+ private:
+  void showControls(int code);
 };
 
 }  // namespace dc
