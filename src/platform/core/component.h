@@ -12,6 +12,7 @@ namespace dc {
 
 class GameObject;
 class Collider;
+class Rigidbody;
 struct ClassInfo;
 
 // Bits of the hooks a class overrides.
@@ -33,9 +34,12 @@ enum : std::uint32_t {
 
 // What a collision hook is told about the contact.
 struct Collision {
-  Ref<GameObject> gameObject;  // the other object
-  Vec3 relativeVelocity{0};
-  Vec3 point{0};
+  Ref<GameObject> gameObject;  // the other collider's object
+  Ref<Collider> collider;      // the other collider
+  Ref<Rigidbody> rigidbody;    // the other collider's body, if any
+  Vec3 relativeVelocity{0};    // the other's velocity minus this one's, at the contact, as the step began
+  Vec3 point{0};               // a contact point, world space
+  Vec3 normal{0, 1, 0};        // the contact normal, pointing towards this side
 };
 
 // The engine's per-hook lists.

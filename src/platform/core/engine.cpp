@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/media/tween.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_host.h"
 #include "platform/services/adnet.h"
 #include "platform/services/input.h"
@@ -41,7 +42,9 @@ Engine::Engine(EngineConfig config)
       random_(std::make_unique<Random>(config_.seed)),
       gui_(std::make_unique<GuiDrawList>()),
       ui_(std::make_unique<UiEventSystem>()),
-      tweens_(std::make_unique<TweenSystem>()) {
+      tweens_(std::make_unique<TweenSystem>()),
+      physics_(std::make_unique<PhysicsWorld>()) {
+  physics_->setAssets(&scenes_->assets());
   previous_ = g_current;
   g_current = this;
   Log::setClock(&realtime_);
@@ -79,7 +82,7 @@ void Engine::step(double dt) {
     fixedAccumulator_ -= fixedDt;
     fixedTime_ += fixedDt;
     hooks_->run(HookList::FixedUpdate, [](Component* c) { c->fixedUpdate(); });
-    // The physics step and its contact callbacks run here.
+    physics_->step(static_cast<float>(fixedDt));
   }
 
   hooks_->runPendingStarts();

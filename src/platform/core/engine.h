@@ -26,6 +26,7 @@ class GameObject;
 class GuiDrawList;
 class HookLists;
 class InputState;
+class PhysicsWorld;
 class PrefsStore;
 class Random;
 class Scene;
@@ -122,6 +123,7 @@ class Engine {
   GuiDrawList& gui() noexcept { return *gui_; }
   UiEventSystem& ui() noexcept { return *ui_; }
   TweenSystem& tweens() noexcept { return *tweens_; }
+  PhysicsWorld& physics() noexcept { return *physics_; }
   int screenWidth() const noexcept { return config_.screenWidth; }
   int screenHeight() const noexcept { return config_.screenHeight; }
 
@@ -154,6 +156,7 @@ class Engine {
   std::unique_ptr<GuiDrawList> gui_;
   std::unique_ptr<UiEventSystem> ui_;
   std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
   Engine* previous_ = nullptr;
 };
 

@@ -47,6 +47,12 @@ class GameObject final : public Object {
   const std::string& tag() const noexcept { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const noexcept { return tag_ == t; }
+  // Physics layer, 0..31 (a value out of range is ignored). Colliders read it
+  // as they enter the physics world.
+  int layer() const noexcept { return layer_; }
+  void setLayer(int l) noexcept {
+    if (l >= 0 && l < 32) layer_ = l;
+  }
 
   bool activeSelf() const noexcept { return activeSelf_; }
   bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
@@ -173,6 +179,7 @@ class GameObject final : public Object {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // false until the object is in the world
   bool inWorld_ = false;

@@ -8,6 +8,11 @@
 //     c.method("hookLoadGameMode", &MainMenuScript::hookLoadGameMode);
 //   }
 //
+// `c.validate(fn)` adds a check the scene loader runs once a loaded
+// component's fields and references are set: `fn(const T&)` (or
+// `fn(const T&, FieldContext&)`, to look assets up) returns why the component
+// is refused, or an empty string.
+//
 // DC_REGISTER_AS(VehicleGui, "VehicleGUI", c) { ... } registers a class under
 // a name other than its own.
 #include <string>
@@ -78,6 +83,23 @@ class ClassBuilder {
         [](const Binding& b, Component*, const Json& j, FieldContext& ctx) { readValue(*b.as<M*>(), j, ctx); },
         [](const Binding& b, const Component*, Json& out) { writeValue(*b.as<M*>(), out); });
     info_.fields.back().isStatic = true;
+    return *this;
+  }
+
+  ClassBuilder& validate(std::string (*fn)(const T&)) {
+    using F = std::string (*)(const T&);
+    info_.validateBinding = Binding::of(fn);
+    info_.validateFn = [](const Binding& b, const Component& c, FieldContext&) {
+      return b.as<F>()(static_cast<const T&>(c));
+    };
+    return *this;
+  }
+  ClassBuilder& validate(std::string (*fn)(const T&, FieldContext&)) {
+    using F = std::string (*)(const T&, FieldContext&);
+    info_.validateBinding = Binding::of(fn);
+    info_.validateFn = [](const Binding& b, const Component& c, FieldContext& ctx) {
+      return b.as<F>()(static_cast<const T&>(c), ctx);
+    };
     return *this;
   }
 

@@ -86,6 +86,12 @@ const FieldInfo* ClassInfo::findField(std::string_view n) const {
   return nullptr;
 }
 
+std::string ClassInfo::validate(const Component& c, FieldContext& ctx) const {
+  if (base)
+    if (std::string why = base->validate(c, ctx); !why.empty()) return why;
+  return validateFn ? validateFn(validateBinding, c, ctx) : std::string();
+}
+
 const MethodInfo* ClassInfo::findMethod(std::string_view n) const {
   for (const ClassInfo* c = this; c; c = c->base)
     for (const auto& m : c->methods)

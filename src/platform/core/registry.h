@@ -45,7 +45,7 @@ class FieldContext {
   // Resolve `path` later and hand the object (or null for JSON null) to `set`.
   virtual void deferObject(const std::string& path, std::function<void(GameObject*)> set) = 0;
   // Length in seconds of a known asset of `kind` ("audio", "animation",
-  // "texture"), or nullopt when there is no such asset.
+  // "texture"; "mesh" gives 0), or nullopt when there is no such asset.
   virtual std::optional<float> asset(std::string_view kind, std::string_view name) = 0;
 };
 
@@ -123,8 +123,14 @@ struct ClassInfo {
   const ClassInfo* base = nullptr;                    // registered base class, if any
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // A check of a component once a scene has read its fields and resolved its
+  // references: empty, or why the component makes no sense. Null: no check.
+  std::string (*validateFn)(const Binding&, const Component&, FieldContext&) = nullptr;
+  Binding validateBinding;
 
   const FieldInfo* findField(std::string_view n) const;
+  // Runs the checks of this class and its bases, base first; empty when all pass.
+  std::string validate(const Component& c, FieldContext& ctx) const;
   // Own methods first, then the base class's.
   const MethodInfo* findMethod(std::string_view n) const;
   bool isA(const ClassInfo& other) const;

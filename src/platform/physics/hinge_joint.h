@@ -30,10 +30,15 @@ class HingeJoint : public Component {
   float minLimit() const noexcept { return min_; }  // degrees
   float maxLimit() const noexcept { return max_; }
   void setLimits(float minDeg, float maxDeg);
+  void setMinLimit(float deg) { setLimits(deg, max_); }
+  void setMaxLimit(float deg) { setLimits(min_, deg); }
 
   float angle() const;  // degrees, current hinge angle
 
   std::int32_t physicsSlot() const noexcept { return slot_; }
+  // The member a scene's "connectedBody" is read into (object paths resolve
+  // after the whole scene is read, so it is bound as a field).
+  static Ref<Rigidbody> HingeJoint::*connectedBodyField() noexcept { return &HingeJoint::connected_; }
   void onEnable() override;
   void onDisable() override;
 

@@ -23,6 +23,21 @@ class HingeJoint;
 class Rigidbody;
 class WheelCollider;
 struct AssetCatalogue;
+class PhysicsWorld;
+
+// The wheels' side of the world: the vehicle solvers, run in the pre-step of
+// every fixed step (before the constraint solver, with gravity not yet in the
+// velocities). The solver's code installs its factory at program start
+// (PhysicsWorld::setWheelSystemFactory); a world makes its wheel system when
+// the first wheel enters, and destroys it before any Bullet object.
+class WheelSystem {
+ public:
+  virtual ~WheelSystem() = default;
+  virtual void add(WheelCollider& w) = 0;
+  virtual void remove(WheelCollider& w) = 0;
+  virtual void preStep(float dt) = 0;
+};
+using WheelSystemFactory = std::unique_ptr<WheelSystem> (*)(PhysicsWorld& world);
 
 class PhysicsWorld {
  public:
@@ -52,6 +67,8 @@ class PhysicsWorld {
   void hingeChanged(HingeJoint& h);
   void addWheel(WheelCollider& w);
   void removeWheel(WheelCollider& w);
+  static void setWheelSystemFactory(WheelSystemFactory factory) noexcept;
+  WheelSystem* wheelSystem() const noexcept;
 
   // ---- body state (slot from Rigidbody::physicsSlot)
   Vec3 velocity(const Rigidbody& rb) const;
@@ -74,6 +91,8 @@ class PhysicsWorld {
   void applyImpulse(Rigidbody& rb, const Vec3& impulse, const Vec3& worldPoint);
   // The body's world pose as the solver sees it (Bullet's, not the object's).
   void bodyPose(const Rigidbody& rb, Vec3& position, Quat& rotation) const;
+  // The solver applies gravity to this body itself (the world's step skips it).
+  void setSolverAppliesGravity(Rigidbody& rb, bool on);
   // Ray cast that skips one body's colliders and triggers.
   bool raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                        std::uint32_t layerMask = layers::DefaultRaycastLayers) const;

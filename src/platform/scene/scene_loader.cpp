@@ -27,11 +27,12 @@ constexpr std::size_t kMaxObjects = 1 << 16;
 constexpr std::size_t kMaxPrefabName = 100;
 
 using Keys = std::span<const std::string_view>;
-constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                             "rotation", "scale", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "overrides"};
-constexpr std::string_view kOverrideKeys[] = {"path",     "active",   "component", "fields",
-                                              "position", "rotation", "scale",     "tag"};
+constexpr std::string_view kInstanceKeys[] = {"name",     "tag",      "layer", "active",
+                                              "position", "rotation", "scale", "overrides"};
+constexpr std::string_view kOverrideKeys[] = {"path",     "active", "component", "fields", "position",
+                                              "rotation", "scale",  "tag",       "layer"};
 constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 
 // A name or key from a file, quoted and cut short for a message.
@@ -88,6 +89,7 @@ struct SceneLoader::Build : FieldContext {
   };
   std::vector<Deferred> deferred;
   std::vector<Component*> created;
+  std::vector<std::string> createdAt;  // where each created component is in its file
   struct FieldRecord {
     Component* component;
     const FieldInfo* field;
@@ -147,6 +149,11 @@ struct SceneLoader::Build : FieldContext {
       if (!it->is_string()) fail(at + "/tag", "expected a string");
       go.setTag(it->get<std::string>());
     }
+    if (auto it = j.find("layer"); it != j.end()) {
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
+        fail(at + "/layer", "expected a layer from 0 to 31, got " + jsonExcerpt(*it));
+      go.setLayer(it->get<int>());
+    }
     if (auto it = j.find("active"); it != j.end()) {
       if (!it->is_boolean()) fail(at + "/active", "expected true or false");
       go.setActive(it->get<bool>());
@@ -205,6 +212,7 @@ struct SceneLoader::Build : FieldContext {
       holder = &go;
       if (auto f = cj.find("fields"); f != cj.end()) readFields(*c, *f, cat + "/fields");
       created.push_back(c);
+      createdAt.push_back(location(cat));
     }
   }
 
@@ -397,6 +405,13 @@ struct SceneLoader::Build : FieldContext {
       d.set(go);
     }
   }
+
+  // Each class's own check of what the scene gave its components.
+  void validateAll() {
+    for (std::size_t i = 0; i < created.size(); ++i)
+      if (std::string why = created[i]->classInfo().validate(*created[i], *this); !why.empty())
+        throw SceneError(file, createdAt[i], why);
+  }
 };
 
 const Json& SceneLoader::prefab(const std::filesystem::path& file) const {
@@ -475,6 +490,7 @@ std::unique_ptr<Scene> SceneLoader::build(const std::filesystem::path& file, std
       b.fail(step(it.key()), "unknown key " + quotedExcerpt(it.key()));
   for (std::size_t i = 0; i < objs->size(); ++i) scene->addRoot(b.object((*objs)[i], "/objects" + step(i)));
   b.resolveAll();
+  b.validateAll();
   if (onFieldLoaded)
     for (const auto& r : b.fieldsRead) onFieldLoaded(LoadedField{*r.component, *r.field, *r.value, r.where});
   if (onComponentCreated)

@@ -1,0 +1,15 @@
+#include "platform/physics/box_collider.h"
+
+#include "platform/core/registration.h"
+
+namespace dc {
+
+void BoxCollider::setSize(const Vec3& s) {
+  if (s == size_) return;
+  size_ = s;
+  shapeChanged();
+}
+
+DC_REGISTER(BoxCollider, c) { c.base<Collider>().property("size", &BoxCollider::size, &BoxCollider::setSize); }
+
+}  // namespace dc

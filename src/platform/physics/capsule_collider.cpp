@@ -1,0 +1,32 @@
+#include "platform/physics/capsule_collider.h"
+
+#include "platform/core/registration.h"
+
+namespace dc {
+
+void CapsuleCollider::setRadius(float r) {
+  if (r == radius_) return;
+  radius_ = r;
+  shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float h) {
+  if (h == height_) return;
+  height_ = h;
+  shapeChanged();
+}
+
+void CapsuleCollider::setDirection(int axis) {
+  if (axis < 0 || axis > 2 || axis == direction_) return;
+  direction_ = axis;
+  shapeChanged();
+}
+
+DC_REGISTER(CapsuleCollider, c) {
+  c.base<Collider>()
+      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
+}
+
+}  // namespace dc

@@ -1,0 +1,52 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/registration.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace dc {
+
+namespace {
+std::uint64_t g_nextSerial = 1;
+}
+
+Collider::Collider() : serial_(g_nextSerial++) {}
+
+void Collider::setIsTrigger(bool on) {
+  if (on == trigger_) return;
+  trigger_ = on;
+  shapeChanged();
+}
+
+void Collider::setCenter(const Vec3& c) {
+  if (c == center_) return;
+  center_ = c;
+  shapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const GameObject* g = &gameObject(); g; g = g->parent())
+    if (auto* rb = g->getComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+  return nullptr;
+}
+
+void Collider::shapeChanged() {
+  if (slot_ < 0) return;
+  if (auto* w = PhysicsWorld::currentOrNull()) w->colliderChanged(*this);
+}
+
+void Collider::onEnable() {
+  if (auto* w = PhysicsWorld::currentOrNull()) w->addCollider(*this);
+}
+
+void Collider::onDisable() {
+  if (slot_ < 0) return;
+  if (auto* w = PhysicsWorld::currentOrNull()) w->removeCollider(*this);
+}
+
+DC_REGISTER(Collider, c) {
+  c.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
+      .property("center", &Collider::center, &Collider::setCenter);
+}
+
+}  // namespace dc

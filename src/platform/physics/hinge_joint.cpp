@@ -1,0 +1,79 @@
+#include "platform/physics/hinge_joint.h"
+
+#include "platform/core/registration.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace dc {
+
+namespace {
+void changed(HingeJoint& h) {
+  if (h.physicsSlot() < 0) return;
+  if (auto* w = PhysicsWorld::currentOrNull()) w->hingeChanged(h);
+}
+}  // namespace
+
+Rigidbody* HingeJoint::connectedBody() const noexcept { return connected_.get(); }
+
+void HingeJoint::setConnectedBody(Rigidbody* body) {
+  if (connected_.get() == body) return;
+  connected_ = body;
+  changed(*this);
+}
+
+void HingeJoint::setAnchor(const Vec3& a) {
+  if (a == anchor_) return;
+  anchor_ = a;
+  changed(*this);
+}
+
+void HingeJoint::setAxis(const Vec3& a) {
+  if (a == axis_) return;
+  axis_ = a;
+  changed(*this);
+}
+
+void HingeJoint::setUseLimits(bool on) {
+  if (on == useLimits_) return;
+  useLimits_ = on;
+  changed(*this);
+}
+
+void HingeJoint::setLimits(float minDeg, float maxDeg) {
+  if (minDeg == min_ && maxDeg == max_) return;
+  min_ = minDeg;
+  max_ = maxDeg;
+  changed(*this);
+}
+
+float HingeJoint::angle() const {
+  if (slot_ < 0) return 0;
+  auto* w = PhysicsWorld::currentOrNull();
+  return w ? w->hingeAngle(*this) : 0;
+}
+
+void HingeJoint::onEnable() {
+  if (auto* w = PhysicsWorld::currentOrNull()) w->addHinge(*this);
+}
+
+void HingeJoint::onDisable() {
+  if (slot_ < 0) return;
+  if (auto* w = PhysicsWorld::currentOrNull()) w->removeHinge(*this);
+}
+
+DC_REGISTER(HingeJoint, c) {
+  c.validate([](const HingeJoint& h) -> std::string {
+     const Rigidbody* other = h.connectedBody();
+     if (other && &other->gameObject() == &h.gameObject())
+       return "a HingeJoint's connectedBody must be on another object";
+     return {};
+   })
+      .field("connectedBody", HingeJoint::connectedBodyField())
+      .property("anchor", &HingeJoint::anchor, &HingeJoint::setAnchor)
+      .property("axis", &HingeJoint::axis, &HingeJoint::setAxis)
+      .property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits)
+      .property("minLimit", &HingeJoint::minLimit, &HingeJoint::setMinLimit)
+      .property("maxLimit", &HingeJoint::maxLimit, &HingeJoint::setMaxLimit);
+}
+
+}  // namespace dc

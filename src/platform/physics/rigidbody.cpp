@@ -1,0 +1,161 @@
+#include "platform/physics/rigidbody.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/registration.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+namespace {
+
+bool finite(float f) { return std::isfinite(f); }
+bool finite(const Vec3& v) { return finite(v.x) && finite(v.y) && finite(v.z); }
+bool finite(const Quat& q) { return finite(q.x) && finite(q.y) && finite(q.z) && finite(q.w); }
+
+// One log line for a refused value; true when the value may be used.
+template <class V>
+bool accept(const Rigidbody& rb, const char* what, const V& v) {
+  if (finite(v)) return true;
+  Log::write("Rigidbody: non-finite " + std::string(what) + " refused on " + rb.gameObject().path());
+  return false;
+}
+
+PhysicsWorld* liveWorld(const Rigidbody& rb) { return rb.physicsSlot() >= 0 ? PhysicsWorld::currentOrNull() : nullptr; }
+
+}  // namespace
+
+void Rigidbody::setMass(float kg) {
+  if (!accept(*this, "mass", kg) || kg == mass_) return;
+  mass_ = kg;
+  if (auto* w = liveWorld(*this)) w->bodyChanged(*this);
+}
+
+void Rigidbody::setIsKinematic(bool on) {
+  if (on == kinematic_) return;
+  kinematic_ = on;
+  if (auto* w = liveWorld(*this)) w->bodyChanged(*this);
+}
+
+void Rigidbody::setUseGravity(bool on) {
+  if (on == useGravity_) return;
+  useGravity_ = on;
+  if (auto* w = liveWorld(*this)) w->bodyChanged(*this);
+}
+
+void Rigidbody::setDrag(float d) {
+  if (!accept(*this, "drag", d)) return;
+  drag_ = d < 0 ? 0 : d;
+}
+
+void Rigidbody::setAngularDrag(float d) {
+  if (!accept(*this, "angular drag", d)) return;
+  angularDrag_ = d < 0 ? 0 : d;
+}
+
+void Rigidbody::setCenterOfMass(const Vec3& local) {
+  if (local == centerOfMass_ || !accept(*this, "centre of mass", local)) return;
+  centerOfMass_ = local;
+  if (auto* w = liveWorld(*this)) w->bodyChanged(*this);
+}
+
+Vec3 Rigidbody::worldCenterOfMass() const {
+  if (auto* w = liveWorld(*this)) return w->worldCenterOfMass(*this);
+  return gameObject().transformPoint(centerOfMass_);
+}
+
+Vec3 Rigidbody::velocity() const {
+  if (auto* w = liveWorld(*this)) return w->velocity(*this);
+  return velocity_;
+}
+
+void Rigidbody::setVelocity(const Vec3& v) {
+  if (!accept(*this, "velocity", v)) return;
+  if (auto* w = liveWorld(*this))
+    w->setVelocity(*this, v);
+  else
+    velocity_ = v;
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+  if (auto* w = liveWorld(*this)) return w->angularVelocity(*this);
+  return angularVelocity_;
+}
+
+void Rigidbody::setAngularVelocity(const Vec3& v) {
+  if (!accept(*this, "angular velocity", v)) return;
+  if (auto* w = liveWorld(*this))
+    w->setAngularVelocity(*this, v);
+  else
+    angularVelocity_ = v;
+}
+
+Vec3 Rigidbody::getPointVelocity(const Vec3& worldPoint) const {
+  if (auto* w = liveWorld(*this)) return w->pointVelocity(*this, worldPoint);
+  return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
+}
+
+void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
+  if (!accept(*this, "force", f)) return;
+  if (auto* w = liveWorld(*this)) w->applyForce(*this, f, mode);
+}
+
+void Rigidbody::addRelativeForce(const Vec3& localF, ForceMode mode) {
+  addForce(gameObject().transformDirection(localF), mode);
+}
+
+void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
+  if (!accept(*this, "torque", t)) return;
+  if (auto* w = liveWorld(*this)) w->applyTorque(*this, t, mode);
+}
+
+void Rigidbody::addRelativeTorque(const Vec3& localT, ForceMode mode) {
+  addTorque(gameObject().transformDirection(localT), mode);
+}
+
+void Rigidbody::addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
+  if (!accept(*this, "force", f) || !accept(*this, "force position", worldPoint)) return;
+  if (auto* w = liveWorld(*this)) w->applyForceAtPosition(*this, f, worldPoint, mode);
+}
+
+void Rigidbody::teleport(const Vec3& position, const Quat& rotation) {
+  if (!accept(*this, "position", position) || !accept(*this, "rotation", rotation)) return;
+  if (auto* w = liveWorld(*this)) {
+    w->teleport(*this, position, rotation);
+    return;
+  }
+  gameObject().setPosition(position);
+  gameObject().setRotation(rotation);
+}
+
+void Rigidbody::onEnable() {
+  if (auto* w = PhysicsWorld::currentOrNull()) w->addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+  if (auto* w = liveWorld(*this)) w->removeBody(*this);
+}
+
+DC_REGISTER(Rigidbody, c) {
+  c.validate([](const Rigidbody& rb) -> std::string {
+     if (rb.isKinematic() || rb.mass() > 0) return {};
+     return "a dynamic Rigidbody needs a mass above 0, got " + std::to_string(rb.mass());
+   })
+      .property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+      .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
+      .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
+      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+      .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass)
+      .property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity)
+      .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::setAngularVelocity)
+      .method("setMass", &Rigidbody::setMass)
+      .method("setIsKinematic", &Rigidbody::setIsKinematic)
+      .method("setUseGravity", &Rigidbody::setUseGravity)
+      .method("setDrag", &Rigidbody::setDrag)
+      .method("setAngularDrag", &Rigidbody::setAngularDrag);
+}
+
+}  // namespace dc

@@ -1,0 +1,17 @@
+#include "platform/physics/sphere_collider.h"
+
+#include "platform/core/registration.h"
+
+namespace dc {
+
+void SphereCollider::setRadius(float r) {
+  if (r == radius_) return;
+  radius_ = r;
+  shapeChanged();
+}
+
+DC_REGISTER(SphereCollider, c) {
+  c.base<Collider>().property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+}
+
+}  // namespace dc

@@ -1,0 +1,113 @@
+// Ray casts: length, layer mask, the ignore-raycast layer, triggers, the
+// wheel's cast that skips its own body; plane ray casts.
+#include "physics/physics_support.h"
+#include "platform/physics/plane.h"
+
+namespace dc {
+namespace {
+
+struct Queries : test::PhysicsScene {
+  BoxCollider* floor = nullptr;
+  void SetUp() override {
+    PhysicsScene::SetUp();
+    floor = ground();
+  }
+};
+
+TEST_F(Queries, LengthLimitsTheRay) {
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::raycast(Vec3(0, 50, 0), Vec3(0, -2, 0), hit)) << "unbounded, any direction length";
+  EXPECT_NEAR(hit.distance, 50, 1e-2f);
+  EXPECT_FALSE(Physics::raycast(Vec3(0, 50, 0), Vec3(0, -1, 0), 49.9f));
+  EXPECT_TRUE(Physics::raycast(Vec3(0, 50, 0), Vec3(0, -1, 0), 50.1f));
+  EXPECT_FALSE(Physics::raycast(Vec3(0, 50, 0), Vec3(0, 1, 0)));
+  EXPECT_FALSE(Physics::raycast(Vec3(0, 50, 0), Vec3(0), hit)) << "no direction";
+  const Ray ray{Vec3(0, 3, 0), Vec3(0, -1, 0)};
+  ASSERT_TRUE(Physics::raycast(ray, hit, 10));
+  EXPECT_EQ(hit.collider.get(), floor);
+}
+
+TEST_F(Queries, LayerMaskAndTheIgnoreRaycastLayer) {
+  BoxCollider* shelf = box("Shelf", Vec3(0, 5, 0), Vec3(2, 1, 2));
+  shelf->gameObject().setLayer(8);
+  BoxCollider* ghost = box("Ghost", Vec3(0, 8, 0), Vec3(2, 1, 2));
+  ghost->gameObject().setLayer(layers::IgnoreRaycast);
+  // Layers are read as colliders enter the world.
+  shelf->setEnabled(false);
+  shelf->setEnabled(true);
+  ghost->setEnabled(false);
+  ghost->setEnabled(true);
+  RaycastHit hit;
+  struct Case {
+    std::uint32_t mask;
+    const Collider* expected;
+  } cases[] = {
+      {layers::DefaultRaycastLayers, shelf},
+      {layers::AllLayers, ghost},
+      {~(1u << 8), ghost},
+      {layers::DefaultRaycastLayers & ~(1u << 8), floor},
+      {1u << 8, shelf},
+      {0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const bool got = Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit, kInfinity, c.mask);
+    EXPECT_EQ(got, c.expected != nullptr);
+    if (got) EXPECT_EQ(hit.collider.get(), c.expected);
+  }
+}
+
+TEST_F(Queries, TriggersAreHitUnlessTheWorldSaysNot) {
+  BoxCollider* gate = box("Gate", Vec3(0, 5, 0), Vec3(2, 2, 2), true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider.get(), gate);
+  Physics::setQueriesHitTriggers(false);
+  ASSERT_TRUE(Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider.get(), floor);
+}
+
+TEST_F(Queries, TheWheelCastSkipsItsOwnBodyAndEveryTrigger) {
+  Rigidbody* truck = crate("Truck", Vec3(0, 2, 0));
+  box("Gate", Vec3(0, 0.5f, 0), Vec3(2, 1, 2), true);
+  PhysicsWorld& world = engine.physics();
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycastIgnoring(Vec3(0, 2, 0), Vec3(0, -5, 0), truck, hit));
+  EXPECT_EQ(hit.collider.get(), floor);
+  EXPECT_NEAR(hit.distance, 2, 1e-3f);
+  ASSERT_TRUE(world.raycastIgnoring(Vec3(0, 5, 0), Vec3(0, -5, 0), nullptr, hit));
+  EXPECT_EQ(hit.rigidbody.get(), truck);
+}
+
+TEST_F(Queries, ACameraRayFindsWhatIsUnderTheScreenPoint) {
+  GameObject* cam = object("Camera", Vec3(0, 10, -10));
+  cam->setEulerAngles(Vec3(45, 0, 0));
+  Camera* camera = cam->addComponent<Camera>();
+  Rigidbody* rb = crate("Crate", Vec3(0, 0.5f, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(camera->screenPointToRay(Vec2(camera->worldToScreenPoint(Vec3(0, 0.5f, 0)))), hit));
+  EXPECT_EQ(hit.rigidbody.get(), rb);
+}
+
+TEST(PlaneRaycast, FrontBehindAndParallel) {
+  const Plane ground(Vec3(0, 2, 0), Vec3(0, 1, 0));
+  struct Case {
+    Ray ray;
+    bool hit;
+    float enter;
+  } cases[] = {
+      {{Vec3(0, 5, 0), Vec3(0, -1, 0)}, true, 4},
+      {{Vec3(0, 5, 0), Vec3(0, 1, 0)}, false, -4},
+      {{Vec3(0, 5, 0), Vec3(1, 0, 0)}, false, 0},
+      {{Vec3(3, -1, 0), glm::normalize(Vec3(1, 1, 0))}, true, 2 * std::sqrt(2.0f)},
+  };
+  for (const Case& c : cases) {
+    float enter = 99;
+    EXPECT_EQ(ground.raycast(c.ray, enter), c.hit);
+    EXPECT_NEAR(enter, c.enter, 1e-4f);
+  }
+  EXPECT_NEAR(ground.getDistanceToPoint(Vec3(7, 3, 1)), 2, 1e-5f);
+}
+
+}  // namespace
+}  // namespace dc
