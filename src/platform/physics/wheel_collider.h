@@ -89,6 +89,9 @@ class WheelCollider : public Component {
   bool getGroundHit(WheelHit& out) const;
   // World pose of the wheel's centre: suspension travel, steering and spin.
   void getWorldPose(Vec3& position, Quat& rotation) const;
+  // Puts a rendered wheel at that pose (not an object that carries this
+  // collider: that would move the wheel's own mount).
+  void placeVisual(GameObject& visual) const;
   float compression() const noexcept { return compression_; }  // 0 .. 1
   float spin() const noexcept { return spin_; }                // radians a second
 

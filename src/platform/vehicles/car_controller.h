@@ -67,8 +67,13 @@ class CarController : public Component {
 
   void start() override;
   void fixedUpdate() override;
+  void lateUpdate() override;  // places the visual wheels
 
  private:
+  float gearRatio() const;       // of the current gear, final drive included
+  float wheelEngineRpm() const;  // engine rpm that the driven wheels' spin gives
+  void shiftGears(float throttle);
+
   int gear_ = 1;
   float rpm_ = 800;
   float boost_ = 0;

@@ -25,6 +25,11 @@ class HelicopterController : public Component {
   float hoverEngineForce = 40;    // engine force at which lift equals weight
   Ref<GameObject> mainRotor;      // spun by the engine force (optional)
   Ref<GameObject> tailRotor;
+  float stability = 4;            // per second: how fast the tilt follows the request
+  float drag = 0.6f;              // per second: velocity lost to the air
+  float yawDrag = 2;              // per second: turning rate lost to the air
+  float groundCheckDistance = 1;  // ray length below the object that counts as ground
+  float rotorSpeed = 30;          // rotor degrees a second per unit of engine force
 
   // ---- inputs
   Vec2 moveRequest{0};  // x sideways, y forward, each -1 .. 1
@@ -39,6 +44,9 @@ class HelicopterController : public Component {
   void fixedUpdate() override;
 
  private:
+  void holdAttitude(Rigidbody& rb, float dt);
+  void spinRotors(float dt);
+
   float engineForce_ = 0;
   bool onGround_ = true;
 };

@@ -62,6 +62,7 @@ class VehicleController : public Component {
 
   void start() override;
   void fixedUpdate() override;
+  void lateUpdate() override;  // places the visual wheels
 
  private:
   float steer_ = 0, throttle_ = 0, brake_ = 0, handbrake_ = 0;

@@ -25,6 +25,7 @@ class VirtualJoystick : public Component {
   static float axis(std::string_view name);
 
   void awake() override;
+  void onEnable() override;
   void onDisable() override;
 
   // Pointer events (bound to the stick's event trigger).
@@ -33,8 +34,12 @@ class VirtualJoystick : public Component {
   void onPointerUp(Vec2 screen);
 
  private:
+  void moveTo(Vec2 screen);
+  void placeKnob();
+
   Vec2 value_{0};
   bool held_ = false;
+  int pointer_ = 0;  // the pointer holding the knob
 };
 
 }  // namespace dc

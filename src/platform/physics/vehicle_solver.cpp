@@ -1,0 +1,455 @@
+#include "platform/physics/vehicle_solver.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+// Share of a held contact's drift from its anchor, and of a bottomed wheel's
+// penetration, taken back each step.
+constexpr float kAnchorBias = 0.2f;
+constexpr float kStopBias = 0.2f;
+// Below this normal impulse (N s) a wheel touches but has no grip.
+constexpr float kMinNormalImpulse = 1e-6f;
+
+float peak(const WheelFrictionCurve& c) { return c.extremumValue * c.stiffness; }
+
+// Friction coefficient per unit of slip on the rising part of the curve (0: no
+// rising part, the contact is rigid up to the peak).
+float slope(const WheelFrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) / c.extremumSlip : 0; }
+
+// The softness of a friction row: slip velocity per unit of impulse that the
+// rising part of the curve allows, for this normal impulse and rolling speed.
+float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed) {
+  const float s = slope(c);
+  return s > 0 ? rollSpeed / (s * normalImpulse) : 0;
+}
+
+}  // namespace
+
+// The body as the sweeps see it: a copy of its velocity that impulses change.
+struct VehicleSolver::BodyState {
+  Vec3 com{0};
+  Vec3 v{0};
+  Vec3 w{0};
+  glm::mat3 invInertia{0};
+  float invMass = 0;
+  float mass = 0;
+  Vec3 gravity{0};
+  Vec3 right{1, 0, 0};
+  Vec3 forward{0, 0, 1};
+  bool dynamic = false;
+
+  Vec3 velocityAt(const Vec3& arm) const { return v + glm::cross(w, arm); }
+  // An impulse j along `dir` at the point whose angular response is `angular`.
+  void push(const Vec3& dir, const Vec3& angular, float j) {
+    v += dir * (j * invMass);
+    w += angular * j;
+  }
+};
+
+struct VehicleSolver::Wheel {
+  Ref<WheelCollider> collider;
+
+  // Kept from step to step.
+  bool holdSide = false;     // the contact holds its sideways position
+  bool holdForward = false;  // ... and, braked, its position along the wheel
+  Vec3 anchorSide{0};
+  Vec3 anchorForward{0};
+  float forwardSlip = 0;
+  float sidewaysSlip = 0;
+  float sprungMass = 0;
+
+  // This step.
+  WheelCollider* wc = nullptr;
+  Vec3 mount{0};
+  Vec3 down{0, -1, 0};
+  bool grounded = false;
+  bool bottomed = false;
+  bool friction = false;
+  bool locked = false;  // the brake held the spin at zero in the last sweep
+  Ref<Rigidbody> ground;
+  Ref<Collider> groundCollider;
+  Vec3 groundVelocity{0};
+  Vec3 point{0}, normal{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0}, arm{0};
+  Vec3 angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along n, f, s
+  float kN = 0, kF = 0, kS = 0;    // inverse effective mass of the body along n, f, s
+  float radius = 0, invInertia = 0, spin = 0, length = 0, compression = 0;
+  float suspensionForce = 0;
+  float normalImpulse = 0, stopImpulse = 0, stopBias = 0;
+  float P = 0, S = 0, B = 0;           // accumulated: forward and sideways friction, brake (angular)
+  float maxP = 0, maxS = 0, maxB = 0;  // their bounds this step
+  float gammaF = 0, gammaS = 0;        // friction softness (0: rigid)
+  float biasF = 0, biasS = 0;          // target contact velocities from the anchors
+  float rollSpeed = 1;
+};
+
+VehicleSolver::VehicleSolver(Rigidbody& body) : body_(&body) {}
+VehicleSolver::~VehicleSolver() = default;
+
+void VehicleSolver::add(WheelCollider& wheel) {
+  for (const Wheel& w : wheels_)
+    if (w.collider.get() == &wheel) return;
+  Wheel w;
+  w.collider = &wheel;
+  wheels_.push_back(w);
+  wheel.slot_ = static_cast<std::int32_t>(wheels_.size() - 1);
+}
+
+bool VehicleSolver::remove(const WheelCollider& wheel) {
+  const auto it = std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.collider.get() == &wheel; });
+  if (it == wheels_.end()) return false;
+  wheels_.erase(it);
+  for (std::size_t i = 0; i < wheels_.size(); ++i)
+    if (WheelCollider* c = wheels_[i].collider.get()) c->slot_ = static_cast<std::int32_t>(i);
+  return true;
+}
+
+// Each wheel carries its share of the body's weight: as close to an even split
+// as keeps the centre of mass balanced over the wheels (the least-squares
+// answer of: shares sum to the mass, their moments about the centre are zero).
+void VehicleSolver::computeSprungMasses(const BodyState& b) {
+  const float n = static_cast<float>(wheels_.size());
+  const float even = b.mass / n;
+  float sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+  for (const Wheel& w : wheels_) {
+    const Vec3 d = w.mount - b.com;
+    const float x = glm::dot(d, b.right), z = glm::dot(d, b.forward);
+    sx += x, sz += z, sxx += x * x, szz += z * z, sxz += x * z;
+  }
+  const glm::mat3 normal(n, sx, sz, sx, sxx, sxz, sz, sxz, szz);
+  const float det = glm::determinant(normal);
+  if (!(std::abs(det) > 1e-6f * std::max(1.0f, n * sxx * szz))) {
+    for (Wheel& w : wheels_) w.sprungMass = even;
+    return;
+  }
+  const Vec3 lambda = glm::inverse(normal) * Vec3(0, -even * sx, -even * sz);
+  for (Wheel& w : wheels_) {
+    const Vec3 d = w.mount - b.com;
+    const float share = even + lambda.x + lambda.y * glm::dot(d, b.right) + lambda.z * glm::dot(d, b.forward);
+    w.sprungMass = std::max(share, 0.0f);
+  }
+}
+
+// The ray, the suspension, the spin's own torques and this step's friction
+// rows of one wheel, from the body's velocity at the start of the step.
+void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, float dt) {
+  WheelCollider& c = *w.wc;
+  const float travelMax = c.suspensionDistance;
+  w.radius = c.radius;
+  // A solid disc; a wheel of no mass spins as one of 100 g.
+  w.invInertia = 2.0f / (std::max(c.mass, 0.1f) * w.radius * w.radius);
+  w.spin = c.spin_;
+  w.P = w.S = w.B = w.stopImpulse = w.normalImpulse = 0;
+  w.locked = w.bottomed = false;
+  w.stopBias = 0;
+
+  // The wheel's own torques: the motor, then damping (implicit, so it never
+  // reverses the spin).
+  w.spin += c.motorTorque_ * dt * w.invInertia;
+  w.spin /= 1 + std::max(c.wheelDampingRate, 0.0f) * dt * w.invInertia;
+  w.maxB = c.brakeTorque_ * dt;
+
+  RaycastHit hit;
+  const Rigidbody* self = body_.get();
+  w.grounded = world.raycastIgnoring(w.mount, w.mount + w.down * (travelMax + w.radius), self, hit);
+  if (!w.grounded) {
+    w.length = travelMax;
+    w.compression = 0;
+    w.suspensionForce = 0;
+    w.friction = false;
+    w.holdSide = w.holdForward = false;
+    w.ground = nullptr;
+    w.groundCollider = nullptr;
+    // In the air the brake only has the wheel's own inertia to stop.
+    const float stop = w.maxB * w.invInertia;
+    w.spin = std::abs(w.spin) <= stop ? 0 : w.spin - std::copysign(stop, w.spin);
+    return;
+  }
+
+  w.point = hit.point;
+  w.normal = hit.normal;
+  w.length = std::clamp(hit.distance - w.radius, 0.0f, travelMax);
+  w.bottomed = hit.distance < w.radius;
+  w.stopBias = w.bottomed ? kStopBias * (w.radius - hit.distance) / dt : 0;
+  w.ground = hit.rigidbody;
+  w.groundCollider = hit.collider;
+  Rigidbody* ground = w.ground.get();
+  w.groundVelocity = ground && ground != self && ground->physicsSlot() >= 0 ? world.pointVelocity(*ground, w.point) : Vec3(0);
+
+  // The contact frame: rolling direction (the wheel's +z turned by the steer
+  // angle) in the ground plane, sideways to its right.
+  const Quat frame = c.gameObject().rotation() * glm::angleAxis(glm::radians(c.steerAngle_), Vec3(0, 1, 0));
+  Vec3 roll = frame * Vec3(0, 0, 1);
+  roll -= w.normal * glm::dot(roll, w.normal);
+  const float rollLength = glm::length(roll);
+  w.fwd = rollLength > 1e-4f ? roll / rollLength : glm::normalize(glm::cross(frame * Vec3(1, 0, 0), w.normal));
+  w.side = glm::cross(w.normal, w.fwd);
+
+  w.arm = w.point - b.com;
+  const auto response = [&](const Vec3& dir, Vec3& angular) {
+    const Vec3 rxd = glm::cross(w.arm, dir);
+    angular = b.invInertia * rxd;
+    return b.invMass + glm::dot(rxd, angular);
+  };
+  w.kN = response(w.normal, w.angN);
+  w.kF = response(w.fwd, w.angF);
+  w.kS = response(w.side, w.angS);
+
+  const Vec3 rel = b.velocityAt(w.arm) - w.groundVelocity;
+  const float vLong = glm::dot(rel, w.fwd), vLat = glm::dot(rel, w.side);
+
+  // Suspension: preload with the wheel's share of the weight, spring about
+  // the target position, damper on the compression rate; it never pulls.
+  const JointSpring& spring = c.suspensionSpring;
+  const float travel = travelMax - w.length;
+  w.compression = travelMax > 0 ? travel / travelMax : 0;
+  const float rate = -glm::dot(rel, w.normal);
+  const float force = w.sprungMass * glm::length(b.gravity) +
+                      spring.spring * (travel - spring.targetPosition * travelMax) + spring.damper * rate;
+  w.suspensionForce = std::max(force, 0.0f);
+  w.normalImpulse = w.suspensionForce * dt;
+
+  if (!b.dynamic) {
+    // A frozen body: the wheel just rolls with it.
+    w.friction = false;
+    w.holdSide = w.holdForward = false;
+    w.spin = w.radius > 0 ? vLong / w.radius : 0;
+    return;
+  }
+
+  w.friction = w.normalImpulse > kMinNormalImpulse;
+  if (!w.friction) {
+    w.holdSide = w.holdForward = false;
+    return;
+  }
+
+  // Slow contacts hold their point; others slip along the curves.
+  const bool still = std::hypot(vLong, vLat) < kStaticSpeed && std::abs(w.spin * w.radius - vLong) < kStaticSpeed;
+  const bool staticGround = !ground || ground->isKinematic();
+  if (still && staticGround) {
+    if (!w.holdSide) w.anchorSide = w.point;
+    w.holdSide = true;
+    const bool braked = w.maxB > 0;
+    if (braked && !w.holdForward) w.anchorForward = w.point;
+    w.holdForward = braked;
+    w.biasS = -kAnchorBias * glm::dot(w.point - w.anchorSide, w.side) / dt;
+    w.biasF = braked ? -kAnchorBias * glm::dot(w.point - w.anchorForward, w.fwd) / dt : 0;
+    w.gammaF = w.gammaS = 0;
+    w.maxP = w.normalImpulse * peak(c.forwardFriction);
+    w.maxS = w.normalImpulse * peak(c.sidewaysFriction);
+  } else {
+    w.holdSide = w.holdForward = false;
+    w.biasF = w.biasS = 0;
+    w.rollSpeed = std::max(std::abs(vLong), kMinSlipSpeed);
+    w.gammaF = softness(c.forwardFriction, w.normalImpulse, w.rollSpeed);
+    w.gammaS = softness(c.sidewaysFriction, w.normalImpulse, w.rollSpeed);
+    // Past the extremum the grip falls: bounded by the curve at the slip the
+    // wheel had at the end of the last step.
+    const WheelFrictionCurve& fc = c.forwardFriction;
+    const WheelFrictionCurve& sc = c.sidewaysFriction;
+    w.maxP = w.normalImpulse * fc.evaluate(std::max(std::abs(w.forwardSlip), fc.extremumSlip));
+    w.maxS = w.normalImpulse * sc.evaluate(std::max(std::abs(w.sidewaysSlip), sc.extremumSlip));
+  }
+}
+
+// One Gauss-Seidel pass over a wheel's rows: bump stop, forward friction with
+// the brake, sideways friction, then the friction ellipse.
+void VehicleSolver::solveSweep(Wheel& w, BodyState& b) const {
+  if (w.bottomed) {
+    const float vn = glm::dot(b.velocityAt(w.arm) - w.groundVelocity, w.normal);
+    const float q = std::max(w.stopImpulse + (w.stopBias - vn) / w.kN, 0.0f);
+    b.push(w.normal, w.angN, q - w.stopImpulse);
+    w.stopImpulse = q;
+  }
+  if (!w.friction) return;
+
+  const float r = w.radius, iI = w.invInertia;
+  const auto pushForward = [&](float p) {
+    b.push(w.fwd, w.angF, p - w.P);
+    w.P = p;
+  };
+
+  // Forward: the contact's slip against the wheel's spin, with the brake
+  // between spin and body. First try the wheel held still by the brake.
+  const float vLong = glm::dot(b.velocityAt(w.arm) - w.groundVelocity, w.fwd);
+  w.locked = false;
+  bool solved = false;
+  if (w.maxB > 0) {
+    const float p = std::clamp(w.P - (vLong - w.biasF + w.gammaF * w.P) / (w.kF + w.gammaF), -w.maxP, w.maxP);
+    // The brake impulse that leaves no spin after this friction impulse.
+    const float brake = w.B + r * (p - w.P) - w.spin / iI;
+    if (std::abs(brake) <= w.maxB) {
+      pushForward(p);
+      w.B = brake;
+      w.spin = 0;
+      w.locked = true;
+      solved = true;
+    } else {
+      // The brake slips: it gives its full impulse against the spin.
+      const float b2 = std::copysign(w.maxB, brake);
+      w.spin += (b2 - w.B) * iI;
+      w.B = b2;
+    }
+  }
+  if (!solved) {
+    const float slip = vLong - r * w.spin;
+    const float p = std::clamp(w.P - (slip + w.gammaF * w.P) / (w.kF + r * r * iI + w.gammaF), -w.maxP, w.maxP);
+    w.spin -= r * (p - w.P) * iI;
+    pushForward(p);
+  }
+
+  // Sideways.
+  const float vLat = glm::dot(b.velocityAt(w.arm) - w.groundVelocity, w.side);
+  const float s = std::clamp(w.S - (vLat - w.biasS + w.gammaS * w.S) / (w.kS + w.gammaS), -w.maxS, w.maxS);
+  b.push(w.side, w.angS, s - w.S);
+  w.S = s;
+
+  // Both together stay inside the friction ellipse.
+  if (w.maxP > 0 && w.maxS > 0) {
+    const float fp = w.P / w.maxP, fs = w.S / w.maxS;
+    const float e = fp * fp + fs * fs;
+    if (e > 1) {
+      const float scale = 1 / std::sqrt(e);
+      const float dp = w.P * scale - w.P;
+      if (w.locked)
+        w.B += r * dp;
+      else
+        w.spin -= r * dp * iI;
+      pushForward(w.P + dp);
+      b.push(w.side, w.angS, w.S * scale - w.S);
+      w.S *= scale;
+    }
+  }
+}
+
+// Writes the wheel's impulse to the world and its state to the collider.
+void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt) {
+  WheelCollider& c = *w.wc;
+  if (w.grounded && b.dynamic) {
+    const Vec3 impulse = w.normal * (w.normalImpulse + w.stopImpulse) + w.fwd * w.P + w.side * w.S;
+    world.applyImpulse(*body_, impulse, w.point);
+    Rigidbody* ground = w.ground.get();
+    if (ground && ground != body_.get() && ground->physicsSlot() >= 0 && !ground->isKinematic())
+      world.applyImpulse(*ground, -impulse, w.point);
+  }
+
+  if (w.grounded) {
+    const Vec3 rel = b.velocityAt(w.arm) - w.groundVelocity;
+    const float vLong = glm::dot(rel, w.fwd);
+    const float rollSpeed = std::max(std::abs(vLong), kMinSlipSpeed);
+    w.forwardSlip = (w.spin * w.radius - vLong) / rollSpeed;
+    w.sidewaysSlip = glm::dot(rel, w.side) / rollSpeed;
+    // A held contact that needed all its grip lets go: it slides from here.
+    if (w.friction && (std::abs(w.S) >= w.maxS * 0.999f || (w.holdForward && std::abs(w.P) >= w.maxP * 0.999f)))
+      w.holdSide = w.holdForward = false;
+    if (w.holdForward && !w.locked) w.holdForward = false;
+  } else {
+    w.forwardSlip = w.sidewaysSlip = 0;
+  }
+
+  c.grounded_ = w.grounded;
+  c.spin_ = w.spin;
+  c.rpm_ = w.spin * 60 / kTwoPi;
+  c.spinAngle_ = std::fmod(c.spinAngle_ + w.spin * dt, kTwoPi);
+  c.compression_ = w.compression;
+  c.travel_ = w.length;
+  WheelHit& hit = c.hit_;
+  hit.collider = w.grounded ? w.groundCollider : Ref<Collider>();
+  hit.point = w.point;
+  hit.normal = w.normal;
+  hit.forwardDir = w.fwd;
+  hit.sidewaysDir = w.side;
+  hit.force = w.grounded ? w.suspensionForce + w.stopImpulse / dt : 0;
+  hit.forwardSlip = w.forwardSlip;
+  hit.sidewaysSlip = w.sidewaysSlip;
+}
+
+void VehicleSolver::step(PhysicsWorld& world, float dt) {
+  Rigidbody* rb = body_.get();
+  if (!rb || rb->physicsSlot() < 0 || wheels_.empty() || !(dt > 0)) return;
+
+  BodyState b;
+  b.dynamic = !rb->isKinematic();
+  b.com = world.worldCenterOfMass(*rb);
+  b.v = world.velocity(*rb);
+  b.w = world.angularVelocity(*rb);
+  b.mass = rb->mass();
+  b.invMass = b.dynamic ? world.inverseMass(*rb) : 0;
+  if (b.dynamic)
+    b.invInertia = glm::mat3(world.applyInverseInertia(*rb, Vec3(1, 0, 0)), world.applyInverseInertia(*rb, Vec3(0, 1, 0)),
+                             world.applyInverseInertia(*rb, Vec3(0, 0, 1)));
+  b.gravity = rb->useGravity() ? world.gravity() : Vec3(0);
+  Vec3 position;
+  Quat rotation;
+  world.bodyPose(*rb, position, rotation);
+  b.right = rotation * Vec3(1, 0, 0);
+  b.forward = rotation * Vec3(0, 0, 1);
+
+  for (Wheel& w : wheels_) {
+    w.wc = w.collider.get();
+    if (w.wc && !(w.wc->radius > 0 && w.wc->suspensionDistance > 0)) w.wc = nullptr;  // set so by code: no wheel
+    if (!w.wc) continue;
+    const GameObject& go = w.wc->gameObject();
+    w.mount = go.transformPoint(w.wc->center);
+    w.down = go.rotation() * Vec3(0, -1, 0);
+  }
+  computeSprungMasses(b);
+  for (Wheel& w : wheels_)
+    if (w.wc) sense(world, w, b, dt);
+
+  // Gravity first, then the suspension, so the friction rows see both.
+  if (b.dynamic) {
+    b.v += b.gravity * dt;
+    for (Wheel& w : wheels_)
+      if (w.wc && w.grounded) b.push(w.normal, w.angN, w.normalImpulse);
+    for (int sweep = 0; sweep < kSweeps; ++sweep)
+      for (Wheel& w : wheels_)
+        if (w.wc && w.grounded) solveSweep(w, b);
+  }
+  for (Wheel& w : wheels_)
+    if (w.wc) finish(world, w, b, dt);
+}
+
+// ---- every solver of a world
+
+VehicleSolvers::VehicleSolvers() = default;
+VehicleSolvers::~VehicleSolvers() = default;
+
+void VehicleSolvers::add(WheelCollider& wheel) {
+  Rigidbody* rb = wheel.attachedRigidbody();
+  if (!rb) {
+    Log::write(
+        fmt::format("WheelCollider {}: no rigid body on its object or above it; the wheel does nothing", wheel.gameObject().path()));
+    return;
+  }
+  for (auto& s : solvers_)
+    if (s->body() == rb) return s->add(wheel);
+  solvers_.push_back(std::make_unique<VehicleSolver>(*rb));
+  solvers_.back()->add(wheel);
+}
+
+void VehicleSolvers::remove(const WheelCollider& wheel) {
+  for (auto it = solvers_.begin(); it != solvers_.end(); ++it)
+    if ((*it)->remove(wheel)) {
+      if ((*it)->empty()) solvers_.erase(it);
+      return;
+    }
+}
+
+void VehicleSolvers::step(PhysicsWorld& world, float dt) {
+  for (auto& s : solvers_) s->step(world, dt);
+}
+
+}  // namespace dc

@@ -1,0 +1,99 @@
+#include "platform/physics/wheel_collider.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+
+#include "platform/core/registration.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+float WheelFrictionCurve::evaluate(float slip) const noexcept {
+  const float s = std::abs(slip);
+  float value;
+  if (s <= extremumSlip)
+    value = extremumSlip > 0 ? extremumValue * s / extremumSlip : extremumValue;
+  else if (s >= asymptoteSlip)
+    value = asymptoteValue;
+  else  // extremumSlip < s < asymptoteSlip
+    value = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+  return value * stiffness;
+}
+
+namespace {
+
+// A torque or angle from game code: refused, with one log line, unless finite.
+bool acceptInput(const WheelCollider& w, const char* what, float value) {
+  if (std::isfinite(value)) return true;
+  Log::write(fmt::format("WheelCollider {}: {} {} refused (not finite)", w.gameObject().path(), what, value));
+  return false;
+}
+
+}  // namespace
+
+void WheelCollider::setMotorTorque(float nm) {
+  if (acceptInput(*this, "motorTorque", nm)) motorTorque_ = nm;
+}
+
+void WheelCollider::setBrakeTorque(float nm) {
+  if (acceptInput(*this, "brakeTorque", nm)) brakeTorque_ = nm > 0 ? nm : 0;
+}
+
+void WheelCollider::setSteerAngle(float degrees) {
+  if (acceptInput(*this, "steerAngle", degrees)) steerAngle_ = degrees;
+}
+
+bool WheelCollider::getGroundHit(WheelHit& out) const {
+  if (!grounded_) return false;
+  out = hit_;
+  return true;
+}
+
+void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
+  const GameObject& go = gameObject();
+  const Quat frame = go.rotation();
+  const float travel = slot_ >= 0 ? travel_ : suspensionDistance;
+  position = go.transformPoint(center) + frame * Vec3(0, -travel, 0);
+  rotation = frame * glm::angleAxis(glm::radians(steerAngle_), Vec3(0, 1, 0)) * glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
+}
+
+void WheelCollider::placeVisual(GameObject& visual) const {
+  const GameObject& own = gameObject();
+  if (&visual == &own || own.isChildOf(&visual)) return;
+  Vec3 position;
+  Quat rotation;
+  getWorldPose(position, rotation);
+  visual.setPosition(position);
+  visual.setRotation(rotation);
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+
+void WheelCollider::onEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::currentOrNull()) world->addWheel(*this);
+}
+
+void WheelCollider::onDisable() {
+  if (PhysicsWorld* world = PhysicsWorld::currentOrNull()) world->removeWheel(*this);
+  grounded_ = false;
+  slot_ = -1;
+}
+
+DC_REGISTER(WheelCollider, c) {
+  c.field("radius", &WheelCollider::radius);
+  c.field("suspensionDistance", &WheelCollider::suspensionDistance);
+  c.field("suspensionSpring", &WheelCollider::suspensionSpring);
+  c.field("forwardFriction", &WheelCollider::forwardFriction);
+  c.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+  c.field("mass", &WheelCollider::mass);
+  c.field("wheelDampingRate", &WheelCollider::wheelDampingRate);
+  c.field("center", &WheelCollider::center);
+  c.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque);
+  c.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque);
+  c.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle);
+}
+
+}  // namespace dc
