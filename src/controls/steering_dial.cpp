@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/editor_platform.h"
+#include "controls/utils1.h"
 #include "platform/core/registration.h"
 #include "platform/services/input.h"
 #include "platform/services/screen.h"
@@ -12,20 +13,16 @@ namespace dc {
 
 namespace {
 
-// Design-resolution lengths on the current screen (960 x 640 design).
-float designX(float x) { return x / 960 * 100 / 100 * static_cast<float>(Screen::width()); }
-float designY(float y) { return y / 640 * 100 / 100 * static_cast<float>(Screen::height()); }
-
 float clampTurn(float t) { return std::clamp(t, -SteeringDial::kMaxTurn, SteeringDial::kMaxTurn); }
 
 }  // namespace
 
 void SteeringDial::layOut(float top, float grow) {
-  sty = designY(top);
-  stx = designX(40);
+  sty = Utils1::getY(top);
+  stx = Utils1::getX(40);
   const Vec2 size = texture_steering.size + Vec2(grow);
-  steeringRect = Rect{stx, sty, designX(size.x), designX(size.y)};
-  steeringRect2 = Rect{designX(-50), designY(200), designX(400), designY(400)};
+  steeringRect = Rect{stx, sty, Utils1::getX(size.x), Utils1::getX(size.y)};
+  steeringRect2 = Rect{Utils1::getX(-50), Utils1::getY(200), Utils1::getX(400), Utils1::getY(400)};
   Platform = controls::runningPlatform();
 }
 
@@ -80,7 +77,7 @@ void SteeringDial::readEditorInput() {
 
 void SteeringDial::returnToCentre() {
   if (!isMouseUp || total == 0) return;
-  const float step = designX(kReturnStep);
+  const float step = Utils1::getX(kReturnStep);
   if (total > 0) {
     total -= step;
     if (total <= 0) total = 0;

@@ -1,0 +1,200 @@
+// The helicopter's input: the control panel's pressed codes and the key
+// handler's flight requests in each steering mode, on a helicopter built in
+// code, one physics step a frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/control_panel.h"
+#include "controls/helicopter_key_handler.h"
+#include "platform/media/audio.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/vehicles/helicopter_controller.h"
+#include "state/game_constants.h"
+
+namespace dc::test {
+namespace {
+
+constexpr double kStep = 0.02;
+
+class HeliTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Scene> scene;
+  GameObject* heliObj = nullptr;
+  Rigidbody* body = nullptr;
+  HelicopterController* heli = nullptr;
+  HelicopterKeyHandler* handler = nullptr;
+  ControlPanel* panel = nullptr;
+
+  void SetUp() override {
+    GameConstants::resetToInitialValues();
+    Log::clear();
+    EngineConfig cfg = EngineConfig::codeOnly();
+    cfg.fixedDeltaTime = kStep;
+    engine = std::make_unique<Engine>(cfg);
+    scene = std::make_unique<Scene>("Test", 5);
+
+    heliObj = scene->addRoot(std::make_unique<GameObject>("Helicopter"));
+    heliObj->setPosition(Vec3(0, 200, 0));  // nothing below: airborne
+    body = heliObj->addComponent<Rigidbody>();
+    body->setMass(1000);
+    body->setUseGravity(false);
+    heliObj->addComponent<BoxCollider>()->setSize(Vec3(3, 2, 8));
+    heli = heliObj->addComponent<HelicopterController>();
+    heli->body = body;
+    handler = heliObj->addComponent<HelicopterKeyHandler>();
+    panel = scene->addRoot(std::make_unique<GameObject>("Controls"))->addComponent<ControlPanel>();
+  }
+  void TearDown() override {
+    engine.reset();
+    GameConstants::resetToInitialValues();
+    Log::clear();
+  }
+
+  void run() { engine->runScene(std::move(scene)); }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) engine->step(kStep);
+  }
+  void hold(const std::string& key) { engine->input().queueKeyDown(key, true); }
+  void let(const std::string& key) { engine->input().queueKeyUp(key); }
+  void tilt(Vec3 a) { engine->input().setAcceleration(a); }
+};
+
+// ---- the control panel ------------------------------------------------------------------
+
+TEST_F(HeliTest, PanelRaisesHeldKeysInCodeOrderEveryStep) {
+  std::vector<std::vector<PressedKeyCode>> raised;
+  run();
+  panel->KeyPressed.subscribe(nullptr, [&](const std::vector<PressedKeyCode>& codes) { raised.push_back(codes); });
+  steps(1);
+  ASSERT_EQ(raised.size(), 1u) << "raised with no code too";
+  EXPECT_TRUE(raised[0].empty());
+
+  hold("q");
+  hold("w");
+  hold("space");
+  hold("m");  // the music key is not a control
+  steps(1);
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[1], (std::vector<PressedKeyCode>{PressedKeyCode::SpeedUpPressed, PressedKeyCode::ForwardPressed,
+                                                    PressedKeyCode::TurnLeftPressed}));
+  EXPECT_EQ(panel->keyCodes, (std::vector<std::string>{"space", "c", "w", "s", "a", "d", "q", "e"}));
+}
+
+TEST_F(HeliTest, MusicKeyTurnsTheMusicUpOnce) {
+  run();
+  auto* source = GameObject::create("HeliMusic")->addComponent<AudioSource>();
+  source->clip = AudioClipRef{"music", 30};
+  source->volume = 0;
+  panel->MusicSound = source;
+  hold("m");
+  steps(3);
+  EXPECT_EQ(source->volume, 1);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(Log::count("audio: play music"), 1) << "played only while the volume was not 1";
+}
+
+// ---- engine force -----------------------------------------------------------------------
+
+TEST_F(HeliTest, EngineForceReachesTheCapInAbout534StepsAndNeverGoesBelowZero) {
+  hold("space");
+  run();
+  steps(532);  // with the first frame's, 533 steps
+  EXPECT_LT(heli->engineForce(), 80);
+  EXPECT_GT(heli->engineForce(), 79.8f);
+  steps(1);
+  EXPECT_EQ(heli->engineForce(), 80);
+  steps(100);
+  EXPECT_EQ(heli->engineForce(), 80);
+
+  let("space");
+  hold("c");
+  steps(700);
+  EXPECT_EQ(heli->engineForce(), 0);
+}
+
+// ---- flight requests by mode ------------------------------------------------------------
+
+TEST_F(HeliTest, ArrowsAndSteeringMoveByTheStepAndDriftBack) {
+  for (const char* mode : {"Steering", "Arrow"}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    GameConstants::controls = mode;
+    hold("w");
+    hold("d");
+    run();
+    steps(9);
+    EXPECT_NEAR(heli->moveRequest.y, 0.2f, 1e-4);
+    EXPECT_NEAR(heli->moveRequest.x, 0.2f, 1e-4);
+    let("w");
+    let("d");
+    hold("a");
+    steps(10);
+    EXPECT_LE(std::abs(heli->moveRequest.y), 0.02f + 1e-5) << "eased back toward 0";
+    EXPECT_NEAR(heli->moveRequest.x, 0, 1e-4) << "left undoes right";
+    let("a");
+    hold("s");
+    steps(60);
+    EXPECT_EQ(heli->moveRequest.y, -1) << "clamped";
+  }
+}
+
+TEST_F(HeliTest, AnUnknownModeLeavesTheRequestAlone) {
+  GameConstants::controls = "arrow";
+  heli->moveRequest = Vec2(0.3f, -0.2f);
+  hold("w");
+  run();
+  steps(10);
+  EXPECT_EQ(heli->moveRequest, Vec2(0.3f, -0.2f));
+}
+
+TEST_F(HeliTest, TiltModeFollowsTheDeviceWithADeadZone) {
+  GameConstants::controls = "Tilt";
+  heli->moveRequest = Vec2(0.5f, -0.4f);
+  tilt(Vec3(0.1f, -0.12f, -1));  // nearly flat
+  run();
+  EXPECT_EQ(heli->moveRequest, Vec2(0)) << "flat stops every request at once";
+
+  hold("w");  // the forward control has no say in tilt mode
+  steps(5);
+  EXPECT_EQ(heli->moveRequest, Vec2(0));
+
+  tilt(Vec3(0.3f, 0, -1));
+  steps(1);
+  EXPECT_NEAR(heli->moveRequest.x, 0.3f, 1e-5);
+  EXPECT_EQ(heli->moveRequest.y, 0);
+  steps(3);
+  EXPECT_EQ(heli->moveRequest.x, 1) << "clamped";
+  tilt(Vec3(0, 0.2f, -1));
+  steps(1);
+  EXPECT_EQ(heli->moveRequest, Vec2(1, 0.2f));
+}
+
+TEST_F(HeliTest, TurnKeysTurnAboutTheVerticalAxis) {
+  struct Case {
+    const char* key;
+    float sign;
+  } cases[] = {{"e", 1}, {"q", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    TearDown();
+    SetUp();
+    hold(c.key);
+    run();
+    steps(5);
+    const Vec3 w = body->angularVelocity();
+    EXPECT_GT(c.sign * w.y, 0);
+    EXPECT_NEAR(w.x, 0, 1e-3);
+    EXPECT_NEAR(w.z, 0, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace dc::test
