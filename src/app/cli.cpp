@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/core/json_document.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
 
 namespace dc::cli {
@@ -122,11 +123,16 @@ Json stateDump(Engine& engine) {
         const Vec3 p = g.position(), e = g.eulerAngles();
         Json components = Json::array();
         for (const auto& c : g.components()) components.push_back(c->className());
-        objects.push_back({{"path", g.path()},
-                           {"active", g.activeInHierarchy()},
-                           {"position", {p.x, p.y, p.z}},
-                           {"rotation", {e.x, e.y, e.z}},
-                           {"components", std::move(components)}});
+        Json o = {{"path", g.path()},
+                  {"active", g.activeInHierarchy()},
+                  {"position", {p.x, p.y, p.z}},
+                  {"rotation", {e.x, e.y, e.z}},
+                  {"components", std::move(components)}};
+        if (const Rigidbody* rb = g.getComponent<Rigidbody>()) {
+          const Vec3 v = rb->velocity();
+          o["velocity"] = {v.x, v.y, v.z};
+        }
+        objects.push_back(std::move(o));
       });
   }
   j["objects"] = objects;

@@ -89,17 +89,29 @@ TEST_F(Bodies, CentreOfMassChangeKeepsPoseVelocityAndContacts) {
   EXPECT_LT(glm::length(rb->worldCenterOfMass() - go.transformPoint(Vec3(0.4f, 0, 0))), 1e-5f);
   fixedStep();
   EXPECT_LT(glm::length(go.position() - (p + v * 0.02f)), 0.01f) << "no jump";
+}
 
-  Physics::setGravity(Vec3(0, -9.81f, 0));
+// A body resting on the ground keeps its contact through both kinds of
+// change: its one box moving off the centre (the body's shape becomes a
+// compound; the contact is found again in the same step, with a settle of a
+// millimetre or two) and the compound's children moving (the contact points
+// move with them).
+TEST_F(Bodies, CentreOfMassChangeKeepsARestingContact) {
   ground();
   Rigidbody* resting = crate("Resting", Vec3(5, 0.5f, 0));
   steps(20);
   ASSERT_EQ(engine.physics().contactPairCount(), 1);
-  const Vec3 before = resting->gameObject().position();
-  resting->setCenterOfMass(Vec3(0, -0.3f, 0));
-  fixedStep();
-  EXPECT_EQ(engine.physics().contactPairCount(), 1);
-  EXPECT_LT(glm::length(resting->gameObject().position() - before), 1e-3f);
+  for (const float y : {-0.1f, -0.3f}) {
+    const Vec3 before = resting->gameObject().position();
+    resting->setCenterOfMass(Vec3(0, y, 0));
+    float drift = 0;
+    for (int i = 0; i < 20; ++i) {
+      fixedStep();
+      ASSERT_EQ(engine.physics().contactPairCount(), 1);
+      drift = std::max(drift, glm::length(resting->gameObject().position() - before));
+    }
+    EXPECT_LT(drift, y == -0.1f ? 3e-3f : 1e-4f);
+  }
 }
 
 TEST_F(Bodies, ForceModesScaleByMassAndStep) {

@@ -92,18 +92,24 @@ TEST_F(Contacts, CollisionTellsTheOtherSideTheImpactAndTheNormalTowardsThisSide)
   EXPECT_NEAR(r->last.point.y, 0, 0.05f);
 }
 
-TEST_F(Contacts, ABodysObjectHearsItsChildColliders) {
+// Two child boxes of one body are two pairs with the ground (compound parts
+// told apart); the body's object hears both, even with its listener disabled.
+TEST_F(Contacts, ABodysObjectHearsEachOfItsChildColliders) {
   ground();
   GameObject* truck = object("Truck", Vec3(0, 1, 0));
   truck->addComponent<Rigidbody>();
-  GameObject* bin = object("Bin", Vec3(0, -0.5f, 0), truck);
-  bin->addComponent<BoxCollider>();
-  truck->addComponent<Recorder>();
-  bin->addComponent<Recorder>();
+  for (const float x : {-1.0f, 1.0f}) {
+    GameObject* bin = object(x < 0 ? "Left" : "Right", Vec3(x, -0.5f, 0), truck);
+    bin->addComponent<BoxCollider>();
+    bin->addComponent<Recorder>();
+  }
+  truck->addComponent<Recorder>()->setEnabled(false);
   steps(60);
-  EXPECT_EQ(count("Bin enter Ground"), 1);
-  EXPECT_EQ(count("Truck enter Ground"), 1);
-  EXPECT_NEAR(truck->position().y, 1, 0.05f) << "the child box rests on the ground";
+  EXPECT_EQ(count("Left enter Ground"), 1);
+  EXPECT_EQ(count("Right enter Ground"), 1);
+  EXPECT_EQ(count("Truck enter Ground"), 2);
+  EXPECT_EQ(engine.physics().contactPairCount(), 2);
+  EXPECT_NEAR(truck->position().y, 1, 0.05f) << "the child boxes rest on the ground";
 }
 
 TEST_F(Contacts, ATriggerThatDisablesItselfInEnterFiresOnce) {

@@ -27,6 +27,47 @@ TEST_F(Queries, LengthLimitsTheRay) {
   EXPECT_EQ(hit.collider.get(), floor);
 }
 
+TEST_F(Queries, HitsOnAHugeBoxAreExactToTheMillimetre) {
+  box("Plain", Vec3(0, -50.0f, 0), Vec3(400, 100, 400));
+  RaycastHit hit;
+  for (const float x : {0.0f, 37.3f, 151.9f}) {
+    ASSERT_TRUE(Physics::raycast(Vec3(x, 2, x / 3), Vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.distance, 2, 1e-3f) << x;
+  }
+}
+
+// Poses reach the world at the next fixed step, as they do for contacts.
+TEST_F(Queries, MovedCollidersAreFoundWhereTheyWentAfterTheStep) {
+  BoxCollider* post = box("Post", Vec3(0, 5, 0), Vec3(1, 1, 1));
+  BoxCollider* gate = box("Gate", Vec3(3, 5, 0), Vec3(1, 1, 1), true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
+  ASSERT_EQ(hit.collider.get(), post);
+  post->gameObject().setPosition(Vec3(20, 5, 0));
+  gate->gameObject().setPosition(Vec3(-20, 5, 0));
+  fixedStep();
+  ASSERT_TRUE(Physics::raycast(Vec3(20, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider.get(), post);
+  ASSERT_TRUE(Physics::raycast(Vec3(-20, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider.get(), gate);
+  ASSERT_TRUE(Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider.get(), floor);
+}
+
+// The object's scale applies to sizes and centres: a unit box centred at
+// x = 0.25 on an object scaled 4 x 1 x 1 spans x from -1 to 3.
+TEST_F(Queries, TheObjectsScaleAppliesToShapes) {
+  GameObject* go = object("Long", Vec3(0, 5, 0));
+  go->setLocalScale(Vec3(4, 1, 1));
+  go->addComponent<BoxCollider>()->setCenter(Vec3(0.25f, 0, 0));
+  RaycastHit hit;
+  for (const float x : {-0.9f, 2.9f, 3.1f, -1.1f}) {
+    ASSERT_TRUE(Physics::raycast(Vec3(x, 20, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject() == go, x > -1 && x < 3) << x;
+    if (hit.gameObject() == go) EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
+  }
+}
+
 TEST_F(Queries, LayerMaskAndTheIgnoreRaycastLayer) {
   BoxCollider* shelf = box("Shelf", Vec3(0, 5, 0), Vec3(2, 1, 2));
   shelf->gameObject().setLayer(8);

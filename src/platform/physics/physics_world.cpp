@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,12 @@ WheelSystemFactory g_wheelFactory = nullptr;
 
 bool finitePose(const Vec3& p, const Quat& q) { return bt::finite(p) && bt::finite(q); }
 
+bool isIdentity(const btTransform& t) {
+  constexpr btScalar kEpsilon = 1e-6f;
+  const btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < kEpsilon * kEpsilon && std::abs(q.w()) > 1 - kEpsilon;
+}
+
 std::string where(const Component& c) { return c.gameObject().path(); }
 
 }  // namespace
@@ -67,6 +74,7 @@ struct BodySlot {
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
+  bool direct = false;   // the body's shape is its one child's, not the compound
   bool badPose = false;  // a non-finite pose was refused and logged
   bool live = false;
 };
@@ -424,6 +432,7 @@ struct PhysicsWorld::Impl {
         (first ? pt.m_localPointA : pt.m_localPointB) -= d;
       }
     }
+    if (b.direct) rebuildCompound(s);  // the shape is off the centre of mass now
     if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
     dropHingesOf(s);
   }
@@ -452,7 +461,10 @@ struct PhysicsWorld::Impl {
     }
     if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
       broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-    b.body->setCollisionShape(compound.get());
+    // One shape at the centre of mass needs no compound around it (Bullet's
+    // compound pairs cost about twice a plain shape's).
+    b.direct = b.children.size() == 1 && isIdentity(compound->getChildTransform(0));
+    b.body->setCollisionShape(b.direct ? compound->getChildShape(0) : compound.get());
     b.compound = std::move(compound);
     b.body->setWorldTransform(frame);
     b.body->setInterpolationWorldTransform(frame);
@@ -511,7 +523,10 @@ struct PhysicsWorld::Impl {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       obj->forceActivationState(DISABLE_DEACTIVATION);
     } else {
+      // Asleep, as Bullet keeps its static bodies: the step then leaves its
+      // bounds alone (pushPoses updates them when game code moves it).
       flags |= btCollisionObject::CF_STATIC_OBJECT;
+      obj->forceActivationState(ISLAND_SLEEPING);
     }
     obj->setCollisionFlags(flags);
     world.addCollisionObject(obj.get(), c.trigger ? kTriggerGroup : kStaticGroup,
@@ -853,6 +868,9 @@ struct PhysicsWorld::Impl {
   bool cast(const Vec3& from, const Vec3& to, std::uint32_t mask, bool triggers, std::int32_t skip,
             RaycastHit& hit) const {
     RayCallback cb(*this, mask, triggers, skip);
+    // GJK: the default sub-simplex cast misses by centimetres on boxes a few
+    // hundred metres across (a ground), which the wheels' suspension feels.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world.rayTest(bt::vec(from), bt::vec(to), cb);
     if (cb.hitSlot < 0) return false;
     const ColliderSlot& c = colliders[cb.hitSlot];

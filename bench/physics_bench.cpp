@@ -1,0 +1,110 @@
+// One fixed physics step of 30 boxes resting on a ground box: through the
+// runtime's physics world (components, pose sync, contact events) and in a
+// bare Bullet world of the same bodies, in the same run. The runtime's
+// allocations per step are counted by replacing the global operator new in
+// this program (Bullet's own allocator is not counted).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kBoxes = 30;
+constexpr float kStep = 0.02f;
+constexpr int kSettleSteps = 200;
+
+// Where box i rests: a 6 x 5 grid, 2 m apart, on the ground's top at y = 0.
+btVector3 boxPlace(int i) { return btVector3(2.0f * (i % 6), 0.5f, 2.0f * (i / 6)); }
+
+void BM_RuntimeWorldStep(benchmark::State& state) {
+  dc::Log::setCapture(false);
+  dc::Engine engine(dc::EngineConfig::codeOnly());
+  engine.runScene(std::make_unique<dc::Scene>("Bench", 0));
+  dc::GameObject* ground = engine.createObject("Ground");
+  ground->setPosition(dc::Vec3(0, -0.5f, 0));
+  ground->addComponent<dc::BoxCollider>()->setSize(dc::Vec3(100, 1, 100));
+  for (int i = 0; i < kBoxes; ++i) {
+    dc::GameObject* go = engine.createObject("Box");
+    const btVector3 p = boxPlace(i);
+    go->setPosition(dc::Vec3(p.x(), p.y(), p.z()));
+    go->addComponent<dc::BoxCollider>();
+    go->addComponent<dc::Rigidbody>();
+  }
+  dc::PhysicsWorld& world = engine.physics();
+  for (int i = 0; i < kSettleSteps; ++i) world.step(kStep);
+  const long long before = g_allocs.load();
+  for (auto _ : state) world.step(kStep);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+  state.counters["pairs"] = world.contactPairCount();
+  dc::Log::setCapture(true);
+}
+BENCHMARK(BM_RuntimeWorldStep)->Unit(benchmark::kMicrosecond);
+
+// The same scene in Bullet alone, set up as the runtime sets up its world.
+void BM_BareBulletStep(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.getSolverInfo().m_numIterations = 10;
+  world.getSolverInfo().m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world.setForceUpdateAllAabbs(false);
+
+  btBoxShape groundShape(btVector3(50, 0.5f, 50));
+  btCollisionObject groundObject;
+  groundObject.setCollisionShape(&groundShape);
+  groundObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  groundObject.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  world.addCollisionObject(&groundObject);
+
+  btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  boxShape.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < kBoxes; ++i) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
+    info.m_startWorldTransform.setOrigin(boxPlace(i));
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(bodies.back().get());
+  }
+  for (int i = 0; i < kSettleSteps; ++i) world.stepSimulation(kStep, 0, kStep);
+  for (auto _ : state) world.stepSimulation(kStep, 0, kStep);
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+  world.removeCollisionObject(&groundObject);
+}
+BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
