@@ -1,6 +1,6 @@
 #pragma once
-// Worlds for the vehicle tests, built in code: a big static ground box (top
-// at y = 0), a 10-degree ramp off to the side, and a four-wheeled garbage
+// Worlds for the vehicle tests, built in code: a big static ground (top at
+// y = 0), a 10-degree ramp off to the side, and a four-wheeled garbage
 // truck on a VehicleController, stepped at a chosen frame rate (fixed step
 // 0.02 s).
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct TruckSpec {
   Vec3 bodyCenter{0, 1.1f, 0};  // the body box, over the wheel mounts
   Vec3 centerOfMass{0, 0.2f, 0};
   float halfTrack = 1.1f;
-  float halfWheelbase = 2;
+  float halfWheelbase = 1.8f;
   float wheelRadius = 0.5f;
   float wheelMass = 50;
   float suspensionDistance = 0.3f;
@@ -69,8 +69,14 @@ class VehicleWorld {
  public:
   explicit VehicleWorld(double fps = 60) : frame_(1.0 / fps), engine_(EngineConfig::codeOnly()) {
     Log::clear();
-    box("Ground", Vec3(0, -0.5f, 0), Vec3(4000, 1, 4000));
+    // Tiles, not one box: Bullet's ray casts lose precision (and then hits)
+    // on boxes much over 400 m across.
+    for (int i = 0; i < kGroundTiles; ++i)
+      box("Ground", Vec3(0, -0.5f, kTile * (static_cast<float>(i) - 0.5f)), Vec3(kTile, 1, kTile));
   }
+  // The ground: a strip of tiles, 400 m wide (x from -200 to 200), from z = -400 to 3200.
+  static constexpr int kGroundTiles = 9;
+  static constexpr float kTile = 400;
 
   Engine& engine() { return engine_; }
   Scene& scene() { return *scene_; }
@@ -124,7 +130,8 @@ class VehicleWorld {
     for (int i = 0; i < 4; ++i) {
       GameObject* w = object(names[i], root);
       const bool front = i < 2;
-      w->setLocalPosition(Vec3(i % 2 ? spec.halfTrack : -spec.halfTrack, 0, front ? spec.halfWheelbase : -spec.halfWheelbase));
+      w->setLocalPosition(
+          Vec3(i % 2 ? spec.halfTrack : -spec.halfTrack, 0, front ? spec.halfWheelbase : -spec.halfWheelbase));
       auto* wc = w->addComponent<WheelCollider>();
       wc->radius = spec.wheelRadius;
       wc->mass = spec.wheelMass;

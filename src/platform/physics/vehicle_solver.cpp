@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -34,6 +35,41 @@ float slope(const WheelFrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) /
 float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed) {
   const float s = slope(c);
   return s > 0 ? rollSpeed / (s * normalImpulse) : 0;
+}
+
+// Bullet's convex ray cast is centimetres off on boxes a few hundred metres
+// across (a ground), and rounds every box's edges by its collision margin, so
+// a wheel crossing from one box to the next would dip and tilt. A wheel on a
+// box takes the exact face instead: the ray against the box in its own space.
+// False when the exact ray misses the box (it only grazed the margin).
+bool exactBoxHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& hit) {
+  const auto* box = dynamic_cast<const BoxCollider*>(hit.collider.get());
+  if (!box) return true;
+  const glm::mat4 toLocal = box->gameObject().worldToLocal();
+  const Vec3 o = Vec3(toLocal * Vec4(from, 1)) - box->center();
+  const Vec3 d(toLocal * Vec4(dir, 0));  // a step of one world metre along the ray
+  const Vec3 half = box->size() * 0.5f;
+  float enter = -kInfinity, exit = kInfinity;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) enter = t0, axis = i;
+    exit = std::min(exit, t1);
+  }
+  if (axis < 0 || enter > exit || exit < 0) return false;
+  if (enter < 0) return true;  // the mount is inside the box: keep what Bullet said
+  if (enter > reach) return false;
+  Vec3 n(0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  hit.distance = enter;
+  hit.point = from + dir * enter;
+  hit.normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * n);
+  return true;
 }
 
 }  // namespace
@@ -83,11 +119,13 @@ struct VehicleSolver::Wheel {
   Ref<Collider> groundCollider;
   Vec3 groundVelocity{0};
   Vec3 point{0}, normal{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0}, arm{0};
-  Vec3 angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along n, f, s
-  float kN = 0, kF = 0, kS = 0;    // inverse effective mass of the body along n, f, s
+  Vec3 angU{0}, angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along u, n, f, s
+  float kN = 0, kF = 0, kS = 0;             // inverse effective mass of the body along n, f, s
   float radius = 0, invInertia = 0, spin = 0, length = 0, compression = 0;
   float suspensionForce = 0;
-  float normalImpulse = 0, stopImpulse = 0, stopBias = 0;
+  float springImpulse = 0;  // along the strut (the wheel's up)
+  float normalImpulse = 0;  // its share along the ground normal: the load friction sees
+  float stopImpulse = 0, stopBias = 0;
   float P = 0, S = 0, B = 0;           // accumulated: forward and sideways friction, brake (angular)
   float maxP = 0, maxS = 0, maxB = 0;  // their bounds this step
   float gammaF = 0, gammaS = 0;        // friction softness (0: rigid)
@@ -97,6 +135,9 @@ struct VehicleSolver::Wheel {
 
 VehicleSolver::VehicleSolver(Rigidbody& body) : body_(&body) {}
 VehicleSolver::~VehicleSolver() = default;
+
+bool VehicleSolver::empty() const noexcept { return wheels_.empty(); }
+std::size_t VehicleSolver::wheelCount() const noexcept { return wheels_.size(); }
 
 void VehicleSolver::add(WheelCollider& wheel) {
   for (const Wheel& w : wheels_)
@@ -108,7 +149,8 @@ void VehicleSolver::add(WheelCollider& wheel) {
 }
 
 bool VehicleSolver::remove(const WheelCollider& wheel) {
-  const auto it = std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.collider.get() == &wheel; });
+  const auto it =
+      std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.collider.get() == &wheel; });
   if (it == wheels_.end()) return false;
   wheels_.erase(it);
   for (std::size_t i = 0; i < wheels_.size(); ++i)
@@ -151,7 +193,7 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   // A solid disc; a wheel of no mass spins as one of 100 g.
   w.invInertia = 2.0f / (std::max(c.mass, 0.1f) * w.radius * w.radius);
   w.spin = c.spin_;
-  w.P = w.S = w.B = w.stopImpulse = w.normalImpulse = 0;
+  w.P = w.S = w.B = w.stopImpulse = w.springImpulse = w.normalImpulse = 0;
   w.locked = w.bottomed = false;
   w.stopBias = 0;
 
@@ -163,7 +205,9 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
 
   RaycastHit hit;
   const Rigidbody* self = body_.get();
-  w.grounded = world.raycastIgnoring(w.mount, w.mount + w.down * (travelMax + w.radius), self, hit);
+  const float reach = travelMax + w.radius;
+  w.grounded =
+      world.raycastIgnoring(w.mount, w.mount + w.down * reach, self, hit) && exactBoxHit(w.mount, w.down, reach, hit);
   if (!w.grounded) {
     w.length = travelMax;
     w.compression = 0;
@@ -186,7 +230,8 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   w.ground = hit.rigidbody;
   w.groundCollider = hit.collider;
   Rigidbody* ground = w.ground.get();
-  w.groundVelocity = ground && ground != self && ground->physicsSlot() >= 0 ? world.pointVelocity(*ground, w.point) : Vec3(0);
+  w.groundVelocity =
+      ground && ground != self && ground->physicsSlot() >= 0 ? world.pointVelocity(*ground, w.point) : Vec3(0);
 
   // The contact frame: rolling direction (the wheel's +z turned by the steer
   // angle) in the ground plane, sideways to its right.
@@ -204,22 +249,27 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     return b.invMass + glm::dot(rxd, angular);
   };
   w.kN = response(w.normal, w.angN);
+  response(-w.down, w.angU);
   w.kF = response(w.fwd, w.angF);
   w.kS = response(w.side, w.angS);
 
   const Vec3 rel = b.velocityAt(w.arm) - w.groundVelocity;
   const float vLong = glm::dot(rel, w.fwd), vLat = glm::dot(rel, w.side);
 
-  // Suspension: preload with the wheel's share of the weight, spring about
-  // the target position, damper on the compression rate; it never pulls.
+  // Suspension, along the strut: preload with the wheel's share of the
+  // weight, spring about the target position, damper on the compression
+  // rate; it never pulls. (Along the strut rather than the ground normal: a
+  // ray's normal on a large box is a few milliradians off, and the truck
+  // would creep on it.)
   const JointSpring& spring = c.suspensionSpring;
   const float travel = travelMax - w.length;
   w.compression = travelMax > 0 ? travel / travelMax : 0;
-  const float rate = -glm::dot(rel, w.normal);
+  const float rate = glm::dot(rel, w.down);
   const float force = w.sprungMass * glm::length(b.gravity) +
                       spring.spring * (travel - spring.targetPosition * travelMax) + spring.damper * rate;
   w.suspensionForce = std::max(force, 0.0f);
-  w.normalImpulse = w.suspensionForce * dt;
+  w.springImpulse = w.suspensionForce * dt;
+  w.normalImpulse = w.springImpulse * std::max(-glm::dot(w.down, w.normal), 0.0f);
 
   if (!b.dynamic) {
     // A frozen body: the wheel just rolls with it.
@@ -338,7 +388,7 @@ void VehicleSolver::solveSweep(Wheel& w, BodyState& b) const {
 void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt) {
   WheelCollider& c = *w.wc;
   if (w.grounded && b.dynamic) {
-    const Vec3 impulse = w.normal * (w.normalImpulse + w.stopImpulse) + w.fwd * w.P + w.side * w.S;
+    const Vec3 impulse = -w.down * w.springImpulse + w.normal * w.stopImpulse + w.fwd * w.P + w.side * w.S;
     world.applyImpulse(*body_, impulse, w.point);
     Rigidbody* ground = w.ground.get();
     if (ground && ground != body_.get() && ground->physicsSlot() >= 0 && !ground->isKinematic())
@@ -388,8 +438,9 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   b.mass = rb->mass();
   b.invMass = b.dynamic ? world.inverseMass(*rb) : 0;
   if (b.dynamic)
-    b.invInertia = glm::mat3(world.applyInverseInertia(*rb, Vec3(1, 0, 0)), world.applyInverseInertia(*rb, Vec3(0, 1, 0)),
-                             world.applyInverseInertia(*rb, Vec3(0, 0, 1)));
+    b.invInertia =
+        glm::mat3(world.applyInverseInertia(*rb, Vec3(1, 0, 0)), world.applyInverseInertia(*rb, Vec3(0, 1, 0)),
+                  world.applyInverseInertia(*rb, Vec3(0, 0, 1)));
   b.gravity = rb->useGravity() ? world.gravity() : Vec3(0);
   Vec3 position;
   Quat rotation;
@@ -411,45 +462,61 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
 
   // Gravity first, then the suspension, so the friction rows see both.
   if (b.dynamic) {
+    // The world leaves this body's gravity to us (said again each step: the
+    // body may have left the world and come back as a new one).
+    world.setSolverAppliesGravity(*rb, true);
     b.v += b.gravity * dt;
     for (Wheel& w : wheels_)
-      if (w.wc && w.grounded) b.push(w.normal, w.angN, w.normalImpulse);
+      if (w.wc && w.grounded) b.push(-w.down, w.angU, w.springImpulse);
     for (int sweep = 0; sweep < kSweeps; ++sweep)
       for (Wheel& w : wheels_)
         if (w.wc && w.grounded) solveSweep(w, b);
   }
   for (Wheel& w : wheels_)
     if (w.wc) finish(world, w, b, dt);
+  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, b.gravity * (dt / b.invMass), b.com);
 }
 
 // ---- every solver of a world
 
-VehicleSolvers::VehicleSolvers() = default;
+namespace {
+[[maybe_unused]] const bool g_installed = [] {
+  PhysicsWorld::setWheelSystemFactory(
+      [](PhysicsWorld& world) -> std::unique_ptr<WheelSystem> { return std::make_unique<VehicleSolvers>(world); });
+  return true;
+}();
+}  // namespace
+
+VehicleSolvers::VehicleSolvers(PhysicsWorld& world) : world_(world) {}
 VehicleSolvers::~VehicleSolvers() = default;
 
 void VehicleSolvers::add(WheelCollider& wheel) {
   Rigidbody* rb = wheel.attachedRigidbody();
   if (!rb) {
-    Log::write(
-        fmt::format("WheelCollider {}: no rigid body on its object or above it; the wheel does nothing", wheel.gameObject().path()));
+    Log::write(fmt::format("WheelCollider {}: no rigid body on its object or above it; the wheel does nothing",
+                           wheel.gameObject().path()));
     return;
   }
+  if (rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, true);
   for (auto& s : solvers_)
     if (s->body() == rb) return s->add(wheel);
   solvers_.push_back(std::make_unique<VehicleSolver>(*rb));
   solvers_.back()->add(wheel);
 }
 
-void VehicleSolvers::remove(const WheelCollider& wheel) {
+void VehicleSolvers::remove(WheelCollider& wheel) {
   for (auto it = solvers_.begin(); it != solvers_.end(); ++it)
     if ((*it)->remove(wheel)) {
-      if ((*it)->empty()) solvers_.erase(it);
+      if ((*it)->empty()) {
+        if (Rigidbody* rb = (*it)->body(); rb && rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, false);
+        solvers_.erase(it);
+      }
       return;
     }
 }
 
-void VehicleSolvers::step(PhysicsWorld& world, float dt) {
-  for (auto& s : solvers_) s->step(world, dt);
+void VehicleSolvers::preStep(float dt) {
+  for (auto& s : solvers_) s->step(world_, dt);
 }
 
 }  // namespace dc

@@ -6,8 +6,8 @@
 //
 // One step of a solver:
 //   1. gravity's impulse goes into the body's velocity first, so the wheels'
-//      friction sees it (a braked vehicle holds on a slope); it is taken out
-//      again when the impulses are written back, because Bullet adds it;
+//      friction sees it (a braked vehicle holds on a slope); the world
+//      leaves gravity to the solver for a body with wheels;
 //   2. each wheel casts a ray from its mount down the suspension, skipping
 //      its own body, triggers and the ignore-raycast layer;
 //   3. a spring-damper suspension pushes (never pulls) along the ground
@@ -20,17 +20,20 @@
 //      sideways curve), all inside the friction ellipse. Below a small speed
 //      a contact holds its point on the ground instead (static friction), so
 //      a vehicle at rest neither creeps nor jitters;
-//   5. each wheel's total impulse is applied to the body at its contact point
-//      (and the opposite to a dynamic ground body).
+//   5. gravity's impulse, and each wheel's total impulse at its contact
+//      point, go to the body (the opposite to a dynamic ground body).
 //
 // The body's velocity is copied into the solver and the sweeps work on the
 // copy; the world sees one impulse per wheel. Nothing allocates per step.
+// The world runs its wheel system (VehicleSolvers, installed as the world's
+// wheel-system factory when the program starts) in every pre-step.
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/physics/physics_world.h"
 
 namespace dc {
 
@@ -55,8 +58,8 @@ class VehicleSolver {
   void add(WheelCollider& wheel);
   // Returns whether the wheel was one of this solver's.
   bool remove(const WheelCollider& wheel);
-  bool empty() const noexcept { return wheels_.empty(); }
-  std::size_t wheelCount() const noexcept { return wheels_.size(); }
+  bool empty() const noexcept;
+  std::size_t wheelCount() const noexcept;
 
   // One pre-step of `dt` seconds for every wheel of the body.
   void step(PhysicsWorld& world, float dt);
@@ -74,24 +77,24 @@ class VehicleSolver {
   std::vector<Wheel> wheels_;
 };
 
-// Every vehicle solver of one world, in the order their first wheel arrived.
-class VehicleSolvers {
+// Every vehicle solver of one world, in the order their first wheel arrived:
+// the world's wheel system.
+class VehicleSolvers final : public WheelSystem {
  public:
-  VehicleSolvers();
-  ~VehicleSolvers();
-  VehicleSolvers(const VehicleSolvers&) = delete;
-  VehicleSolvers& operator=(const VehicleSolvers&) = delete;
+  explicit VehicleSolvers(PhysicsWorld& world);
+  ~VehicleSolvers() override;
 
   // The wheel joins its rigid body's solver (made on first use). A wheel
-  // with no rigid body above it does nothing and says so once in the log.
-  void add(WheelCollider& wheel);
-  void remove(const WheelCollider& wheel);
+  // with no rigid body above it does nothing and says so in the log.
+  void add(WheelCollider& wheel) override;
+  void remove(WheelCollider& wheel) override;
   // The pre-step: every solver whose body is in the world.
-  void step(PhysicsWorld& world, float dt);
+  void preStep(float dt) override;
 
   std::size_t solverCount() const noexcept { return solvers_.size(); }
 
  private:
+  PhysicsWorld& world_;
   std::vector<std::unique_ptr<VehicleSolver>> solvers_;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/registration.h"
 #include "platform/physics/physics_world.h"
@@ -32,6 +33,14 @@ bool acceptInput(const WheelCollider& w, const char* what, float value) {
   return false;
 }
 
+// A wheel needs a size and room to travel; a scene that gives it none is refused.
+std::string checkLoaded(const WheelCollider& w) {
+  if (!(w.radius > 0)) return fmt::format("WheelCollider radius must be above 0, got {}", w.radius);
+  if (!(w.suspensionDistance > 0))
+    return fmt::format("WheelCollider suspensionDistance must be above 0, got {}", w.suspensionDistance);
+  return {};
+}
+
 }  // namespace
 
 void WheelCollider::setMotorTorque(float nm) {
@@ -57,7 +66,8 @@ void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
   const Quat frame = go.rotation();
   const float travel = slot_ >= 0 ? travel_ : suspensionDistance;
   position = go.transformPoint(center) + frame * Vec3(0, -travel, 0);
-  rotation = frame * glm::angleAxis(glm::radians(steerAngle_), Vec3(0, 1, 0)) * glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
+  rotation =
+      frame * glm::angleAxis(glm::radians(steerAngle_), Vec3(0, 1, 0)) * glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
 }
 
 void WheelCollider::placeVisual(GameObject& visual) const {
@@ -94,6 +104,7 @@ DC_REGISTER(WheelCollider, c) {
   c.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque);
   c.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque);
   c.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle);
+  c.validate(&checkLoaded);
 }
 
 }  // namespace dc

@@ -66,14 +66,14 @@ struct WheelHit {
 class WheelCollider : public Component {
  public:
   // ---- set-up (scene fields)
-  float radius = 0.5f;             // > 0
+  float radius = 0.5f;              // > 0
   float suspensionDistance = 0.3f;  // > 0
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
   WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};
-  float mass = 20;                // kg, for the wheel's spin inertia
+  float mass = 20;                 // kg, for the wheel's spin inertia
   float wheelDampingRate = 0.25f;  // spin damping
-  Vec3 center{0};                 // in the object's space
+  Vec3 center{0};                  // in the object's space
 
   // ---- inputs; a non-finite value is refused with one log line
   float motorTorque() const noexcept { return motorTorque_; }

@@ -34,19 +34,19 @@ class CarController : public Component {
 
   // ---- set-up (scene fields)
   std::vector<Wheel> wheels;
-  float maxSteerAngle = 30;         // degrees
-  float steeringSpeed = 3;          // steering value units a second toward the touch value
-  float steeringDivider = 280;      // the steering wheel divides its turn by this
-  float maxEngineTorque = 600;      // newton-metres at the crank
+  float maxSteerAngle = 30;     // degrees
+  float steeringSpeed = 3;      // steering value units a second toward the touch value
+  float steeringDivider = 280;  // the steering wheel divides its turn by this
+  float maxEngineTorque = 600;  // newton-metres at the crank
   float idleRpm = 800;
   float maxRpm = 5500;
-  float wantedRpm = 0;              // when above 0, the engine holds this rpm (towing)
+  float wantedRpm = 0;  // when above 0, the engine holds this rpm (towing)
   std::vector<float> gearRatios{3.5f, 2.2f, 1.5f, 1.1f, 0.85f};
   float finalDrive = 3.2f;
   float reverseRatio = 3.2f;
   float shiftUpRpm = 4500;
   float shiftDownRpm = 2000;
-  float maxBrakeTorque = 3000;      // per wheel
+  float maxBrakeTorque = 3000;  // per wheel
   Vec3 centerOfMass{0, 0, 0};
 
   // ---- touch inputs (the game writes these)
@@ -58,9 +58,9 @@ class CarController : public Component {
   // ---- readings
   int currentGear() const noexcept { return gear_; }  // 1.. forward, 0 neutral, -1 reverse
   float engineRpm() const noexcept { return rpm_; }
-  float speed() const;  // km/h, unsigned
-  float signedSpeed() const;  // m/s along the forward axis
-  float boost() const noexcept { return boost_; }  // 0 .. 100
+  float speed() const;                                   // km/h, unsigned
+  float signedSpeed() const;                             // m/s along the forward axis
+  float boost() const noexcept { return boost_; }        // 0 .. 100
   float steering() const noexcept { return steering_; }  // the controller's own steering value
 
   Rigidbody* rigidbody() const;

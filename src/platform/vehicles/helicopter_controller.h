@@ -21,9 +21,9 @@ class HelicopterController : public Component {
   float turnForcePercent = 1.3f;  // scales turning torque
   float forwardForce = 10;        // drive per unit of move request, times the mass
   float sidewaysForce = 6;
-  float tiltAngle = 15;           // degrees of pitch and roll at full request
-  float hoverEngineForce = 40;    // engine force at which lift equals weight
-  Ref<GameObject> mainRotor;      // spun by the engine force (optional)
+  float tiltAngle = 15;         // degrees of pitch and roll at full request
+  float hoverEngineForce = 40;  // engine force at which lift equals weight
+  Ref<GameObject> mainRotor;    // spun by the engine force (optional)
   Ref<GameObject> tailRotor;
   float stability = 4;            // per second: how fast the tilt follows the request
   float drag = 0.6f;              // per second: velocity lost to the air

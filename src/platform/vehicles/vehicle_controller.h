@@ -36,14 +36,14 @@ class VehicleController : public Component {
 
   // ---- set-up (scene fields)
   std::vector<Wheel> wheels;
-  float maxSteerAngle = 30;       // degrees at full steer input
-  float maxMotorTorque = 2000;    // per driven wheel at full throttle, newton-metres
-  float maxBrakeTorque = 4000;    // per wheel at full brake
-  float handbrakeTorque = 8000;   // per handbrake wheel
-  float maxSpeed = 65;            // km/h: the drive torque fades to nothing here
-  float maxReverseSpeed = 20;     // km/h
-  float steerSpeed = 120;         // degrees a second toward the wanted angle
-  Vec3 centerOfMass{0, 0, 0};     // written to the body when the controller starts
+  float maxSteerAngle = 30;      // degrees at full steer input
+  float maxMotorTorque = 2000;   // per driven wheel at full throttle, newton-metres
+  float maxBrakeTorque = 4000;   // per wheel at full brake
+  float handbrakeTorque = 8000;  // per handbrake wheel
+  float maxSpeed = 65;           // km/h: the drive torque fades to nothing here
+  float maxReverseSpeed = 20;    // km/h
+  float steerSpeed = 120;        // degrees a second toward the wanted angle
+  Vec3 centerOfMass{0, 0, 0};    // written to the body when the controller starts
 
   // ---- inputs, read in the next physics step
   void setInput(float steer, float throttle, float brake, float handbrake) noexcept;

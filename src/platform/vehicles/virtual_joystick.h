@@ -16,8 +16,8 @@ class VirtualJoystick : public Component {
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  float radius = 60;                // canvas units the knob may travel
-  Ref<GameObject> knob;             // moved with the finger (optional)
+  float radius = 60;     // canvas units the knob may travel
+  Ref<GameObject> knob;  // moved with the finger (optional)
 
   Vec2 value() const noexcept { return value_; }  // each -1 .. 1
 
