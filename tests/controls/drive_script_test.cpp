@@ -279,7 +279,9 @@ class ZoneTest : public TruckTest {
   Collision hitBy(const std::string& tag) {
     GameObject* g = GameObject::create(tag + "Body");
     g->setTag(tag);
-    return Collision{g, Vec3(0), Vec3(0)};
+    Collision c;
+    c.gameObject = g;
+    return c;
   }
 };
 

@@ -1,6 +1,6 @@
 // The helicopter's input: the control panel's pressed codes and the key
 // handler's flight requests in each steering mode, on a helicopter built in
-// code, one physics step a frame.
+// code, one physics step a frame. `run()` starts the scene without a frame.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,12 +15,15 @@
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/vehicles/helicopter_controller.h"
+#include "platform/vehicles/virtual_joystick.h"
 #include "state/game_constants.h"
 
 namespace dc::test {
 namespace {
 
-constexpr double kStep = 0.02;
+// Exact in float and double, so that every frame runs exactly one step.
+constexpr double kStep = 1.0 / 64;
+constexpr float kStepF = static_cast<float>(kStep);
 
 class HeliTest : public ::testing::Test {
  protected:
@@ -100,12 +103,47 @@ TEST_F(HeliTest, MusicKeyTurnsTheMusicUpOnce) {
   EXPECT_EQ(Log::count("audio: play music"), 1) << "played only while the volume was not 1";
 }
 
+TEST_F(HeliTest, JoysticksComeBeforeTheKeyboardAndOnlyPastTheirThresholds) {
+  GameObject* left = scene->addRoot(std::make_unique<GameObject>("LeftStick"));
+  auto* moveStick = left->addComponent<VirtualJoystick>();
+  GameObject* right = scene->addRoot(std::make_unique<GameObject>("RightStick"));
+  auto* speedStick = right->addComponent<VirtualJoystick>();
+  speedStick->horizontalAxis = "H1";
+  speedStick->verticalAxis = "V1";
+  std::vector<PressedKeyCode> last;
+  run();
+  panel->KeyPressed.subscribe(nullptr, [&](const std::vector<PressedKeyCode>& codes) { last = codes; });
+  hold("q");
+  // Without a rectangle a stick is centred at the screen's corner: a press
+  // at (x, y) reads (x, y) / radius.
+  auto press = [](VirtualJoystick* stick, Vec2 value) { stick->onPointerDown(value * stick->radius); };
+
+  struct Case {
+    Vec2 move, speed;
+    std::vector<PressedKeyCode> codes;
+  } cases[] = {
+      {{0.7f, 0.55f}, {0.9f, 0.3f},
+       {PressedKeyCode::RightPressed, PressedKeyCode::ForwardPressed, PressedKeyCode::SpeedUpPressed,
+        PressedKeyCode::TurnLeftPressed}},
+      {{-0.65f, -0.52f}, {0, -0.25f},
+       {PressedKeyCode::LeftPressed, PressedKeyCode::BackPressed, PressedKeyCode::SpeedDownPressed,
+        PressedKeyCode::TurnLeftPressed}},
+      {{0.58f, 0.48f}, {0.95f, 0.19f}, {PressedKeyCode::TurnLeftPressed}},  // "H1" turns nothing
+  };
+  for (const auto& c : cases) {
+    press(moveStick, c.move);
+    press(speedStick, c.speed);
+    steps(1);
+    EXPECT_EQ(last, c.codes) << c.move.x << ", " << c.move.y;
+  }
+}
+
 // ---- engine force -----------------------------------------------------------------------
 
 TEST_F(HeliTest, EngineForceReachesTheCapInAbout534StepsAndNeverGoesBelowZero) {
   hold("space");
   run();
-  steps(532);  // with the first frame's, 533 steps
+  steps(533);
   EXPECT_LT(heli->engineForce(), 80);
   EXPECT_GT(heli->engineForce(), 79.8f);
   steps(1);
@@ -130,20 +168,39 @@ TEST_F(HeliTest, ArrowsAndSteeringMoveByTheStepAndDriftBack) {
     hold("w");
     hold("d");
     run();
-    steps(9);
-    EXPECT_NEAR(heli->moveRequest.y, 0.2f, 1e-4);
-    EXPECT_NEAR(heli->moveRequest.x, 0.2f, 1e-4);
+    steps(10);
+    EXPECT_NEAR(heli->moveRequest.y, 10 * kStepF, 1e-5);
+    EXPECT_NEAR(heli->moveRequest.x, 10 * kStepF, 1e-5);
     let("w");
     let("d");
     hold("a");
     steps(10);
-    EXPECT_LE(std::abs(heli->moveRequest.y), 0.02f + 1e-5) << "eased back toward 0";
-    EXPECT_NEAR(heli->moveRequest.x, 0, 1e-4) << "left undoes right";
+    EXPECT_LE(std::abs(heli->moveRequest.y), kStepF + 1e-5) << "eased back toward 0";
+    EXPECT_NEAR(heli->moveRequest.x, 0, 1e-5) << "left undoes right";
     let("a");
     hold("s");
-    steps(60);
+    steps(80);
     EXPECT_EQ(heli->moveRequest.y, -1) << "clamped";
   }
+}
+
+TEST_F(HeliTest, OnTheGroundOnlyTheEngineAnswers) {
+  GameObject* ground = scene->addRoot(std::make_unique<GameObject>("Ground"));
+  ground->addComponent<BoxCollider>()->setSize(Vec3(50, 1, 50));
+  ground->setPosition(Vec3(0, -0.5f, 0));
+  heliObj->setPosition(Vec3(0, 0.6f, 0));  // 0.1 above the ground, within the ground check
+  heliObj->getComponent<BoxCollider>()->setSize(Vec3(3, 1, 8));
+  run();
+  steps(1);  // the controller has looked for the ground
+  hold("w");
+  hold("d");
+  hold("e");
+  hold("space");
+  steps(4);
+  ASSERT_TRUE(heli->isOnGround());
+  EXPECT_EQ(heli->moveRequest, Vec2(0));
+  EXPECT_NEAR(body->angularVelocity().y, 0, 1e-6) << "no turning on the ground";
+  EXPECT_NEAR(heli->engineForce(), 4 * 0.15f, 1e-5);
 }
 
 TEST_F(HeliTest, AnUnknownModeLeavesTheRequestAlone) {
@@ -160,6 +217,7 @@ TEST_F(HeliTest, TiltModeFollowsTheDeviceWithADeadZone) {
   heli->moveRequest = Vec2(0.5f, -0.4f);
   tilt(Vec3(0.1f, -0.12f, -1));  // nearly flat
   run();
+  steps(1);
   EXPECT_EQ(heli->moveRequest, Vec2(0)) << "flat stops every request at once";
 
   hold("w");  // the forward control has no say in tilt mode

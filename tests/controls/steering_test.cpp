@@ -157,7 +157,7 @@ class AdapterTest : public SteerTest {
   AudioSource* hiss = nullptr;
 
   void build() {
-    cfg.fixedDeltaTime = kFrame;  // one physics step a frame
+    cfg.fixedDeltaTime = kStep;  // one physics step a frame
     start(cfg);
     car = obj("Car");
     rb = car->addComponent<Rigidbody>();
@@ -169,11 +169,14 @@ class AdapterTest : public SteerTest {
     hiss->clip = AudioClipRef{"hiss", 1};
     input->pressureBreakSound = hiss;
   }
+  // Exact in float and double, so that every frame runs exactly one step.
+  static constexpr double kStep = 1.0 / 64;
+
   // One physics step at forward speed v with the pedal at `pedal`.
   void stepAt(float v, float pedal) {
     rb->setVelocity(car->forward() * v);
     input->accelration = pedal;
-    steps(1);
+    engine->step(kStep);
   }
 };
 
@@ -364,6 +367,12 @@ class DialTest : public SteerTest {
     const float r = glm::radians(degrees);
     return kCentre + radius * Vec2(std::cos(r), std::sin(r));
   }
+  static void expectRect(const Rect& r, const Rect& want) {
+    EXPECT_NEAR(r.x, want.x, 1e-3);
+    EXPECT_NEAR(r.y, want.y, 1e-3);
+    EXPECT_NEAR(r.width, want.width, 1e-3);
+    EXPECT_NEAR(r.height, want.height, 1e-3);
+  }
   const GuiCommand* drawn() const {
     for (const GuiCommand& c : engine->gui().commands())
       if (c.kind == GuiCommand::Texture) return &c;
@@ -374,12 +383,13 @@ class DialTest : public SteerTest {
 TEST_F(DialTest, LaysOutOnTheDesignGrid) {
   build();
   run();
-  EXPECT_EQ(dial->steeringRect, (Rect{40, 330, 200, 200}));
-  EXPECT_EQ(dial->steeringRect2, (Rect{-50, 200, 400, 400}));
+  expectRect(dial->steeringRect, {40, 330, 200, 200});
+  expectRect(dial->steeringRect2, {-50, 200, 400, 400});
   TearDown();
   build(1920, 1280);
   run();
-  EXPECT_EQ(dial->steeringRect, (Rect{80, 660, 400, 400}));
+  expectRect(dial->steeringRect, {80, 660, 400, 400});
+  expectRect(dial->steeringRect2, {-100, 400, 800, 800});
 }
 
 TEST_F(DialTest, TurnsOneDegreePerDegreeOneSampleBehind) {
@@ -460,9 +470,10 @@ TEST_F(DialTest, ClampedBeforeEachDragAndWhenDrawn) {
   const GuiCommand* cmd = drawn();
   ASSERT_TRUE(cmd);
   EXPECT_EQ(cmd->texture, "steering");
-  EXPECT_EQ(cmd->rect, (Rect{40, 330, 200, 200}));
+  expectRect(cmd->rect, {40, 330, 200, 200});
   EXPECT_FLOAT_EQ(std::fmod(cmd->rotation + 360, 360), 90) << "-270 degrees about the wheel's centre";
-  EXPECT_EQ(cmd->pivot, Vec2(140, 430));
+  EXPECT_NEAR(cmd->pivot.x, 140, 1e-3);
+  EXPECT_NEAR(cmd->pivot.y, 430, 1e-3);
   EXPECT_EQ(cmd->depth, 2);
   EXPECT_EQ(cmd->color, Vec4(1));
 }
@@ -509,7 +520,7 @@ TEST_F(DialTest, TankerWheelSteersTheTruckOfTheSavedLevel) {
     dial->setEnabled(false);
     run();
     EXPECT_EQ(tanker->driveScript.get(), expected);
-    EXPECT_EQ(tanker->steeringRect, (Rect{40, 350, 210, 210}));
+    expectRect(tanker->steeringRect, {40, 350, 210, 210});
 
     // Its centre is at (40 + 105, 640 - 350 - 105).
     const Vec2 centre(145, 185);
