@@ -5,8 +5,20 @@
 #include "platform/core/registration.h"
 #include "platform/services/input.h"
 #include "platform/vehicles/virtual_joystick.h"
+#include "state/scene_ids.h"
 
 namespace dc {
+
+ControlPanel::ControlPanel()
+    : SpeedUp(ids::key::Space),
+      SpeedDown(ids::key::C),
+      Forward(ids::key::W),
+      Back(ids::key::S),
+      Left(ids::key::A),
+      Right(ids::key::D),
+      TurnLeft(ids::key::Q),
+      TurnRight(ids::key::E),
+      MusicOffOn(ids::key::M) {}
 
 void ControlPanel::start() {
   keyCodes = {SpeedUp, SpeedDown, Forward, Back, Left, Right, TurnLeft, TurnRight};

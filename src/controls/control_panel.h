@@ -10,7 +10,6 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/media/audio.h"
-#include "state/scene_ids.h"
 
 namespace dc {
 
@@ -45,18 +44,13 @@ class ControlPanel : public Component {
   static constexpr float kSpeedThreshold = 0.2f;
 
   Ref<AudioSource> MusicSound;  // the helicopter music
-  std::string SpeedUp{ids::key::Space};
-  std::string SpeedDown{ids::key::C};
-  std::string Forward{ids::key::W};
-  std::string Back{ids::key::S};
-  std::string Left{ids::key::A};
-  std::string Right{ids::key::D};
-  std::string TurnLeft{ids::key::Q};
-  std::string TurnRight{ids::key::E};
-  std::string MusicOffOn{ids::key::M};
+  // Key names; the defaults are Space, C, W, S, A, D, Q, E and M.
+  std::string SpeedUp, SpeedDown, Forward, Back, Left, Right, TurnLeft, TurnRight, MusicOffOn;
   std::vector<std::string> keyCodes;  // the eight control keys in code order, filled at start
   // Raised every physics step while it has a subscriber, also with no code.
   Event<const std::vector<PressedKeyCode>&> KeyPressed;
+
+  ControlPanel();
 
   void start() override;
   void fixedUpdate() override;

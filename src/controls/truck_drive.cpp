@@ -162,7 +162,7 @@ void TruckDrive::onCollisionEnter(const Collision& collision) {
     Application::vibrate();
     const Camera* camera = Main2dCamera.get();
     AudioSource* speaker = camera ? camera->getComponent<AudioSource>() : nullptr;
-    if (speaker && !Crashsound.empty()) speaker->playOneShot(Crashsound);
+    if (speaker) speaker->playOneShot(Crashsound);
   } else if (other->compareTag(kUnderPassTag)) {
     Log::write("Underpass detected");
   }

@@ -11,6 +11,8 @@
 
 namespace dc {
 
+VehicleTouchInput::VehicleTouchInput() : resetKey(ids::key::Return) {}
+
 void VehicleTouchInput::onEnable() {
   if (!target) target = getComponent<VehicleController>();
 }

@@ -10,7 +10,6 @@
 #include "platform/core/object.h"
 #include "platform/media/audio.h"
 #include "platform/vehicles/vehicle_controller.h"
-#include "state/scene_ids.h"
 
 namespace dc {
 
@@ -27,14 +26,16 @@ class VehicleTouchInput : public Component {
   std::string steerAxis = "Horizontal";  // axes of the desktop editor
   std::string throttleAndBrakeAxis = "Vertical";
   std::string handbrakeAxis = "Jump";
-  std::string resetKey{ids::key::Return};  // pressing it resets the vehicle
-  Ref<SteeringWheel> steering;             // read in "Steering" mode
+  std::string resetKey;         // pressing it resets the vehicle (Return unless the scene says)
+  Ref<SteeringWheel> steering;  // read in "Steering" mode
 
   // Values of the last physics step.
   float steerInput = 0, forwardInput = 0, reverseInput = 0, handbrakeInput = 0;
   float steer = 0;        // -1 left .. 1 right
   float accelration = 0;  // 1 forward, -1 brake or reverse, 0 none
   bool resetRequested = false;
+
+  VehicleTouchInput();
 
   void onEnable() override;
   void update() override;

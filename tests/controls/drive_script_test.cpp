@@ -236,6 +236,19 @@ TEST_F(TruckTest, TankerBrakesItsTrailerWithTheTruck) {
   EXPECT_EQ(trailerWheel->motorTorque(), 0) << "the trailer is pushed only while rolling backwards";
 }
 
+TEST_F(TruckTest, TankerLooksDownForTheGroundEachFrame) {
+  buildTruck<DriveScript_OilTAnker>();
+  GameObject* ground = obj("Road");
+  ground->addComponent<BoxCollider>()->setSize(Vec3(100, 1, 100));
+  ground->setPosition(Vec3(0, -30, 0));
+  run(3);
+  EXPECT_GE(Log::count("RayCast HitRoad"), 2);
+  Log::clear();
+  ground->setPosition(Vec3(0, -70, 0));  // out of reach
+  steps(3);
+  EXPECT_EQ(Log::count("RayCast Hit"), 0);
+}
+
 TEST_F(TruckTest, PausingFreezesTheBodyAndTheDriveGoesOn) {
   auto* drive = buildTruck<DriveScript>();
   run();
