@@ -204,6 +204,28 @@ TEST(ProvingGroundManager, PaintVariantsCarryTheSecondPaintOfTheRule) {
     EXPECT_EQ(paintAt(g, "Showroom/BucketTruckPaint2", p), paintAt(g, "Vehicles/BucketTruck", p)) << p.part;
 }
 
+// With each steering input, every widget control a vehicle's HUD shows is on
+// screen and takes a press at its centre: nothing shown with it covers it.
+// (The tanker's HUD is picture buttons only; its own test presses them.)
+TEST(ProvingGroundHuds, EveryShownControlTakesAPressAtItsCentre) {
+  for (int vehicle = 0; vehicle < ProvingGroundManager::kVehicleCount; ++vehicle)
+    for (std::string_view controls : {ids::controls::Steering, ids::controls::Arrow, ids::controls::Tilt}) {
+      SCOPED_TRACE(std::string(kVehicles[vehicle]) + " " + std::string(controls));
+      Ground g(vehicle, 60, ids::mode::Free, controls);
+      g.frame();
+      int shown = 0;
+      g.find(vehiclePath(vehicle))->forEach([&](GameObject& o) {
+        const bool control = o.getComponent<Button>() || o.getComponent<EventTrigger>();
+        if (!control || !o.activeInHierarchy()) return;
+        ++shown;
+        const Rect r = o.getComponent<RectTransform>()->rect();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << o.path() << " is off screen";
+        EXPECT_EQ(g.engine().ui().pressTarget(r.center()), &o) << o.path() << " is covered";
+      });
+      if (vehicle != ProvingGroundManager::Tanker) EXPECT_GT(shown, 0);
+    }
+}
+
 // ---- the drum truck's driving figures -----------------------------------------------------------
 
 // The drum truck on the proving ground, driven only through its input
