@@ -49,6 +49,25 @@ TEST(WheelCollider, SuspensionNeverPulls) {
   EXPECT_GT(touching, 0) << "the wheels left the ground at once: nothing was tested";
 }
 
+// The solver takes a body's gravity over from the world; a body that leaves
+// the world and comes back must not fall under both for a step.
+TEST(WheelCollider, GravityCountsOnceWhenTheBodyComesBack) {
+  VehicleWorld w(1 / kFixedFrame);
+  Truck t = w.truckAtRest(Vec3(0));
+  w.start();
+  w.run(1);
+  t.body->setEnabled(false);
+  w.frame();
+  t.body->setEnabled(true);
+  float dip = 0;
+  for (int i = 0; i < 25; ++i) {
+    w.frame();
+    dip = std::max(dip, std::abs(t.velocity().y));
+  }
+  EXPECT_LT(dip, 0.01f);
+  EXPECT_NEAR(t.position().y, rideHeight(TruckSpec{}), 0.002f);
+}
+
 // A brake far stronger than the grip locks the wheels at once and holds them
 // at zero spin while the truck slides: never spun backwards by overshooting.
 TEST(WheelCollider, BigBrakeLocksTheWheelWithoutOvershoot) {

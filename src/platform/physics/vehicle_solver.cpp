@@ -41,7 +41,7 @@ float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed
 // across (a ground), and rounds every box's edges by its collision margin, so
 // a wheel crossing from one box to the next would dip and tilt. A wheel on a
 // box takes the exact face instead: the ray against the box in its own space.
-// False when the exact ray misses the box (it only grazed the margin).
+// False when the exact ray misses the box (Bullet's cast was that far off).
 bool exactBoxHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& hit) {
   const auto* box = dynamic_cast<const BoxCollider*>(hit.collider.get());
   if (!box) return true;
@@ -287,8 +287,7 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
 
   // Slow contacts hold their point; others slip along the curves.
   const bool still = std::hypot(vLong, vLat) < kStaticSpeed && std::abs(w.spin * w.radius - vLong) < kStaticSpeed;
-  const bool staticGround = !ground || ground->isKinematic();
-  if (still && staticGround) {
+  if (still && !ground) {  // anchors are world points: only static ground holds them
     if (!w.holdSide) w.anchorSide = w.point;
     w.holdSide = true;
     const bool braked = w.maxB > 0;
@@ -428,7 +427,11 @@ void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt
 
 void VehicleSolver::step(PhysicsWorld& world, float dt) {
   Rigidbody* rb = body_.get();
-  if (!rb || rb->physicsSlot() < 0 || wheels_.empty() || !(dt > 0)) return;
+  if (!rb || rb->physicsSlot() < 0) {
+    ownsGravity_ = false;  // back in the world it is a new Bullet body
+    return;
+  }
+  if (wheels_.empty() || !(dt > 0)) return;
 
   BodyState b;
   b.dynamic = !rb->isKinematic();
@@ -460,12 +463,12 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   for (Wheel& w : wheels_)
     if (w.wc) sense(world, w, b, dt);
 
-  // Gravity first, then the suspension, so the friction rows see both.
+  // Gravity first, then the suspension, so the friction rows see both. Taken
+  // over in a step, the world has given this step's gravity already.
+  const Vec3 gravity = ownsGravity_ ? b.gravity : Vec3(0);
+  claimGravity(world);
   if (b.dynamic) {
-    // The world leaves this body's gravity to us (said again each step: the
-    // body may have left the world and come back as a new one).
-    world.setSolverAppliesGravity(*rb, true);
-    b.v += b.gravity * dt;
+    b.v += gravity * dt;
     for (Wheel& w : wheels_)
       if (w.wc && w.grounded) b.push(-w.down, w.angU, w.springImpulse);
     for (int sweep = 0; sweep < kSweeps; ++sweep)
@@ -474,7 +477,14 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   }
   for (Wheel& w : wheels_)
     if (w.wc) finish(world, w, b, dt);
-  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, b.gravity * (dt / b.invMass), b.com);
+  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, gravity * (dt / b.invMass), b.com);
+}
+
+void VehicleSolver::claimGravity(PhysicsWorld& world) {
+  Rigidbody* rb = body_.get();
+  if (ownsGravity_ || !rb || rb->physicsSlot() < 0) return;
+  world.setSolverAppliesGravity(*rb, true);
+  ownsGravity_ = true;
 }
 
 // ---- every solver of a world
@@ -497,11 +507,12 @@ void VehicleSolvers::add(WheelCollider& wheel) {
                            wheel.gameObject().path()));
     return;
   }
-  if (rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, true);
+  VehicleSolver* solver = nullptr;
   for (auto& s : solvers_)
-    if (s->body() == rb) return s->add(wheel);
-  solvers_.push_back(std::make_unique<VehicleSolver>(*rb));
-  solvers_.back()->add(wheel);
+    if (s->body() == rb) solver = s.get();
+  if (!solver) solver = solvers_.emplace_back(std::make_unique<VehicleSolver>(*rb)).get();
+  solver->add(wheel);
+  solver->claimGravity(world_);
 }
 
 void VehicleSolvers::remove(WheelCollider& wheel) {

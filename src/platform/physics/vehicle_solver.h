@@ -43,7 +43,7 @@ class WheelCollider;
 
 class VehicleSolver {
  public:
-  static constexpr int kSweeps = 6;
+  static constexpr int kSweeps = 4;
   // Contacts slower than this (m/s) hold their point on the ground.
   static constexpr float kStaticSpeed = 0.15f;
   // The slip curves divide by the rolling speed, but never by less than this (m/s).
@@ -63,6 +63,8 @@ class VehicleSolver {
 
   // One pre-step of `dt` seconds for every wheel of the body.
   void step(PhysicsWorld& world, float dt);
+  // Takes the body's gravity over from the world, if the body is in it.
+  void claimGravity(PhysicsWorld& world);
 
  private:
   struct Wheel;
@@ -75,6 +77,7 @@ class VehicleSolver {
 
   Ref<Rigidbody> body_;
   std::vector<Wheel> wheels_;
+  bool ownsGravity_ = false;  // the world leaves this body's gravity to us
 };
 
 // Every vehicle solver of one world, in the order their first wheel arrived:

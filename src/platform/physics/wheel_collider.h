@@ -94,6 +94,8 @@ class WheelCollider : public Component {
   void placeVisual(GameObject& visual) const;
   float compression() const noexcept { return compression_; }  // 0 .. 1
   float spin() const noexcept { return spin_; }                // radians a second
+  // Stops the wheel at once (its vehicle was put back at rest).
+  void stopSpin() noexcept { spin_ = rpm_ = 0; }
 
   Rigidbody* attachedRigidbody() const;
 

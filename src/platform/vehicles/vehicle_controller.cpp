@@ -106,6 +106,8 @@ void VehicleController::reset() {
   const Vec3 position = safePosition_ + Vec3(0, kResetLift, 0);
   const Quat rotation = yawOnly(safeRotation_);
   steerAngle_ = 0;
+  for (const Wheel& w : wheels)
+    if (WheelCollider* c = w.collider.get()) c->stopSpin();
   if (Rigidbody* rb = rigidbody()) {
     rb->teleport(position, rotation);
     rb->setVelocity(Vec3(0));
