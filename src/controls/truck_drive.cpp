@@ -4,7 +4,6 @@
 
 #include "controls/editor_platform.h"
 #include "platform/core/registration.h"
-#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"

@@ -27,7 +27,9 @@
 namespace dc::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+// One physics step a frame: the step is exact in float and double.
+constexpr double kFrame = 1.0 / 64;
+constexpr int kFramesASecond = 64;
 
 class DriveTest : public ::testing::Test {
  protected:
@@ -37,7 +39,9 @@ class DriveTest : public ::testing::Test {
   void SetUp() override {
     GameConstants::resetToInitialValues();
     Log::clear();
-    engine = std::make_unique<Engine>(EngineConfig::codeOnly());
+    EngineConfig cfg = EngineConfig::codeOnly();
+    cfg.fixedDeltaTime = kFrame;
+    engine = std::make_unique<Engine>(cfg);
     scene = std::make_unique<Scene>("Test", 5);
   }
   void TearDown() override {
@@ -124,6 +128,20 @@ class TruckTest : public DriveTest {
     float b = ws.front()->brakeTorque();
     for (const WheelCollider* w : ws) EXPECT_EQ(w->brakeTorque(), b) << w->gameObject().name();
     return b;
+  }
+  // A frozen truck on a road, carried along it so that its wheels roll at
+  // `rpm` (radius 0.5).
+  void onRoad() {
+    GameObject* road = obj("Road");
+    road->addComponent<BoxCollider>()->setSize(Vec3(50, 1, 2000));
+    road->setPosition(Vec3(0, -1.1f, 0));
+  }
+  void rollAt(float rpm, int frames) {
+    const float speed = rpm / 60 * 2 * 3.14159265f * 0.5f;
+    for (int i = 0; i < frames; ++i) {
+      t.body->setPosition(t.body->position() + t.body->forward() * (speed * static_cast<float>(kFrame)));
+      steps(1);
+    }
   }
   float motorOf(const std::vector<WheelCollider*>& ws) const {
     float m = ws.front()->motorTorque();
@@ -215,6 +233,62 @@ TEST_F(TruckTest, BrakingByMassKeepsTheLastMotorTorqueAndReleasingDrivesAgain) {
   EXPECT_EQ(t.middle->brakeTorque(), 0) << "releasing clears every wheel";
   EXPECT_EQ(motorOf(t.driven), -30);
   EXPECT_EQ(drive->CenterOfMass, drive->centerOfMass_);
+}
+
+TEST_F(TruckTest, EnginePitchAndWheelSpinFollowTheSpeedWheel) {
+  auto* drive = buildTruck<DriveScript>();
+  GameObject* tyre = obj("Tyre", t.body);
+  drive->visibleWheels = {tyre};
+  onRoad();
+  run();
+  t.rb->setIsKinematic(true);
+  struct Case {
+    float rpm, pitch;
+  } cases[] = {{-100, 0.5f}, {200, 2}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rpm);
+    rollAt(c.rpm, 2);
+    ASSERT_NEAR(t.front[1]->rpm(), c.rpm, 2) << "the rig rolls the wheels at about that";
+    EXPECT_EQ(drive->busSpeed, t.front[1]->rpm()) << "the speed wheel is wheels[1]";
+    EXPECT_FLOAT_EQ(t.engineSound->pitch, drive->busSpeed / 200 + 1);
+    EXPECT_NEAR(t.engineSound->pitch, c.pitch, 0.01);
+
+    // Six degrees a second per rpm about the tyre's own x axis.
+    const Quat before = tyre->localRotation();
+    rollAt(c.rpm, 1);
+    const Quat turn = glm::inverse(before) * tyre->localRotation();
+    const float degrees = drive->busSpeed * 6 * static_cast<float>(kFrame);
+    const Vec3 up = turn * Vec3(0, 1, 0);
+    EXPECT_NEAR(up.y, std::cos(glm::radians(degrees)), 1e-4);
+    EXPECT_NEAR(up.z, std::sin(glm::radians(degrees)), 1e-4);
+    EXPECT_NEAR(up.x, 0, 1e-5);
+  }
+}
+
+TEST_F(TruckTest, RollingBackTheTankerPushesItsTrailer) {
+  auto* tanker = buildTruck<DriveScript_OilTAnker>();
+  GameObject* trailer = obj("TrailerWheel", t.body);
+  trailer->setLocalPosition(Vec3(0, 0, -6));
+  auto* trailerWheel = trailer->addComponent<WheelCollider>();
+  tanker->trailerWheelsCollider = {trailerWheel};
+  GameObject* steered = obj("FrontTyre", t.body);
+  GameObject* spun = obj("RearTyre", t.body);
+  tanker->visibleWheels = {steered, obj("FrontTyre2", t.body), spun};
+  onRoad();
+  run();
+  t.rb->setIsKinematic(true);
+  tanker->engineStart = 1;
+  tanker->accelerator = -1;
+  tanker->steer = 15;
+  rollAt(-100, 3);
+  EXPECT_EQ(trailerWheel->motorTorque(), -30 * 0.25f);
+  EXPECT_NEAR(steered->localEulerAngles().y, 15, 1e-3) << "the first two visible wheels steer";
+  EXPECT_NEAR(steered->localEulerAngles().x, 0, 1e-3) << "and do not spin";
+  EXPECT_GT(std::abs(spun->localRotation().x), 0.01f) << "the others spin";
+
+  trailerWheel->setMotorTorque(0);
+  rollAt(100, 3);
+  EXPECT_EQ(trailerWheel->motorTorque(), 0) << "rolling forward leaves the trailer alone";
 }
 
 TEST_F(TruckTest, TankerBrakesItsTrailerWithTheTruck) {
@@ -314,6 +388,25 @@ TEST_F(ZoneTest, OverlappingOverheadZonesAddUpAndLeaveNothingBehind) {
   EXPECT_EQ(drive->enginePower, 30);
 }
 
+TEST_F(ZoneTest, DrivingThroughAnOverheadZoneInTheWorld) {
+  auto* drive = buildTruck<DriveScript>();
+  Collider* gate = zone("overHead");
+  gate->gameObject().setPosition(Vec3(0, 0, 10));
+  static_cast<BoxCollider*>(gate)->setSize(Vec3(10, 10, 4));
+  run();
+  t.rb->setIsKinematic(true);
+  auto driveTo = [&](float z) {
+    while (t.body->position().z < z) {
+      t.body->setPosition(t.body->position() + Vec3(0, 0, 0.25f));
+      steps(1);
+    }
+  };
+  driveTo(10);
+  EXPECT_EQ(drive->enginePower, 35);
+  driveTo(25);
+  EXPECT_EQ(drive->enginePower, 30);
+}
+
 TEST_F(ZoneTest, HardHitsShakeAndSoundAndUnderpassesAreLogged) {
   auto* drive = buildTruck<DriveScript_OilTAnker>();
   Collider* underpass = zone("UnderPass");
@@ -396,7 +489,7 @@ TEST_F(CrashTest, WaterAndTrafficEndACareerLevelOneSecondLater) {
       damage->onTriggerEnter(*volume);
     else
       damage->onCollisionEnter(hitBy(c.tag));
-    steps(59);
+    steps(kFramesASecond - 1);
     EXPECT_FALSE(GameConstants::crashed) << "not before a second";
     steps(2);
     EXPECT_EQ(GameConstants::crashed, c.crash);
@@ -408,32 +501,49 @@ TEST_F(CrashTest, TrafficHitsCountOnceButWaterEveryTime) {
   Collider* water = zone("Water");
   run();
   damage->onCollisionEnter(hitBy("TrafficCar"));
-  steps(61);
+  steps(kFramesASecond + 1);
   ASSERT_TRUE(GameConstants::crashed);
   EXPECT_TRUE(damage->once);
 
   GameConstants::crashed = false;  // the level script consumed it
   damage->onCollisionEnter(hitBy("TrafficCar"));
-  steps(61);
+  steps(kFramesASecond + 1);
   EXPECT_FALSE(GameConstants::crashed);
   EXPECT_EQ(Log::count("LEVEL FAIL TRAFFIC HIT"), 1);
 
   for (int i = 0; i < 2; ++i) {
     damage->onTriggerEnter(*water);
-    steps(61);
+    steps(kFramesASecond + 1);
     EXPECT_TRUE(GameConstants::crashed) << "water, time " << i + 1;
     GameConstants::crashed = false;
   }
+}
+
+TEST_F(CrashTest, ATrafficCarRunningIntoThePlayerInTheWorld) {
+  GameConstants::gameMode = "Career";
+  damage->gameObject().addComponent<BoxCollider>()->setSize(Vec3(2, 2, 4));
+  GameObject* car = obj("Car");
+  car->setTag("TrafficCar");
+  car->setPosition(Vec3(0, 0, 10));
+  auto* body = car->addComponent<Rigidbody>();
+  body->setUseGravity(false);
+  car->addComponent<BoxCollider>()->setSize(Vec3(2, 2, 4));
+  run();
+  body->setVelocity(Vec3(0, 0, -20));
+  steps(kFramesASecond / 2);
+  ASSERT_TRUE(Log::contains("LEVEL FAIL TRAFFIC HIT"));
+  steps(kFramesASecond);
+  EXPECT_TRUE(GameConstants::crashed);
 }
 
 TEST_F(CrashTest, TheCrashWaitsOnGameTime) {
   run();
   damage->onCollisionEnter(hitBy("TrafficCar"));
   engine->setTimeScale(0);
-  steps(120);
+  steps(2 * kFramesASecond);
   EXPECT_FALSE(GameConstants::crashed) << "held while the game is paused";
   engine->setTimeScale(1);
-  steps(61);
+  steps(kFramesASecond + 1);
   EXPECT_TRUE(GameConstants::crashed);
 }
 

@@ -122,10 +122,12 @@ TEST_F(HeliTest, JoysticksComeBeforeTheKeyboardAndOnlyPastTheirThresholds) {
     Vec2 move, speed;
     std::vector<PressedKeyCode> codes;
   } cases[] = {
-      {{0.7f, 0.55f}, {0.9f, 0.3f},
+      {{0.7f, 0.55f},
+       {0.9f, 0.3f},
        {PressedKeyCode::RightPressed, PressedKeyCode::ForwardPressed, PressedKeyCode::SpeedUpPressed,
         PressedKeyCode::TurnLeftPressed}},
-      {{-0.65f, -0.52f}, {0, -0.25f},
+      {{-0.65f, -0.52f},
+       {0, -0.25f},
        {PressedKeyCode::LeftPressed, PressedKeyCode::BackPressed, PressedKeyCode::SpeedDownPressed,
         PressedKeyCode::TurnLeftPressed}},
       {{0.58f, 0.48f}, {0.95f, 0.19f}, {PressedKeyCode::TurnLeftPressed}},  // "H1" turns nothing

@@ -567,7 +567,9 @@ TEST_F(SteerTest, LifterAndLeverMoveADegreeAFrameWithinTheirLimits) {
       vi->Lifter(c.command);
     steps(3);
     const float& angle = c.lever ? vi->liver_rotation : vi->lifter_rotation;
-    if (c.start != c.end) EXPECT_EQ(angle, c.start + (c.end > c.start ? 3 : -3));
+    if (c.start != c.end) {
+      EXPECT_EQ(angle, c.start + (c.end > c.start ? 3 : -3));
+    }
     steps(197);
     EXPECT_EQ(angle, c.end);
     GameObject* part = c.lever ? liver : lifter;
