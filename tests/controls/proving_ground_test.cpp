@@ -273,7 +273,8 @@ struct Figures {
   float lockTurn = 0;        // degrees of heading turned in 8 s of that
   float circle = 0;          // m across the path at full lock at walking pace
   float wallRise = 1;        // m the truck rose driving into a building at 40 km/h
-  float wallOvershoot = 1;   // m the truck's nose went past the building's face
+  float wallOvershoot = 1;   // m the hull's front went past the building's face, the most
+  float wallRestsAt = 1;     // m past the face 3 s after the hit
   float wallSpeed = 1;       // m/s, 3 s after hitting it
 };
 
@@ -372,15 +373,23 @@ void turningCircle(double fps, Figures& f) {
   f.circle = std::max(hi.x - lo.x, hi.y - lo.y);
 }
 
+// The furthest forward a corner of the hull's front face reaches (world z).
+float hullFront(const BoxCollider& hull) {
+  const Vec3 half = hull.size() / 2.0f;
+  float front = -1e9f;
+  for (float x : {-half.x, half.x})
+    for (float y : {-half.y, half.y})
+      front = std::max(front, hull.gameObject().transformPoint(hull.center() + Vec3(x, y, half.z)).z);
+  return front;
+}
+
 // Up to 40 km/h on the building lane, then held there with the pedal until
 // the truck is stopped by the building.
 void building(double fps, Figures& f) {
-  const GameObject* block = nullptr;
   DrumTruck t(fps, Vec3(-40, 0, 0));
-  block = t.g.find("World/Buildings/Block1");
+  const GameObject* block = t.g.find("World/Buildings/Block1");
   const float face = block->position().z - block->getComponent<BoxCollider>()->size().z / 2;
-  const auto* hull = t.truck->findChild("Hull")->getComponent<BoxCollider>();
-  const float nose = hull->center().z + hull->size().z / 2;
+  const auto& hull = *t.truck->findChild("Hull")->getComponent<BoxCollider>();
   t.g.run(0.5);
   const float y0 = t.position().y;
   const auto hold = [&] { t.pedal(std::clamp((40 - t.kmh()) / 4, 0.0f, 1.0f)); };
@@ -389,7 +398,7 @@ void building(double fps, Figures& f) {
   const double reached = t.g.runUntil(
       [&] {
         hold();
-        return t.position().z + nose > face - 0.5f;
+        return hullFront(hull) > face - 0.5f;
       },
       30);
   if (reached < 0) return;
@@ -399,9 +408,10 @@ void building(double fps, Figures& f) {
     hold();
     t.g.frame();
     f.wallRise = std::max(f.wallRise, t.position().y - y0);
-    f.wallOvershoot = std::max(f.wallOvershoot, t.position().z + nose - face);
+    f.wallOvershoot = std::max(f.wallOvershoot, hullFront(hull) - face);
   }
   f.wallSpeed = glm::length(t.body->velocity());
+  f.wallRestsAt = hullFront(hull) - face;
 }
 
 const Figures& figuresAt(double fps) {
@@ -440,7 +450,10 @@ TEST_P(DrumTruckFigures, HoldAtThisFrameRate) {
   EXPECT_GE(f.circle, 8);
   EXPECT_LE(f.circle, 16);
   EXPECT_LT(f.wallRise, 0.5f);
-  EXPECT_LT(f.wallOvershoot, 0.1f) << "went into the building";
+  // Contacts are found once a step: the hull may dip into the wall by up to
+  // one step's travel (0.22 m at 40 km/h) before it is pushed back out.
+  EXPECT_LT(f.wallOvershoot, 0.25f) << "went into the building";
+  EXPECT_LT(f.wallRestsAt, 0.05f) << "stays in the building";
   EXPECT_LT(f.wallSpeed, 0.5f) << "did not stop at the building";
 }
 
