@@ -87,5 +87,22 @@ TEST_F(VehicleControllerTest, ResetPutsItBackUprightAtItsLastSafePose) {
   for (const auto& wheel : truck.wheels) EXPECT_TRUE(wheel->isGrounded());
 }
 
+// Two runs of the same drive end in the same pose, to the bit.
+TEST(VehicleDeterminism, TheSameDriveTwiceEndsAlike) {
+  const auto drive = [] {
+    VehicleWorld world(60);
+    Truck truck = world.truckAtRest(Vec3(0));
+    world.start();
+    truck.drive(0.7f, 1);
+    world.run(4);
+    truck.drive(-0.4f, 0.2f, 0.3f, 0);
+    world.run(3);
+    return std::pair(truck.position(), truck.object().rotation());
+  };
+  const auto a = drive(), b = drive();
+  EXPECT_EQ(a.first, b.first);
+  EXPECT_EQ(a.second, b.second);
+}
+
 }  // namespace
 }  // namespace dc::test
