@@ -48,13 +48,19 @@ void GameModeScript::hookLoadMainMenu() {
   SceneManager::loadScene(ids::scene::MainMenu);
 }
 
+void GameModeScript::hookProvingGround() {
+  playClick(buttonClick);
+  SceneManager::loadScene(ids::scene::ProvingGround);
+}
+
 DC_REGISTER(GameModeScript, c) {
   c.field("buttonClick", &GameModeScript::buttonClick)
       .staticField("CurrentMode", &GameModeScript::CurrentMode)
       .method("hookLoadCareerMode", &GameModeScript::hookLoadCareerMode)
       .method("hookLoadCareerMode2", &GameModeScript::hookLoadCareerMode2)
       .method("hookLoadFreeMode", &GameModeScript::hookLoadFreeMode)
-      .method("hookLoadMainMenu", &GameModeScript::hookLoadMainMenu);
+      .method("hookLoadMainMenu", &GameModeScript::hookLoadMainMenu)
+      .method("hookProvingGround", &GameModeScript::hookProvingGround);
 }
 
 }  // namespace dc

@@ -19,6 +19,8 @@ class GameModeScript : public Component {
   void hookLoadCareerMode2();
   void hookLoadFreeMode();
   void hookLoadMainMenu();
+  // The test track for the vehicles; no ad, the game mode stays as it is.
+  void hookProvingGround();
 
  private:
   void enterCareer(int mode);

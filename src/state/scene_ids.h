@@ -16,6 +16,7 @@ inline constexpr int LevelSelection = 3;
 inline constexpr int FreeMode = 4;
 inline constexpr int CareerMode = 5;
 inline constexpr int GameOver = 6;
+inline constexpr int ProvingGround = 7;
 }  // namespace build
 
 // Scene names, as the build list gives them.
@@ -27,12 +28,13 @@ inline constexpr std::string_view LevelSelection = "LevelSelection";
 inline constexpr std::string_view FreeMode = "FreeMode";
 inline constexpr std::string_view CareerMode = "CareerMode";
 inline constexpr std::string_view GameOver = "GameOver";
+inline constexpr std::string_view ProvingGround = "ProvingGround";
 }  // namespace scene
 
 // The name of every build index, in index order.
-inline constexpr std::array<std::string_view, 7> kBuildList = {
+inline constexpr std::array<std::string_view, 8> kBuildList = {
     scene::Splash,   scene::MainMenu,   scene::GameMode, scene::LevelSelection,
-    scene::FreeMode, scene::CareerMode, scene::GameOver};
+    scene::FreeMode, scene::CareerMode, scene::GameOver, scene::ProvingGround};
 
 static_assert(kBuildList[build::Splash] == scene::Splash);
 static_assert(kBuildList[build::MainMenu] == scene::MainMenu);
@@ -41,6 +43,7 @@ static_assert(kBuildList[build::LevelSelection] == scene::LevelSelection);
 static_assert(kBuildList[build::FreeMode] == scene::FreeMode);
 static_assert(kBuildList[build::CareerMode] == scene::CareerMode);
 static_assert(kBuildList[build::GameOver] == scene::GameOver);
+static_assert(kBuildList[build::ProvingGround] == scene::ProvingGround);
 
 // The values of GameConstants::gameMode. Any other value takes neither
 // mode's branch.

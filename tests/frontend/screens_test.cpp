@@ -312,6 +312,20 @@ TEST_F(ModeMenuTest, MainMenuButtonLoadsByName) {
   EXPECT_EQ(activeName(), "MainMenu");
 }
 
+TEST_F(ModeMenuTest, ProvingGroundButtonClicksAndOpensTheTrackWithoutAnAdOrAModeChange) {
+  adManager();
+  build();
+  run();
+  Log::clear();
+  ASSERT_EQ(mode->gameObject().sendMessage("hookProvingGround"), 1);
+  EXPECT_TRUE(Log::contains("audio: play click Mode"));
+  EXPECT_FALSE(Log::contains("not initialzied")) << "no ad call of any kind";
+  EXPECT_EQ(GameConstants::gameMode, "Career");
+  steps(1);
+  EXPECT_EQ(activeName(), "ProvingGround");
+  EXPECT_EQ(activeIndex(), ids::build::ProvingGround);
+}
+
 TEST_F(ModeMenuTest, WithoutAnAdManagerTheModeStillOpens) {
   build();
   run();

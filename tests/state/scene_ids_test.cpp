@@ -23,7 +23,7 @@ TEST(SceneIds, EveryBuildIndexHasTheNameTheHeaderGives) {
       {ids::build::Splash, ids::scene::Splash},     {ids::build::MainMenu, ids::scene::MainMenu},
       {ids::build::GameMode, ids::scene::GameMode}, {ids::build::LevelSelection, ids::scene::LevelSelection},
       {ids::build::FreeMode, ids::scene::FreeMode}, {ids::build::CareerMode, ids::scene::CareerMode},
-      {ids::build::GameOver, ids::scene::GameOver}};
+      {ids::build::GameOver, ids::scene::GameOver}, {ids::build::ProvingGround, ids::scene::ProvingGround}};
   for (const auto& [index, name] : named) {
     const BuildEntry* e = engine.loader().entry(name);
     ASSERT_TRUE(e) << name;

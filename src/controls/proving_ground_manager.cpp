@@ -1,0 +1,119 @@
+#include "controls/proving_ground_manager.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "controls/change_controls.h"
+#include "controls/drive_script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registration.h"
+#include "platform/media/render.h"
+#include "platform/services/log.h"
+#include "state/game_constants.h"
+
+namespace dc {
+
+namespace {
+
+GameObject* childAt(GameObject* root, std::initializer_list<std::size_t> path) {
+  for (std::size_t i : path) root = root ? root->child(i) : nullptr;
+  return root;
+}
+
+// Sets one material slot of the renderer at a child path; stops quietly
+// where the model lacks the part, the renderer or the slot.
+void paint(GameObject* truck, std::initializer_list<std::size_t> path, std::size_t slot, const std::string& texture) {
+  GameObject* part = childAt(truck, path);
+  auto* r = part ? part->getComponent<Renderer>() : nullptr;
+  if (!r || slot >= r->materials.size()) return;
+  r->materials[slot] = texture;
+}
+
+// The paint chosen for the trucks, or null for a `texture` outside 0 and 1
+// (the paint stays) or a list too short.
+const std::string* chosenPaint(const std::vector<std::string>& paints) {
+  const int t = GameConstants::texture;
+  if ((t != 0 && t != 1) || static_cast<std::size_t>(t) >= paints.size()) return nullptr;
+  return &paints[static_cast<std::size_t>(t)];
+}
+
+GameObject* vehicleAt(const std::vector<Ref<GameObject>>& list, int code) {
+  return static_cast<std::size_t>(code) < list.size() ? list[static_cast<std::size_t>(code)].get() : nullptr;
+}
+
+}  // namespace
+
+int ProvingGroundManager::chosenVehicle() noexcept {
+  const int v = GameConstants::vehicle;
+  return v >= 0 && v < kVehicleCount ? v : DrumTruck;
+}
+
+void ProvingGroundManager::ChangeTruck1Texture() {
+  const std::string* t = chosenPaint(truck1Textures);
+  GameObject* truck = vehicleAt(vehicles, DrumTruck);
+  if (!t || !truck) return;
+  paint(truck, {3}, 0, *t);
+  paint(truck, {5, 1}, 0, *t);
+  paint(truck, {4}, 0, *t);
+  paint(truck, {4}, 1, *t);
+}
+
+void ProvingGroundManager::ChangeTruck2Texture() {
+  const std::string* front = chosenPaint(truck2FTextures);
+  const std::string* back = chosenPaint(truck2BTextures);
+  GameObject* truck = vehicleAt(vehicles, BucketTruck);
+  if (!front || !back || !truck) return;
+  paint(truck, {17}, 0, *front);
+  paint(truck, {9}, 0, *back);
+  paint(truck, {9, 2}, 0, *back);
+  paint(truck, {10}, 0, *back);
+}
+
+void ProvingGroundManager::showControls(int code) {
+  ChangeControls* cc = changeControls.get();
+  if (!cc) return;
+  if (code == DrumTruck) cc->changeTruck1Controls();
+  if (code == BucketTruck) cc->changeTruck2Controls();
+  if (code == Helicopter) cc->changeHeliControls();
+}
+
+void ProvingGroundManager::hookDriveAccelerator(float value) {
+  if (DriveScript* d = driveScript.get()) d->accelerator = value;
+}
+
+void ProvingGroundManager::hookDriveSteer(float value) {
+  if (DriveScript* d = driveScript.get()) d->steer = value * d->maxSteer;
+}
+
+void ProvingGroundManager::start() {
+  const int code = chosenVehicle();
+  ChangeTruck1Texture();
+  ChangeTruck2Texture();
+  showControls(code);
+  if (DriveScript* d = driveScript.get()) d->engineStart = 1;
+  GameObject* chosen = vehicleAt(vehicles, code);
+  for (std::size_t i = 0; i < vehicles.size(); ++i)
+    if (GameObject* v = vehicles[i].get()) v->setActive(v == chosen);
+  if (!chosen) {
+    Log::write("Proving ground: no vehicle " + std::to_string(code));
+    return;
+  }
+  if (GameObject* cam = mainCamera.get()) cam->setActive(false);
+  Log::write("Proving ground: vehicle " + std::to_string(code) + " " + chosen->name());
+}
+
+DC_REGISTER(ProvingGroundManager, c) {
+  c.field("vehicles", &ProvingGroundManager::vehicles)
+      .field("mainCamera", &ProvingGroundManager::mainCamera)
+      .field("changeControls", &ProvingGroundManager::changeControls)
+      .field("driveScript", &ProvingGroundManager::driveScript)
+      .field("truck1Textures", &ProvingGroundManager::truck1Textures)
+      .field("truck2FTextures", &ProvingGroundManager::truck2FTextures)
+      .field("truck2BTextures", &ProvingGroundManager::truck2BTextures)
+      .method("ChangeTruck1Texture", &ProvingGroundManager::ChangeTruck1Texture)
+      .method("ChangeTruck2Texture", &ProvingGroundManager::ChangeTruck2Texture)
+      .method("hookDriveAccelerator", &ProvingGroundManager::hookDriveAccelerator)
+      .method("hookDriveSteer", &ProvingGroundManager::hookDriveSteer);
+}
+
+}  // namespace dc

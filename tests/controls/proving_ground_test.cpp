@@ -1,0 +1,717 @@
+// The proving ground with the real scene, prefabs and assets: the vehicle the
+// game state names comes out with its paint and control set; the drum
+// truck's driving figures through its input component alone, at three frame
+// rates; the helicopter's lift, hover, stick and engine limits; crashes by
+// game mode; the HUD pedals of the other trucks; and a whole run through the
+// command line, twice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "controls/change_controls.h"
+#include "controls/drive_script_oil_t_anker.h"
+#include "controls/proving_ground_manager.h"
+#include "controls/vehicle_touch_input.h"
+#include "platform/media/render.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicles/helicopter_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "state/game_constants.h"
+#include "state/scene_ids.h"
+
+namespace dc::test {
+namespace {
+
+constexpr float kKmh = 3.6f;
+constexpr const char* kVehicles[] = {"DrumTruck", "BucketTruck", "Helicopter", "Tanker", "CarTruck", "DriveTruck"};
+
+std::string vehiclePath(int code) { return std::string("Vehicles/") + kVehicles[code]; }
+
+// One run of the proving ground: the game state set, the scene loaded by name
+// from the real assets, then frames at a fixed rate.
+class Ground {
+ public:
+  explicit Ground(int vehicle, double fps = 60, std::string_view mode = ids::mode::Free,
+                  std::string_view controls = ids::controls::Arrow)
+      : frame_(1.0 / fps) {
+    GameConstants::resetToInitialValues();
+    Log::clear();
+    GameConstants::vehicle = vehicle;
+    GameConstants::gameMode = mode;
+    GameConstants::controls = controls;
+    EngineConfig c;
+    c.assetsDir = DUSTCART_ASSETS_DIR;
+    engine_ = std::make_unique<Engine>(c);
+    if (auto err = engine_->loadSceneNow(ids::scene::ProvingGround)) ADD_FAILURE() << err->what();
+  }
+  ~Ground() {
+    engine_.reset();
+    GameConstants::resetToInitialValues();
+  }
+
+  Engine& engine() { return *engine_; }
+  double frameTime() const { return frame_; }
+  double time() const { return engine_->time(); }
+
+  GameObject* find(const std::string& path) const {
+    Scene* s = engine_->activeScene();
+    return s ? s->findPath(path) : nullptr;
+  }
+  template <class T>
+  T* get(const std::string& path) const {
+    GameObject* g = find(path);
+    return g ? g->getComponent<T>() : nullptr;
+  }
+
+  void frame() { engine_->step(frame_); }
+  void run(double seconds) {
+    for (long i = std::lround(seconds / frame_); i > 0; --i) frame();
+  }
+  // Frames until `done` holds or `limit` seconds pass; the time it took, or -1.
+  template <class F>
+  double runUntil(F&& done, double limit) {
+    for (double t = 0; t < limit; t += frame_) {
+      if (done()) return t;
+      frame();
+    }
+    return done() ? limit : -1;
+  }
+
+  // The screen point of a HUD widget's centre, and a finger on it.
+  Vec2 centre(const std::string& path) const {
+    auto* rt = get<RectTransform>(path);
+    return rt ? rt->rect().center() : Vec2(-1);
+  }
+  void press(int finger, Vec2 at) { engine_->input().queueTouch(finger, TouchPhase::Began, at); }
+  void move(int finger, Vec2 at) { engine_->input().queueTouch(finger, TouchPhase::Moved, at); }
+  void lift(int finger, Vec2 at) { engine_->input().queueTouch(finger, TouchPhase::Ended, at); }
+
+ private:
+  double frame_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// ---- the manager --------------------------------------------------------------------------------
+
+TEST(ProvingGroundManager, BringsOutTheNamedVehicleAloneAndLogsIt) {
+  struct Case {
+    int vehicle;
+    int shown;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vehicle);
+    Ground g(c.vehicle);
+    g.frame();
+    for (int v = 0; v < ProvingGroundManager::kVehicleCount; ++v)
+      EXPECT_EQ(g.find(vehiclePath(v))->activeSelf(), v == c.shown) << kVehicles[v];
+    EXPECT_FALSE(g.find("Main Camera")->activeSelf());
+    EXPECT_EQ(Log::count("Proving ground: vehicle"), 1);
+    EXPECT_TRUE(Log::contains("Proving ground: vehicle " + std::to_string(c.shown) + " " + kVehicles[c.shown]));
+  }
+}
+
+// The garbage trucks' HUD and the helicopter's stick follow `controls`.
+TEST(ProvingGroundManager, ShowsTheControlSetOfTheChosenInput) {
+  struct Case {
+    int vehicle;
+    std::string_view controls;
+    bool wheel, arrows, brake, tiltBrake;
+  } cases[] = {
+      {0, ids::controls::Steering, true, false, true, false}, {0, ids::controls::Arrow, false, true, true, false},
+      {0, ids::controls::Tilt, false, false, false, true},    {1, ids::controls::Arrow, false, true, true, false},
+      {1, ids::controls::Tilt, false, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(kVehicles[c.vehicle]) + " " + std::string(c.controls));
+    Ground g(c.vehicle, 60, ids::mode::Free, c.controls);
+    g.frame();
+    const std::string hud = vehiclePath(c.vehicle) + "/Hud/Canvas/";
+    EXPECT_EQ(g.find(hud + "Steering")->activeSelf(), c.wheel);
+    EXPECT_EQ(g.find(hud + "LeftArrow")->activeSelf(), c.arrows);
+    EXPECT_EQ(g.find(hud + "RightArrow")->activeSelf(), c.arrows);
+    EXPECT_EQ(g.find(hud + "Brake")->activeSelf(), c.brake);
+    EXPECT_EQ(g.find(hud + "TiltBrake")->activeSelf(), c.tiltBrake);
+    EXPECT_TRUE(g.find(hud + "Accelerator")->activeSelf());
+  }
+  for (std::string_view controls : {ids::controls::Steering, ids::controls::Tilt}) {
+    Ground g(ProvingGroundManager::Helicopter, 60, ids::mode::Free, controls);
+    g.frame();
+    EXPECT_EQ(g.find("Vehicles/Helicopter/Hud/LeftStick")->activeSelf(), controls == ids::controls::Steering);
+  }
+}
+
+// The paint rule's parts of both trucks, and what the paint variants carry.
+struct PaintSlot {
+  const char* part;
+  std::size_t slot;
+};
+constexpr PaintSlot kDrumPaint[] = {{"Body", 0}, {"Lifter/Arms", 0}, {"Cab", 0}, {"Cab", 1}};
+constexpr PaintSlot kBucketFront[] = {{"Cab", 0}};
+constexpr PaintSlot kBucketBack[] = {{"Tank", 0}, {"Tank/Hatch", 0}, {"Container", 0}};
+
+std::string paintAt(const Ground& g, const std::string& truck, const PaintSlot& p) {
+  const auto* r = g.get<Renderer>(truck + "/" + p.part);
+  return r && p.slot < r->materials.size() ? r->materials[p.slot] : "(none)";
+}
+
+TEST(ProvingGroundManager, PaintsBothTrucksByTheChosenPaint) {
+  struct Case {
+    int texture;
+    const char *drum, *front, *back;
+  } cases[] = {{0, "truck1_paint0", "truck2_paint0", "truck2_paint0"},
+               {1, "truck1_paint1", "truck2_paint1", "truck2_paint1"},
+               {2, "truck1_paint0", "truck2_paint0", "truck2_paint0"}};  // any other value: as the prefab has it
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texture);
+    Ground g(ProvingGroundManager::BucketTruck);
+    GameConstants::texture = c.texture;
+    g.frame();
+    // The rule's child indices reach the parts the paths name.
+    ASSERT_EQ(g.find("Vehicles/DrumTruck")->child(3), g.find("Vehicles/DrumTruck/Body"));
+    ASSERT_EQ(g.find("Vehicles/DrumTruck")->child(5)->child(1), g.find("Vehicles/DrumTruck/Lifter/Arms"));
+    ASSERT_EQ(g.find("Vehicles/BucketTruck")->child(17), g.find("Vehicles/BucketTruck/Cab"));
+    ASSERT_EQ(g.find("Vehicles/BucketTruck")->child(9)->child(2), g.find("Vehicles/BucketTruck/Tank/Hatch"));
+    for (const auto& p : kDrumPaint) EXPECT_EQ(paintAt(g, "Vehicles/DrumTruck", p), c.drum) << p.part;
+    for (const auto& p : kBucketFront) EXPECT_EQ(paintAt(g, "Vehicles/BucketTruck", p), c.front) << p.part;
+    for (const auto& p : kBucketBack) EXPECT_EQ(paintAt(g, "Vehicles/BucketTruck", p), c.back) << p.part;
+  }
+}
+
+TEST(ProvingGroundManager, PaintVariantsCarryTheSecondPaintOfTheRule) {
+  Ground g(ProvingGroundManager::DrumTruck);
+  GameConstants::texture = 1;
+  g.frame();
+  for (const auto& p : kDrumPaint)
+    EXPECT_EQ(paintAt(g, "Showroom/DrumTruckPaint2", p), paintAt(g, "Vehicles/DrumTruck", p)) << p.part;
+  for (const auto& p : kBucketFront)
+    EXPECT_EQ(paintAt(g, "Showroom/BucketTruckPaint2", p), paintAt(g, "Vehicles/BucketTruck", p)) << p.part;
+  for (const auto& p : kBucketBack)
+    EXPECT_EQ(paintAt(g, "Showroom/BucketTruckPaint2", p), paintAt(g, "Vehicles/BucketTruck", p)) << p.part;
+}
+
+// With each steering input, every widget control a vehicle's HUD shows is on
+// screen and takes a press at its centre: nothing shown with it covers it.
+// (The tanker's HUD is picture buttons only; its own test presses them.)
+TEST(ProvingGroundHuds, EveryShownControlTakesAPressAtItsCentre) {
+  for (int vehicle = 0; vehicle < ProvingGroundManager::kVehicleCount; ++vehicle)
+    for (std::string_view controls : {ids::controls::Steering, ids::controls::Arrow, ids::controls::Tilt}) {
+      SCOPED_TRACE(std::string(kVehicles[vehicle]) + " " + std::string(controls));
+      Ground g(vehicle, 60, ids::mode::Free, controls);
+      g.frame();
+      int shown = 0;
+      g.find(vehiclePath(vehicle))->forEach([&](GameObject& o) {
+        const bool control = o.getComponent<Button>() || o.getComponent<EventTrigger>();
+        if (!control || !o.activeInHierarchy()) return;
+        ++shown;
+        const Rect r = o.getComponent<RectTransform>()->rect();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << o.path() << " is off screen";
+        EXPECT_EQ(g.engine().ui().pressTarget(r.center()), &o) << o.path() << " is covered";
+      });
+      if (vehicle != ProvingGroundManager::Tanker) EXPECT_GT(shown, 0);
+    }
+}
+
+// ---- the drum truck's driving figures -----------------------------------------------------------
+
+// The drum truck on the proving ground, driven only through its input
+// component's pedal and arrow hooks.
+struct DrumTruck {
+  Ground g;
+  GameObject* truck;
+  VehicleTouchInput* input;
+  VehicleController* controller;
+  Rigidbody* body;
+
+  // Put down at a ground point on the lane, facing +z turned by `yaw`, before the first frame.
+  DrumTruck(double fps, Vec3 at = Vec3(0), float yaw = 0, std::string_view mode = ids::mode::Free)
+      : g(ProvingGroundManager::DrumTruck, fps, mode) {
+    truck = g.find("Vehicles/DrumTruck");
+    input = truck->getComponent<VehicleTouchInput>();
+    controller = truck->getComponent<VehicleController>();
+    body = truck->getComponent<Rigidbody>();
+    place(at + Vec3(0, rideHeight(), 0), quatFromEuler(Vec3(0, yaw, 0)));
+  }
+  void place(Vec3 position, Quat rotation) const {
+    truck->setPosition(position);
+    truck->setRotation(rotation);
+  }
+  // The height of the wheel mounts over the ground with the springs at their rest point.
+  float rideHeight() const {
+    const auto* w = truck->findChild("Wheels/RearLeft")->getComponent<WheelCollider>();
+    return w->radius + w->suspensionDistance * (1 - w->suspensionSpring.targetPosition);
+  }
+  float speed() const { return controller->speed(); }
+  float kmh() const { return speed() * kKmh; }
+  Vec3 position() const { return truck->position(); }
+  void pedal(float value) const { input->hookAccelrateAxis(value); }
+  void steer(float value) const { input->hookSteerAxis(value); }
+};
+
+struct Figures {
+  double timeTo30 = -1;      // s, full throttle from rest
+  float topSpeed = 0;        // km/h, the most in 60 s of full throttle
+  float brakeDistance = -1;  // m, the brake pedal from 40 km/h to a stop
+  float restSpeed = 1;       // m/s, 2 s after the scene starts with no input
+  float restJitter = 1;      // m/s, the most in the 3 s after that
+  float rampCreep = 1;       // m moved in 10 s on the ramp with the handbrake on
+  float lockTilt = 90;       // degrees from upright, the most at full lock from 30 km/h
+  float lockTurn = 0;        // degrees of heading turned in 8 s of that
+  float circle = 0;          // m across the path at full lock at walking pace
+  float wallRise = 1;        // m the truck rose driving into a building at 40 km/h
+  float wallOvershoot = 1;   // m the hull's front went past the building's face, the most
+  float wallRestsAt = 1;     // m past the face 3 s after the hit
+  float wallSpeed = 1;       // m/s, 3 s after hitting it
+};
+
+float tiltDegrees(const GameObject& g) { return glm::degrees(std::acos(std::clamp(g.up().y, -1.0f, 1.0f))); }
+float headingDegrees(const GameObject& g) {
+  const Vec3 f = g.forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+void accelerate(double fps, Figures& f) {
+  DrumTruck t(fps);
+  t.g.run(0.5);
+  t.pedal(1);
+  f.timeTo30 = t.g.runUntil([&] { return t.kmh() >= 30; }, 20);
+  for (double s = 0; s < 60; s += t.g.frameTime()) {
+    t.g.frame();
+    f.topSpeed = std::max(f.topSpeed, t.kmh());
+  }
+}
+
+void brake(double fps, Figures& f) {
+  DrumTruck t(fps);
+  t.g.run(0.5);
+  t.pedal(1);
+  if (t.g.runUntil([&] { return t.kmh() >= 40; }, 40) < 0) return;
+  const Vec3 from = t.position();
+  t.pedal(-1);
+  if (t.g.runUntil([&] { return t.speed() < 0.05f; }, 20) < 0) return;
+  t.pedal(0);
+  f.brakeDistance = glm::length(Vec2(t.position().x - from.x, t.position().z - from.z));
+}
+
+void rest(double fps, Figures& f) {
+  DrumTruck t(fps);
+  t.g.run(2);
+  f.restSpeed = glm::length(t.body->velocity());
+  f.restJitter = 0;
+  for (double s = 0; s < 3; s += t.g.frameTime()) {
+    t.g.frame();
+    f.restJitter = std::max(f.restJitter, glm::length(t.body->velocity()));
+  }
+}
+
+// Parked facing up the ramp of the scene, on its surface.
+void ramp(double fps, Figures& f) {
+  DrumTruck t(fps);
+  const GameObject* r = t.g.find("World/Ramp");
+  const float halfThickness = r->getComponent<BoxCollider>()->size().y / 2;
+  const Vec3 up = r->up();
+  t.place(r->position() + up * (halfThickness + t.rideHeight()), r->rotation());
+  t.input->ApplyHandbrakes(1);
+  t.g.run(1);
+  const Vec3 from = t.position();
+  t.g.run(10);
+  f.rampCreep = glm::length(t.position() - from);
+}
+
+void fullLock(double fps, Figures& f) {
+  DrumTruck t(fps);
+  t.g.run(0.5);
+  t.pedal(1);
+  if (t.g.runUntil([&] { return t.kmh() >= 30; }, 30) < 0) return;
+  t.pedal(0);
+  t.steer(-1);
+  f.lockTilt = 0;
+  float turned = 0, last = headingDegrees(*t.truck);
+  for (double s = 0; s < 8; s += t.g.frameTime()) {
+    t.g.frame();
+    f.lockTilt = std::max(f.lockTilt, tiltDegrees(*t.truck));
+    const float now = headingDegrees(*t.truck);
+    float d = now - last;
+    d -= 360 * std::round(d / 360);
+    turned += d;
+    last = now;
+  }
+  f.lockTurn = std::abs(turned);
+}
+
+void turningCircle(double fps, Figures& f) {
+  DrumTruck t(fps);
+  t.steer(-1);
+  // Walking pace, about 5 km/h, held with the pedal.
+  const auto hold = [&] { t.pedal(std::clamp((1.4f - t.speed()) * 2, 0.0f, 1.0f)); };
+  for (double s = 0; s < 8; s += t.g.frameTime()) {
+    hold();
+    t.g.frame();
+  }
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (double s = 0; s < 45; s += t.g.frameTime()) {
+    hold();
+    t.g.frame();
+    const Vec2 p(t.position().x, t.position().z);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  f.circle = std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+// The furthest forward a corner of the hull's front face reaches (world z).
+float hullFront(const BoxCollider& hull) {
+  const Vec3 half = hull.size() / 2.0f;
+  float front = -1e9f;
+  for (float x : {-half.x, half.x})
+    for (float y : {-half.y, half.y})
+      front = std::max(front, hull.gameObject().transformPoint(hull.center() + Vec3(x, y, half.z)).z);
+  return front;
+}
+
+// Up to 40 km/h on the building lane, then held there with the pedal until
+// the truck is stopped by the building.
+void building(double fps, Figures& f) {
+  DrumTruck t(fps, Vec3(-40, 0, 0));
+  const GameObject* block = t.g.find("World/Buildings/Block1");
+  const float face = block->position().z - block->getComponent<BoxCollider>()->size().z / 2;
+  const auto& hull = *t.truck->findChild("Hull")->getComponent<BoxCollider>();
+  t.g.run(0.5);
+  const float y0 = t.position().y;
+  const auto hold = [&] { t.pedal(std::clamp((40 - t.kmh()) / 4, 0.0f, 1.0f)); };
+  t.pedal(1);
+  if (t.g.runUntil([&] { return t.kmh() >= 40; }, 30) < 0) return;
+  const double reached = t.g.runUntil(
+      [&] {
+        hold();
+        return hullFront(hull) > face - 0.5f;
+      },
+      30);
+  if (reached < 0) return;
+  EXPECT_GT(t.kmh(), 36) << "slower than 40 km/h at the building";
+  f.wallRise = f.wallOvershoot = -1e9f;
+  for (double s = 0; s < 3; s += t.g.frameTime()) {
+    hold();
+    t.g.frame();
+    f.wallRise = std::max(f.wallRise, t.position().y - y0);
+    f.wallOvershoot = std::max(f.wallOvershoot, hullFront(hull) - face);
+  }
+  f.wallSpeed = glm::length(t.body->velocity());
+  f.wallRestsAt = hullFront(hull) - face;
+}
+
+const Figures& figuresAt(double fps) {
+  static std::map<double, Figures> done;
+  auto [it, fresh] = done.try_emplace(fps);
+  if (fresh) {
+    Figures& f = it->second;
+    accelerate(fps, f);
+    brake(fps, f);
+    rest(fps, f);
+    ramp(fps, f);
+    fullLock(fps, f);
+    turningCircle(fps, f);
+    building(fps, f);
+  }
+  return it->second;
+}
+
+constexpr double kFrameRates[] = {30, 60, 144};
+
+class DrumTruckFigures : public ::testing::TestWithParam<double> {};
+
+TEST_P(DrumTruckFigures, HoldAtThisFrameRate) {
+  const Figures& f = figuresAt(GetParam());
+  EXPECT_GE(f.timeTo30, 3);
+  EXPECT_LE(f.timeTo30, 8);
+  EXPECT_GE(f.topSpeed, 50);
+  EXPECT_LE(f.topSpeed, 80);
+  EXPECT_GT(f.brakeDistance, 0);
+  EXPECT_LE(f.brakeDistance, 25);
+  EXPECT_LT(f.restSpeed, 0.01f);
+  EXPECT_LT(f.restJitter, 0.001f);
+  EXPECT_LT(f.rampCreep, 0.01f);
+  EXPECT_LT(f.lockTilt, 15) << "rolls over at full lock";
+  EXPECT_GT(f.lockTurn, 90) << "does not turn at full lock";
+  EXPECT_GE(f.circle, 8);
+  EXPECT_LE(f.circle, 16);
+  EXPECT_LT(f.wallRise, 0.5f);
+  // Contacts are found once a step: the hull may dip into the wall by up to
+  // one step's travel (0.22 m at 40 km/h) before it is pushed back out.
+  EXPECT_LT(f.wallOvershoot, 0.25f) << "went into the building";
+  EXPECT_LT(f.wallRestsAt, 0.05f) << "stays in the building";
+  EXPECT_LT(f.wallSpeed, 0.5f) << "did not stop at the building";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DrumTruckFigures, ::testing::ValuesIn(kFrameRates),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
+
+TEST(DrumTruckFiguresAcrossFrameRates, AgreeWithinFivePercent) {
+  struct Figure {
+    const char* name;
+    double (*read)(const Figures&);
+  } figures[] = {
+      {"time to 30 km/h", [](const Figures& f) { return f.timeTo30; }},
+      {"top speed", [](const Figures& f) { return double(f.topSpeed); }},
+      {"braking distance", [](const Figures& f) { return double(f.brakeDistance); }},
+      {"turn at full lock", [](const Figures& f) { return double(f.lockTurn); }},
+      {"turning circle", [](const Figures& f) { return double(f.circle); }},
+  };
+  for (const auto& fig : figures) {
+    double lo = 1e9, hi = -1e9;
+    for (double fps : kFrameRates) {
+      const double v = fig.read(figuresAt(fps));
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    EXPECT_GT(lo, 0) << fig.name;
+    EXPECT_LE(hi - lo, 0.05 * hi) << fig.name << ": " << lo << " .. " << hi;
+  }
+}
+
+// ---- the helicopter ---------------------------------------------------------------------------
+
+struct Heli {
+  Ground g;
+  HelicopterController* heli;
+  GameObject* body;
+
+  explicit Heli(std::string_view controls = ids::controls::Steering)
+      : g(ProvingGroundManager::Helicopter, 60, ids::mode::Free, controls) {
+    body = g.find("Vehicles/Helicopter")->child(3);
+    heli = body->getComponent<HelicopterController>();
+    g.frame();
+  }
+  float height() const { return body->position().y; }
+  // A finger on a stick's centre, dragged `by` pixels.
+  void holdStick(int finger, const std::string& stick, Vec2 by) {
+    const Vec2 c = g.centre("Vehicles/Helicopter/Hud/" + stick);
+    g.press(finger, c);
+    g.frame();
+    g.move(finger, c + by);
+    g.frame();
+  }
+  void releaseStick(int finger, const std::string& stick) {
+    g.lift(finger, g.centre("Vehicles/Helicopter/Hud/" + stick));
+    g.frame();
+  }
+  void liftOff() {
+    g.engine().input().queueKeyDown("space", true);
+    g.runUntil([&] { return height() > 3; }, 20);
+    g.engine().input().queueKeyUp("space");
+    g.frame();
+  }
+  // Holds the engine at the force that balances the weight and lets the climb die out.
+  void hover() {
+    heli->setEngineForce(heli->hoverEngineForce);
+    g.run(6);
+  }
+};
+
+TEST(Helicopter, ItsRigidBodyIsOnChildThree) {
+  Heli h;
+  EXPECT_EQ(h.body->name(), "Body");
+  EXPECT_TRUE(h.body->getComponent<Rigidbody>());
+  EXPECT_EQ(h.heli->body.get(), h.body->getComponent<Rigidbody>());
+}
+
+TEST(Helicopter, LiftsOffWithTheSpeedUpInput) {
+  for (const bool stick : {true, false}) {
+    SCOPED_TRACE(stick ? "right stick up" : "space key");
+    Heli h;
+    const float ground = h.height();
+    h.g.run(1);
+    EXPECT_NEAR(h.height(), ground, 0.05f) << "rose with no input";
+    if (stick)
+      h.holdStick(0, "RightStick", Vec2(0, 200));
+    else
+      h.g.engine().input().queueKeyDown("space", true);
+    h.g.run(9);
+    EXPECT_GT(h.heli->engineForce(), h.heli->hoverEngineForce);
+    EXPECT_FALSE(h.heli->isOnGround());
+    EXPECT_GT(h.height(), ground + 3);
+  }
+}
+
+TEST(Helicopter, HoversHoldingTheEngineForce) {
+  Heli h;
+  h.liftOff();
+  h.hover();
+  const float from = h.height();
+  float drift = 0;
+  for (double s = 0; s < 10; s += h.g.frameTime()) {
+    h.g.frame();
+    drift = std::max(drift, std::abs(h.height() - from));
+  }
+  EXPECT_LT(drift, 0.5f);
+  EXPECT_FALSE(h.heli->isOnGround());
+}
+
+TEST(Helicopter, MovesWithTheLeftStick) {
+  struct Case {
+    Vec2 drag;
+    Vec3 way;  // in the helicopter's own axes
+  } cases[] = {{{0, 200}, {0, 0, 1}}, {{0, -200}, {0, 0, -1}}, {{200, 0}, {1, 0, 0}}, {{-200, 0}, {-1, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
+    Heli h;
+    h.liftOff();
+    h.hover();
+    const Vec3 from = h.body->position();
+    const Quat heading = h.body->rotation();
+    h.holdStick(1, "LeftStick", c.drag);
+    h.g.run(4);
+    h.releaseStick(1, "LeftStick");
+    const Vec3 moved = glm::inverse(heading) * (h.body->position() - from);
+    EXPECT_GT(glm::dot(moved, c.way), 5) << "moved " << moved.x << ", " << moved.z;
+  }
+}
+
+TEST(Helicopter, EngineForceHoldsAtEightyAndNeverFallsBelowZero) {
+  Heli h;
+  auto& input = h.g.engine().input();
+  input.queueKeyDown("space", true);
+  h.g.run(12);
+  EXPECT_FLOAT_EQ(h.heli->engineForce(), HelicopterController::kMaxEngineForce);
+  h.g.run(2);
+  EXPECT_FLOAT_EQ(h.heli->engineForce(), HelicopterController::kMaxEngineForce);
+  input.queueKeyUp("space");
+  input.queueKeyDown("c", true);
+  float lowest = 1e9f;
+  for (double s = 0; s < 15; s += h.g.frameTime()) {
+    h.g.frame();
+    lowest = std::min(lowest, h.heli->engineForce());
+  }
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(h.heli->engineForce(), 0);
+}
+
+// ---- crashes ------------------------------------------------------------------------------------
+
+// Driving into a parked traffic car and into the water: in career mode the
+// crash flag goes up 1 s after the contact, in free mode never.
+TEST(ProvingGroundCrashes, RaiseTheCrashFlagASecondLaterInCareerModeOnly) {
+  struct Case {
+    const char* what;
+    Vec3 start;
+    const char* obstacle;
+  } cases[] = {{"traffic car", {80, 0, 40}, "World/Traffic/ParkedCar1"}, {"water", {-80, 0, 35}, "World/Water"}};
+  for (const auto& c : cases)
+    for (std::string_view mode : {ids::mode::Career, ids::mode::Free}) {
+      SCOPED_TRACE(std::string(c.what) + " in " + std::string(mode));
+      DrumTruck t(60, c.start, 0, mode);
+      const GameObject* o = t.g.find(c.obstacle);
+      const float near = o->position().z - o->getComponent<BoxCollider>()->size().z / 2;
+      const auto* hull = t.truck->findChild("Hull")->getComponent<BoxCollider>();
+      const float nose = hull->center().z + hull->size().z / 2;
+      t.g.run(0.5);
+      t.pedal(1);
+      const double reached = t.g.runUntil([&] { return t.position().z + nose >= near; }, 15);
+      ASSERT_GE(reached, 0) << "never reached it";
+      t.pedal(0);
+      const double contact = t.g.time();
+      const double raised = t.g.runUntil([] { return GameConstants::crashed; }, 3);
+      if (mode == ids::mode::Career) {
+        ASSERT_GE(raised, 0) << "no crash";
+        EXPECT_NEAR(t.g.time() - contact, 1, 0.1);
+      } else {
+        EXPECT_LT(raised, 0) << "a crash in free mode";
+      }
+    }
+}
+
+// ---- the other trucks' HUDs ---------------------------------------------------------------------
+
+// The tanker's picture buttons ray-cast from its HUD camera: a tap on the
+// gear lever puts it in forward, holding the race pedal drives it off.
+TEST(ProvingGroundTanker, DrivesOffWithTheGearLeverAndTheRacePedal) {
+  Ground g(ProvingGroundManager::Tanker);
+  g.frame();
+  const Camera* cam = g.get<Camera>("Vehicles/Tanker/Hud/Hud Camera");
+  ASSERT_TRUE(cam);
+  const auto screen = [&](const std::string& button) {
+    return Vec2(cam->worldToScreenPoint(g.find("Vehicles/Tanker/Hud/" + button)->position()));
+  };
+  const GameObject* front = g.find("Vehicles/Tanker/TruckFront");
+  const Vec3 from = front->position();
+  g.press(0, screen("GearLever"));
+  g.frame();
+  g.lift(0, screen("GearLever"));
+  g.frame();
+  g.press(1, screen("RacePedal"));
+  g.run(6);
+  EXPECT_GT(front->getComponent<DriveScript_OilTAnker>()->accelerator, 0);
+  EXPECT_GT(glm::dot(front->position() - from, front->forward()), 3);
+  g.lift(1, screen("RacePedal"));
+  g.frame();
+  EXPECT_EQ(front->getComponent<DriveScript_OilTAnker>()->accelerator, 0);
+}
+
+// The widget pedals of the car-controller truck and of the drive-script truck.
+TEST(ProvingGroundTrucks, HoldingTheHudPedalDrivesForward) {
+  for (int vehicle : {ProvingGroundManager::CarTruck, ProvingGroundManager::DriveTruck}) {
+    SCOPED_TRACE(kVehicles[vehicle]);
+    Ground g(vehicle);
+    g.frame();
+    const GameObject* truck = g.find(vehiclePath(vehicle));
+    const Vec3 from = truck->position();
+    const std::string pedal = vehiclePath(vehicle) + "/Hud/Accelerator";
+    ASSERT_EQ(g.engine().ui().pressTarget(g.centre(pedal)), g.find(pedal)) << "the pedal cannot be pressed";
+    g.press(0, g.centre(pedal));
+    g.run(6);
+    g.lift(0, g.centre(pedal));
+    g.frame();
+    EXPECT_GT(glm::dot(truck->position() - from, truck->forward()), 5);
+  }
+}
+
+// ---- the command line -------------------------------------------------------------------------
+
+// The example timeline on the proving ground twice: the same log and the
+// same state file, byte for byte.
+TEST(ProvingGroundRun, TheSameTimelineGivesTheSameLogAndStateTwice) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("dc_proving_ground_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path timeline = fs::path(DUSTCART_ASSETS_DIR).parent_path() / "examples" / "proving-ground.json";
+  ASSERT_TRUE(fs::exists(timeline)) << timeline;
+  std::string logs[2], states[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path state = dir / ("state" + std::to_string(i) + ".json");
+    const fs::path log = dir / ("log" + std::to_string(i) + ".txt");
+    const std::string cmd = std::string(DUSTCART_BINARY) +
+                            " run --scene ProvingGround --seconds 25 --set GameConstants.controls=Arrow --input " +
+                            timeline.string() + " --prefs " + (dir / "prefs.json").string() + " --state " +
+                            state.string() + " > " + log.string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream l(log), s(state);
+    std::stringstream lb, sb;
+    lb << l.rdbuf();
+    sb << s.rdbuf();
+    logs[i] = lb.str();
+    states[i] = sb.str();
+    fs::remove(dir / "prefs.json");
+  }
+  fs::remove_all(dir);
+  EXPECT_NE(logs[0].find("Proving ground: vehicle 0 DrumTruck"), std::string::npos) << logs[0];
+  EXPECT_FALSE(states[0].empty());
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_EQ(states[0], states[1]);
+}
+
+}  // namespace
+}  // namespace dc::test
