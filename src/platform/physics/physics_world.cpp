@@ -865,13 +865,66 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // The broadphase walk of a ray, as the collision world's own, except that a
+  // collision object that is one box is met exactly (Bullet's ray-box
+  // function in the box's space). Bullet's convex ray cast is an iterative
+  // search: centimetres off on a box a few hundred metres across, tilting the
+  // normal by milliradians, and it misses some rays outright on a ground of a
+  // kilometre or more. Other shapes (spheres, capsules, compounds, meshes) go
+  // through Bullet's ray test.
+  struct ExactBoxRay : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromT, toT;
+    RayCallback& result;
+
+    ExactBoxRay(const btVector3& f, const btVector3& t, RayCallback& cb) : from(f), to(t), result(cb) {
+      fromT.setIdentity();
+      fromT.setOrigin(from);
+      toT.setIdentity();
+      toT.setOrigin(to);
+      btVector3 dir = to - from;
+      dir.normalize();
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+      }
+      m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (result.m_closestHitFraction == btScalar(0)) return false;
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+      const btCollisionShape* shape = obj->getCollisionShape();
+      const btTransform& pose = obj->getWorldTransform();
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btTransform toLocal = pose.inverse();
+        const btVector3 a = toLocal * from, b = toLocal * to;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        // A ray that starts inside the box is Bullet's to answer.
+        if (btOutcode(a, half) != 0) {
+          btScalar fraction = result.m_closestHitFraction;
+          btVector3 normal;
+          if (btRayAabb(a, b, -half, half, fraction, normal)) {
+            // The function's normal points into the box.
+            btCollisionWorld::LocalRayResult hit(obj, nullptr, -normal, fraction);
+            result.addSingleResult(hit, false);
+          }
+          return true;
+        }
+      }
+      btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, pose, result);
+      return true;
+    }
+  };
+
   bool cast(const Vec3& from, const Vec3& to, std::uint32_t mask, bool triggers, std::int32_t skip,
             RaycastHit& hit) const {
     RayCallback cb(*this, mask, triggers, skip);
-    // GJK: the default sub-simplex cast misses by centimetres on boxes a few
-    // hundred metres across (a ground), which the wheels' suspension feels.
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world.rayTest(bt::vec(from), bt::vec(to), cb);
+    ExactBoxRay ray(bt::vec(from), bt::vec(to), cb);
+    // Bullet's broadphase ray walk is not const, though it changes nothing.
+    const_cast<btBroadphaseInterface*>(world.getBroadphase())->rayTest(ray.from, ray.to, ray);
     if (cb.hitSlot < 0) return false;
     const ColliderSlot& c = colliders[cb.hitSlot];
     const float f = cb.m_closestHitFraction;

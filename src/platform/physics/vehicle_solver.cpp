@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -35,41 +34,6 @@ float slope(const WheelFrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) /
 float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed) {
   const float s = slope(c);
   return s > 0 ? rollSpeed / (s * normalImpulse) : 0;
-}
-
-// Bullet's convex ray cast is centimetres off on boxes a few hundred metres
-// across (a ground), and rounds every box's edges by its collision margin, so
-// a wheel crossing from one box to the next would dip and tilt. A wheel on a
-// box takes the exact face instead: the ray against the box in its own space.
-// False when the exact ray misses the box (Bullet's cast was that far off).
-bool exactBoxHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& hit) {
-  const auto* box = dynamic_cast<const BoxCollider*>(hit.collider.get());
-  if (!box) return true;
-  const glm::mat4 toLocal = box->gameObject().worldToLocal();
-  const Vec3 o = Vec3(toLocal * Vec4(from, 1)) - box->center();
-  const Vec3 d(toLocal * Vec4(dir, 0));  // a step of one world metre along the ray
-  const Vec3 half = box->size() * 0.5f;
-  float enter = -kInfinity, exit = kInfinity;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12f) {
-      if (std::abs(o[i]) > half[i]) return false;
-      continue;
-    }
-    float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) enter = t0, axis = i;
-    exit = std::min(exit, t1);
-  }
-  if (axis < 0 || enter > exit || exit < 0) return false;
-  if (enter < 0) return true;  // the mount is inside the box: keep what Bullet said
-  if (enter > reach) return false;
-  Vec3 n(0);
-  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
-  hit.distance = enter;
-  hit.point = from + dir * enter;
-  hit.normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * n);
-  return true;
 }
 
 }  // namespace
@@ -119,12 +83,12 @@ struct VehicleSolver::Wheel {
   Ref<Collider> groundCollider;
   Vec3 groundVelocity{0};
   Vec3 point{0}, normal{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0}, arm{0};
-  Vec3 angU{0}, angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along u, n, f, s
-  float kN = 0, kF = 0, kS = 0;             // inverse effective mass of the body along n, f, s
+  Vec3 angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along n, f, s
+  float kN = 0, kF = 0, kS = 0;    // inverse effective mass of the body along n, f, s
   float radius = 0, invInertia = 0, spin = 0, length = 0, compression = 0;
   float suspensionForce = 0;
   float springImpulse = 0;  // along the strut (the wheel's up)
-  float normalImpulse = 0;  // its share along the ground normal: the load friction sees
+  float normalImpulse = 0;  // its share along the ground normal: what the ground pushes, the load friction sees
   float stopImpulse = 0, stopBias = 0;
   float P = 0, S = 0, B = 0;           // accumulated: forward and sideways friction, brake (angular)
   float maxP = 0, maxS = 0, maxB = 0;  // their bounds this step
@@ -206,8 +170,7 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   RaycastHit hit;
   const Rigidbody* self = body_.get();
   const float reach = travelMax + w.radius;
-  w.grounded =
-      world.raycastIgnoring(w.mount, w.mount + w.down * reach, self, hit) && exactBoxHit(w.mount, w.down, reach, hit);
+  w.grounded = world.raycastIgnoring(w.mount, w.mount + w.down * reach, self, hit);
   if (!w.grounded) {
     w.length = travelMax;
     w.compression = 0;
@@ -249,18 +212,16 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     return b.invMass + glm::dot(rxd, angular);
   };
   w.kN = response(w.normal, w.angN);
-  response(-w.down, w.angU);
   w.kF = response(w.fwd, w.angF);
   w.kS = response(w.side, w.angS);
 
   const Vec3 rel = b.velocityAt(w.arm) - w.groundVelocity;
   const float vLong = glm::dot(rel, w.fwd), vLat = glm::dot(rel, w.side);
 
-  // Suspension, along the strut: preload with the wheel's share of the
-  // weight, spring about the target position, damper on the compression
-  // rate; it never pulls. (Along the strut rather than the ground normal: a
-  // ray's normal on a large box is a few milliradians off, and the truck
-  // would creep on it.)
+  // Suspension: preload with the wheel's share of the weight, spring about
+  // the target position, damper on the compression rate; it never pulls. The
+  // ground pushes back along its normal (the strut's share of it): pushed
+  // along a strut that leans, a truck standing nose-down would drive itself.
   const JointSpring& spring = c.suspensionSpring;
   const float travel = travelMax - w.length;
   w.compression = travelMax > 0 ? travel / travelMax : 0;
@@ -387,7 +348,7 @@ void VehicleSolver::solveSweep(Wheel& w, BodyState& b) const {
 void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt) {
   WheelCollider& c = *w.wc;
   if (w.grounded && b.dynamic) {
-    const Vec3 impulse = -w.down * w.springImpulse + w.normal * w.stopImpulse + w.fwd * w.P + w.side * w.S;
+    const Vec3 impulse = w.normal * (w.normalImpulse + w.stopImpulse) + w.fwd * w.P + w.side * w.S;
     world.applyImpulse(*body_, impulse, w.point);
     Rigidbody* ground = w.ground.get();
     if (ground && ground != body_.get() && ground->physicsSlot() >= 0 && !ground->isKinematic())
@@ -470,7 +431,7 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   if (b.dynamic) {
     b.v += gravity * dt;
     for (Wheel& w : wheels_)
-      if (w.wc && w.grounded) b.push(-w.down, w.angU, w.springImpulse);
+      if (w.wc && w.grounded) b.push(w.normal, w.angN, w.normalImpulse);
     for (int sweep = 0; sweep < kSweeps; ++sweep)
       for (Wheel& w : wheels_)
         if (w.wc && w.grounded) solveSweep(w, b);
