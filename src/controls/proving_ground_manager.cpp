@@ -1,15 +1,21 @@
 #include "controls/proving_ground_manager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 
 #include "controls/change_controls.h"
 #include "controls/drive_script.h"
+#include "controls/steering_dial.h"
+#include "controls/truck_drive.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
 #include "platform/media/render.h"
+#include "platform/services/input.h"
 #include "platform/services/log.h"
+#include "platform/vehicles/car_controller.h"
 #include "state/game_constants.h"
+#include "state/scene_ids.h"
 
 namespace dc {
 
@@ -85,11 +91,39 @@ void ProvingGroundManager::hookDriveSteer(float value) {
   if (DriveScript* d = driveScript.get()) d->steer = value * d->maxSteer;
 }
 
+ProvingGroundManager::Steer ProvingGroundManager::steerMode(int code) noexcept {
+  if (code != Tanker && code != CarTruck && code != DriveTruck) return Steer::ByControlSet;
+  const std::string& c = GameConstants::controls;
+  if (c == ids::controls::Tilt) return Steer::Tilt;
+  // The drive-script truck has arrows of its own and no wheel.
+  if (c == ids::controls::Arrow || code == DriveTruck) return Steer::Arrows;
+  return Steer::Wheel;
+}
+
+void ProvingGroundManager::steerChosen(float value) {
+  value = std::clamp(value, -1.0f, 1.0f);
+  const int code = chosenVehicle();
+  TruckDrive* drive = code == Tanker ? tankerDrive.get() : code == DriveTruck ? driveScript.get() : nullptr;
+  if (drive) drive->steer = value * drive->maxSteer;
+  if (code == CarTruck)
+    if (CarController* car = carController.get()) car->touchSteering = value;
+}
+
+void ProvingGroundManager::hookSteerArrow(float value) { steerChosen(value); }
+
+void ProvingGroundManager::update() {
+  if (steerMode(chosenVehicle()) == Steer::Tilt) steerChosen(Input::acceleration().x);
+}
+
 void ProvingGroundManager::start() {
   const int code = chosenVehicle();
   ChangeTruck1Texture();
   ChangeTruck2Texture();
   showControls(code);
+  const Steer steer = steerMode(code);
+  for (SteeringDial* wheel : {tankerWheel.get(), carWheel.get()})
+    if (wheel) wheel->setEnabled(steer == Steer::Wheel);
+  if (GameObject* arrows = steerArrows.get()) arrows->setActive(steer == Steer::Arrows && code != DriveTruck);
   if (DriveScript* d = driveScript.get()) d->engineStart = 1;
   GameObject* chosen = vehicleAt(vehicles, code);
   for (std::size_t i = 0; i < vehicles.size(); ++i)
@@ -110,10 +144,16 @@ DC_REGISTER(ProvingGroundManager, c) {
       .field("truck1Textures", &ProvingGroundManager::truck1Textures)
       .field("truck2FTextures", &ProvingGroundManager::truck2FTextures)
       .field("truck2BTextures", &ProvingGroundManager::truck2BTextures)
+      .field("tankerDrive", &ProvingGroundManager::tankerDrive)
+      .field("carController", &ProvingGroundManager::carController)
+      .field("tankerWheel", &ProvingGroundManager::tankerWheel)
+      .field("carWheel", &ProvingGroundManager::carWheel)
+      .field("steerArrows", &ProvingGroundManager::steerArrows)
       .method("ChangeTruck1Texture", &ProvingGroundManager::ChangeTruck1Texture)
       .method("ChangeTruck2Texture", &ProvingGroundManager::ChangeTruck2Texture)
       .method("hookDriveAccelerator", &ProvingGroundManager::hookDriveAccelerator)
-      .method("hookDriveSteer", &ProvingGroundManager::hookDriveSteer);
+      .method("hookDriveSteer", &ProvingGroundManager::hookDriveSteer)
+      .method("hookSteerArrow", &ProvingGroundManager::hookSteerArrow);
 }
 
 }  // namespace dc

@@ -3,6 +3,12 @@
 // the game state names, with its paint and its control set, and writes one
 // log line naming it. It also drives the drive-script truck from its HUD,
 // which has no controller of its own.
+//
+// The garbage trucks and the helicopter get their control set from
+// ChangeControls. The tanker, the car-controller truck and the drive-script
+// truck steer by `controls` here: "Steering" with the vehicle's own wheel,
+// "Arrow" with the arrow buttons (`steerArrows`, calling hookSteerArrow),
+// "Tilt" with the device's sideways tilt, read each frame.
 #include <string>
 #include <vector>
 
@@ -11,8 +17,11 @@
 
 namespace dc {
 
+class CarController;
 class ChangeControls;
 class DriveScript;
+class SteeringDial;
+class TruckDrive;
 
 class ProvingGroundManager : public Component {
  public:
@@ -27,8 +36,15 @@ class ProvingGroundManager : public Component {
   std::vector<std::string> truck1Textures;
   std::vector<std::string> truck2FTextures;
   std::vector<std::string> truck2BTextures;
+  // Steering of the tanker, the car-controller truck and the drive-script truck.
+  Ref<TruckDrive> tankerDrive;
+  Ref<CarController> carController;
+  Ref<SteeringDial> tankerWheel;  // the tanker's wheel, on in "Steering" only
+  Ref<SteeringDial> carWheel;     // the car-controller truck's wheel, likewise
+  Ref<GameObject> steerArrows;    // the arrow buttons, shown in "Arrow" for those two
 
   void start() override;
+  void update() override;
 
   // The vehicle brought out at start: `vehicle` of the game state, or the
   // drum truck for a code outside 0..5.
@@ -41,9 +57,17 @@ class ProvingGroundManager : public Component {
   // engine is on from the start) and its steering (-1 .. 1 of maxSteer).
   void hookDriveAccelerator(float value);
   void hookDriveSteer(float value);
+  // Arrow buttons: -1 left, 1 right, 0 released; steers whichever of the
+  // tanker, the car-controller truck and the drive-script truck is out.
+  void hookSteerArrow(float value);
+
+  // What steers the chosen vehicle when ChangeControls does not.
+  enum class Steer { ByControlSet, Wheel, Arrows, Tilt };
+  static Steer steerMode(int code) noexcept;
 
  private:
   void showControls(int code);
+  void steerChosen(float value);  // -1 .. 1
 };
 
 }  // namespace dc

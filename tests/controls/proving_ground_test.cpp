@@ -21,6 +21,8 @@
 #include "controls/change_controls.h"
 #include "controls/drive_script_oil_t_anker.h"
 #include "controls/proving_ground_manager.h"
+#include "controls/steering_dial.h"
+#include "controls/truck_drive.h"
 #include "controls/vehicle_touch_input.h"
 #include "platform/media/render.h"
 #include "platform/physics/box_collider.h"
@@ -29,6 +31,7 @@
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
+#include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/helicopter_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "state/game_constants.h"
@@ -659,6 +662,55 @@ TEST(ProvingGroundTanker, DrivesOffWithTheGearLeverAndTheRacePedal) {
   g.lift(1, screen("RacePedal"));
   g.frame();
   EXPECT_EQ(front->getComponent<DriveScript_OilTAnker>()->accelerator, 0);
+}
+
+// The trucks outside ChangeControls steer by `controls`: their own wheel, the
+// arrow buttons, or the device's tilt; the other two stay off.
+TEST(ProvingGroundSteering, TankerCarAndDriveTruckSteerByTheControlsSetting) {
+  struct Case {
+    int vehicle;
+    std::string_view controls;
+    bool wheelOn, arrowsShown;
+  };
+  const Case cases[] = {
+      {ProvingGroundManager::Tanker, ids::controls::Steering, true, false},
+      {ProvingGroundManager::Tanker, ids::controls::Arrow, false, true},
+      {ProvingGroundManager::Tanker, ids::controls::Tilt, false, false},
+      {ProvingGroundManager::CarTruck, ids::controls::Steering, true, false},
+      {ProvingGroundManager::CarTruck, ids::controls::Arrow, false, true},
+      {ProvingGroundManager::CarTruck, ids::controls::Tilt, false, false},
+      {ProvingGroundManager::DriveTruck, ids::controls::Tilt, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(kVehicles[k.vehicle]) + " " + std::string(k.controls));
+    Ground g(k.vehicle, 60, ids::mode::Free, k.controls);
+    g.frame();
+    const std::string wheel =
+        k.vehicle == ProvingGroundManager::Tanker ? "Vehicles/Tanker/Hud" : "Vehicles/CarTruck/Hud";
+    if (k.vehicle != ProvingGroundManager::DriveTruck)
+      EXPECT_EQ(g.find(wheel)->getComponent<SteeringDial>()->enabled(), k.wheelOn);
+    EXPECT_EQ(g.find("SteerArrows")->activeSelf(), k.arrowsShown);
+
+    // A steer to the left, through the arrow or a tilt.
+    if (k.arrowsShown) {
+      ASSERT_EQ(g.engine().ui().pressTarget(g.centre("SteerArrows/Left")), g.find("SteerArrows/Left"));
+      g.press(5, g.centre("SteerArrows/Left"));
+    } else if (k.controls == ids::controls::Tilt) {
+      g.engine().input().setAcceleration(Vec3(-0.5f, -1, 0));
+    } else {
+      continue;
+    }
+    g.frame();
+    g.frame();
+    if (k.vehicle == ProvingGroundManager::CarTruck) {
+      EXPECT_LT(g.get<CarController>(vehiclePath(k.vehicle))->touchSteering, -0.4f);
+    } else {
+      const std::string drive =
+          k.vehicle == ProvingGroundManager::Tanker ? "Vehicles/Tanker/TruckFront" : vehiclePath(k.vehicle);
+      const TruckDrive* d = g.find(drive)->getComponent<TruckDrive>();
+      EXPECT_LT(d->steer, -0.4f * d->maxSteer);
+    }
+  }
 }
 
 // The widget pedals of the car-controller truck and of the drive-script truck.
