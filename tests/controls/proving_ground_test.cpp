@@ -493,8 +493,8 @@ struct Heli {
   HelicopterController* heli;
   GameObject* body;
 
-  explicit Heli(std::string_view controls = ids::controls::Steering)
-      : g(ProvingGroundManager::Helicopter, 60, ids::mode::Free, controls) {
+  explicit Heli(std::string_view controls = ids::controls::Steering, double fps = 60)
+      : g(ProvingGroundManager::Helicopter, fps, ids::mode::Free, controls) {
     body = g.find("Vehicles/Helicopter")->child(3);
     heli = body->getComponent<HelicopterController>();
     g.frame();
@@ -581,6 +581,67 @@ TEST(Helicopter, MovesWithTheLeftStick) {
     h.releaseStick(1, "LeftStick");
     const Vec3 moved = glm::inverse(heading) * (h.body->position() - from);
     EXPECT_GT(glm::dot(moved, c.way), 5) << "moved " << moved.x << ", " << moved.z;
+  }
+}
+
+// In tilt mode the helicopter follows the device: tipped forward or to the
+// side it flies that way; held flat it stops asking to move at once.
+TEST(Helicopter, InTiltModeFollowsTheDevice) {
+  struct Case {
+    Vec3 tilt;
+    Vec3 way;  // in the helicopter's own axes
+  } cases[] = {{{0, 0.5f, 0}, {0, 0, 1}}, {{0.5f, 0, 0}, {1, 0, 0}}, {{-0.5f, 0, 0}, {-1, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tilt.x << "," << c.tilt.y);
+    Heli h(ids::controls::Tilt);
+    auto& input = h.g.engine().input();
+    input.setAcceleration(Vec3(0, 0, -1));  // flat
+    h.liftOff();
+    h.hover();
+    const Vec3 from = h.body->position();
+    const Quat heading = h.body->rotation();
+    input.setAcceleration(c.tilt + Vec3(0, 0, -1));
+    h.g.run(4);
+    const Vec3 moved = glm::inverse(heading) * (h.body->position() - from);
+    EXPECT_GT(glm::dot(moved, c.way), 5) << "moved " << moved.x << ", " << moved.z;
+    input.setAcceleration(Vec3(0, 0, -1));
+    h.g.frame();
+    h.g.frame();
+    EXPECT_EQ(h.heli->moveRequest, Vec2(0)) << "held flat, it still asks to move";
+  }
+}
+
+// The helicopter's figures do not depend on the frame rate: the time to lift
+// off, the climb of the hover and a stick's run agree within 5 percent.
+TEST(Helicopter, FiguresAgreeAcrossFrameRates) {
+  struct Figures {
+    double liftOff = 0;
+    double climb = 0;
+    double run = 0;
+  };
+  std::vector<Figures> all;
+  for (double fps : kFrameRates) {
+    SCOPED_TRACE(fps);
+    Heli h(ids::controls::Steering, fps);
+    Figures f;
+    h.g.engine().input().queueKeyDown("space", true);
+    f.liftOff = h.g.runUntil([&] { return h.height() > 3; }, 20);
+    h.g.engine().input().queueKeyUp("space");
+    h.g.frame();
+    const float at = h.height();
+    h.hover();
+    f.climb = h.height() - at;
+    const Vec3 from = h.body->position();
+    h.holdStick(1, "LeftStick", Vec2(0, 200));
+    h.g.run(4);
+    f.run = glm::length(h.body->position() - from);
+    all.push_back(f);
+  }
+  for (double Figures::*m : {&Figures::liftOff, &Figures::climb, &Figures::run}) {
+    double lo = 1e9, hi = -1e9;
+    for (const Figures& f : all) lo = std::min(lo, f.*m), hi = std::max(hi, f.*m);
+    EXPECT_GT(lo, 0);
+    EXPECT_LE(hi - lo, 0.05 * hi) << lo << " .. " << hi;
   }
 }
 
