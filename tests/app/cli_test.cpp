@@ -288,6 +288,29 @@ TEST_F(Cli, LogLinesAreStampedAndStateIsDumped) {
   EXPECT_TRUE(sawAds) << "the ad manager survives the load";
 }
 
+// An object with a rigid body is dumped with its velocity; others are not.
+TEST_F(Cli, TheStateGivesARigidBodysVelocity) {
+  const auto state = dir / "state.json";
+  const auto tl = write("t.json", R"([{"at": 0.1, "call": "VehicleTouchInput.hookAccelrateAxis", "arg": 1}])");
+  ASSERT_EQ(run({"run", "--scene", "ProvingGround", "--prefs", prefs(), "--seconds", "3", "--input", tl.string(),
+                 "--state", state.string(), "--quiet"}),
+            kDone)
+      << err.str();
+  std::ifstream in(state);
+  const Json j = Json::parse(in);
+  bool sawTruck = false;
+  for (const auto& o : j["objects"]) {
+    if (o["path"] == "Vehicles/DrumTruck") {
+      sawTruck = true;
+      ASSERT_TRUE(o.contains("velocity"));
+      // Driving off along its forward axis (+z).
+      EXPECT_GT(o["velocity"][2].get<double>(), 1.0);
+    }
+    if (o["path"] == "World/Ground") EXPECT_FALSE(o.contains("velocity")) << "a static collider has no velocity";
+  }
+  EXPECT_TRUE(sawTruck);
+}
+
 TEST_F(Cli, TheExampleTimelineWalksAFirstLaunchToTheCareerScene) {
   const auto state = dir / "state.json";
   ASSERT_EQ(run({"run", "--input", "examples/first-launch.json", "--seconds", "30", "--prefs", prefs(), "--quiet",
