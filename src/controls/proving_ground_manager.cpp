@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
 #include "platform/media/render.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/input.h"
 #include "platform/services/log.h"
 #include "platform/vehicles/car_controller.h"
@@ -111,7 +112,15 @@ void ProvingGroundManager::steerChosen(float value) {
 
 void ProvingGroundManager::hookSteerArrow(float value) { steerChosen(value); }
 
+void ProvingGroundManager::hookNextVehicle() {
+  GameConstants::vehicle = (chosenVehicle() + 1) % kVehicleCount;
+  SceneManager::loadScene(ids::scene::ProvingGround);
+}
+
+void ProvingGroundManager::hookBack() { SceneManager::loadScene(ids::scene::GameMode); }
+
 void ProvingGroundManager::update() {
+  if (Input::getKeyDown(ids::key::Back)) hookBack();
   if (steerMode(chosenVehicle()) == Steer::Tilt) steerChosen(Input::acceleration().x);
 }
 
@@ -153,7 +162,9 @@ DC_REGISTER(ProvingGroundManager, c) {
       .method("ChangeTruck2Texture", &ProvingGroundManager::ChangeTruck2Texture)
       .method("hookDriveAccelerator", &ProvingGroundManager::hookDriveAccelerator)
       .method("hookDriveSteer", &ProvingGroundManager::hookDriveSteer)
-      .method("hookSteerArrow", &ProvingGroundManager::hookSteerArrow);
+      .method("hookSteerArrow", &ProvingGroundManager::hookSteerArrow)
+      .method("hookNextVehicle", &ProvingGroundManager::hookNextVehicle)
+      .method("hookBack", &ProvingGroundManager::hookBack);
 }
 
 }  // namespace dc

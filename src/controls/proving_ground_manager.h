@@ -9,6 +9,9 @@
 // truck steer by `controls` here: "Steering" with the vehicle's own wheel,
 // "Arrow" with the arrow buttons (`steerArrows`, calling hookSteerArrow),
 // "Tilt" with the device's sideways tilt, read each frame.
+//
+// A player changes vehicle with the next-vehicle button and leaves with the
+// back button or the back key.
 #include <string>
 #include <vector>
 
@@ -60,6 +63,11 @@ class ProvingGroundManager : public Component {
   // Arrow buttons: -1 left, 1 right, 0 released; steers whichever of the
   // tanker, the car-controller truck and the drive-script truck is out.
   void hookSteerArrow(float value);
+
+  // The canvas's buttons: the next vehicle (the ground again, with the
+  // vehicle after this one), and back to the mode menu (also the back key).
+  void hookNextVehicle();
+  void hookBack();
 
   // What steers the chosen vehicle when ChangeControls does not.
   enum class Steer { ByControlSet, Wheel, Arrows, Tilt };

@@ -172,6 +172,38 @@ std::string paintAt(const Ground& g, const std::string& truck, const PaintSlot& 
   return r && p.slot < r->materials.size() ? r->materials[p.slot] : "(none)";
 }
 
+// A player changes vehicle with the next-vehicle button (the last one wraps
+// to the first) and leaves for the mode menu with the back button or key.
+TEST(ProvingGroundManager, NextVehicleAndBackButtons) {
+  {
+    Ground g(ProvingGroundManager::DriveTruck);
+    g.frame();
+    g.press(0, g.centre("Canvas/NextVehicle"));
+    g.frame();
+    g.lift(0, g.centre("Canvas/NextVehicle"));
+    g.frame();
+    g.frame();
+    EXPECT_EQ(GameConstants::vehicle, ProvingGroundManager::DrumTruck);
+    EXPECT_EQ(g.engine().activeScene()->name(), ids::scene::ProvingGround);
+    EXPECT_TRUE(g.find("Vehicles/DrumTruck")->activeSelf());
+  }
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "back key" : "back button");
+    Ground g(ProvingGroundManager::Tanker);
+    g.frame();
+    if (key) {
+      g.engine().input().queueKeyDown(std::string(ids::key::Back));
+    } else {
+      g.press(0, g.centre("Canvas/Back"));
+      g.frame();
+      g.lift(0, g.centre("Canvas/Back"));
+    }
+    g.frame();
+    g.frame();
+    EXPECT_EQ(g.engine().activeScene()->name(), ids::scene::GameMode);
+  }
+}
+
 TEST(ProvingGroundManager, PaintsBothTrucksByTheChosenPaint) {
   struct Case {
     int texture;
