@@ -2,7 +2,8 @@
 // game state names comes out with its paint and control set; the drum
 // truck's driving figures through its input component alone, at three frame
 // rates; the helicopter's lift, hover, stick and engine limits; crashes by
-// game mode; the HUD pedals of the other trucks; and a whole run through the
+// game mode; the HUD pedals of the other trucks; the drive-script trucks'
+// figures on the script's own engine power; and a whole run through the
 // command line, twice.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -35,6 +37,7 @@
 #include "platform/vehicles/helicopter_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "state/game_constants.h"
+#include "state/saved_keys.h"
 #include "state/scene_ids.h"
 
 namespace dc::test {
@@ -821,6 +824,233 @@ TEST(ProvingGroundTrucks, HoldingTheHudPedalDrivesForward) {
     g.lift(0, g.centre(pedal));
     g.frame();
     EXPECT_GT(glm::dot(truck->position() - from, truck->forward()), 5);
+  }
+}
+
+// ---- the drive-script trucks --------------------------------------------------------------------
+
+// The two trucks on the game's own drive script, driven through what their
+// HUDs write: `accelerator`, `applyBreak` and the arrow hook. The tanker's
+// script gives the trailer wheels a quarter of the power whenever the speed
+// wheel turns backwards and keeps that torque until it next does: backed up
+// and driven off, the trailer pushes for good; stopped in reverse with the
+// brake, it holds back for good. Its figures hold with either.
+enum class Reverse { None, ThenForward, BrakedToAStop };
+
+struct DriveRig {
+  const char* name;
+  int vehicle;
+  const char* drive;    // the object with the drive script and the body
+  const char* trailer;  // the trailer's body, or null
+  const char* nose;     // the box at the front of the cab
+  Reverse reverse;      // what it does before it drives off
+};
+constexpr const char* kTankerFront = "Vehicles/Tanker/TruckFront";
+constexpr const char* kTankerTrailer = "Vehicles/Tanker/Trailer";
+constexpr const char* kTankerNose = "Vehicles/Tanker/TruckFront/FrontBody";
+const DriveRig kDriveRigs[] = {
+    {"DriveTruck", ProvingGroundManager::DriveTruck, "Vehicles/DriveTruck", nullptr, "Vehicles/DriveTruck/Hull",
+     Reverse::None},
+    {"Tanker", ProvingGroundManager::Tanker, kTankerFront, kTankerTrailer, kTankerNose, Reverse::None},
+    {"Tanker backed up", ProvingGroundManager::Tanker, kTankerFront, kTankerTrailer, kTankerNose, Reverse::ThenForward},
+    {"Tanker stopped in reverse", ProvingGroundManager::Tanker, kTankerFront, kTankerTrailer, kTankerNose,
+     Reverse::BrakedToAStop},
+};
+
+struct DrivenTruck {
+  const DriveRig& rig;
+  Ground g;
+  TruckDrive* drive;
+  Rigidbody* body;
+  Rigidbody* trailer;
+  const BoxCollider* nose;
+
+  // Put down at a ground point facing +z, the saved "Truck" (if any) written
+  // before the scripts start; then the first frame.
+  explicit DrivenTruck(const DriveRig& r, Vec3 at = Vec3(0), std::optional<int> savedTruck = {})
+      : rig(r), g(r.vehicle) {
+    if (savedTruck) g.engine().prefs().setInt(keys::Truck, *savedTruck);
+    drive = g.get<TruckDrive>(rig.drive);
+    body = g.get<Rigidbody>(rig.drive);
+    trailer = rig.trailer ? g.get<Rigidbody>(rig.trailer) : nullptr;
+    nose = g.get<BoxCollider>(rig.nose);
+    const WheelCollider* w = drive->GetCollider(0);
+    const float rideHeight = w->radius + w->suspensionDistance * (1 - w->suspensionSpring.targetPosition);
+    g.find(vehiclePath(rig.vehicle))->setPosition(at + Vec3(0, rideHeight, 0));
+    g.frame();
+  }
+  GameObject& truck() const { return body->gameObject(); }
+  float kmh() const { return glm::dot(body->velocity(), truck().forward()) * kKmh; }
+  // The most that any of its bodies moves, m/s.
+  float fastestBody() const {
+    const float v = glm::length(body->velocity());
+    return trailer ? std::max(v, glm::length(trailer->velocity())) : v;
+  }
+  float mostTilt() const {
+    const float t = tiltDegrees(truck());
+    return trailer ? std::max(t, tiltDegrees(trailer->gameObject())) : t;
+  }
+  void pedal(float value) const { drive->accelerator = value; }
+  // Half a second to settle and the rig's reverse, then full accelerator.
+  void driveOff() {
+    g.run(0.5);
+    if (rig.reverse != Reverse::None) {
+      pedal(-1);
+      g.run(1);
+    }
+    if (rig.reverse == Reverse::BrakedToAStop) {
+      drive->applyBreak();
+      g.runUntil([&] { return kmh() > -0.05f; }, 10);
+      g.run(0.5);
+      drive->releaseBreak();
+    }
+    pedal(1);
+  }
+  // Held at about `kmh` with the pedal, as a player taps it.
+  void holdAt(float kmh) const { pedal(this->kmh() < kmh ? 1.0f : 0.0f); }
+  void steer(float value) const { g.get<ProvingGroundManager>("ProvingGround")->hookSteerArrow(value); }
+};
+
+struct DriveFigures {
+  double timeTo20 = -1;      // s, full accelerator from rest or from the rig's reverse
+  float topSpeed = 0;        // km/h, the most in 60 s of it
+  float brakeDistance = -1;  // m, the brake from 30 km/h to a stop
+  float restSpeed = 1;       // m/s, the most of any body from 2 s to 4 s after the start with no input
+  float lockTilt = 90;       // degrees from upright, the most of any body at full steer from 20 km/h
+  float lockTurn = 0;        // degrees of heading turned in 8 s of that
+  float wallKmh = 0;         // km/h half a metre before the building
+  float wallStep = 0;        // m it moves in a physics step at that speed
+  float wallOvershoot = 1;   // m the nose went past the building's face, the most
+  float wallRestsAt = 1;     // m past the face 3 s after the hit
+  float wallSpeed = 1;       // m/s, 3 s after hitting it
+};
+
+void accelerate(const DriveRig& rig, DriveFigures& f) {
+  DrivenTruck t(rig);
+  t.driveOff();
+  f.timeTo20 = t.g.runUntil([&] { return t.kmh() >= 20; }, 30);
+  for (double s = 0; s < 60; s += t.g.frameTime()) {
+    t.g.frame();
+    f.topSpeed = std::max(f.topSpeed, t.kmh());
+  }
+}
+
+// The accelerator let go and the brake pressed the next frame, as a finger
+// moves from one pedal to the other.
+void brake(const DriveRig& rig, DriveFigures& f) {
+  DrivenTruck t(rig);
+  t.driveOff();
+  if (t.g.runUntil([&] { return t.kmh() >= 30; }, 40) < 0) return;
+  const Vec3 from = t.truck().position();
+  t.pedal(0);
+  t.g.frame();
+  t.drive->applyBreak();
+  if (t.g.runUntil([&] { return t.kmh() < 0.2f; }, 30) < 0) return;
+  f.brakeDistance = glm::length(Vec2(t.truck().position().x - from.x, t.truck().position().z - from.z));
+}
+
+void rest(const DriveRig& rig, DriveFigures& f) {
+  DrivenTruck t(rig);
+  t.g.run(2);
+  f.restSpeed = 0;
+  for (double s = 0; s < 2; s += t.g.frameTime()) {
+    t.g.frame();
+    f.restSpeed = std::max(f.restSpeed, t.fastestBody());
+  }
+}
+
+void fullSteer(const DriveRig& rig, DriveFigures& f) {
+  DrivenTruck t(rig);
+  t.driveOff();
+  if (t.g.runUntil([&] { return t.kmh() >= 20; }, 30) < 0) return;
+  t.steer(1);
+  f.lockTilt = 0;
+  float turned = 0, last = headingDegrees(t.truck());
+  for (double s = 0; s < 8; s += t.g.frameTime()) {
+    t.holdAt(20);
+    t.g.frame();
+    f.lockTilt = std::max(f.lockTilt, t.mostTilt());
+    const float now = headingDegrees(t.truck());
+    float d = now - last;
+    d -= 360 * std::round(d / 360);
+    turned += d;
+    last = now;
+  }
+  f.lockTurn = std::abs(turned);
+}
+
+// Full accelerator down the building lane and on into the building.
+void building(const DriveRig& rig, DriveFigures& f) {
+  DrivenTruck t(rig, Vec3(-40, 0, 0));
+  const GameObject* block = t.g.find("World/Buildings/Block1");
+  const float face = block->position().z - block->getComponent<BoxCollider>()->size().z / 2;
+  t.driveOff();
+  if (t.g.runUntil([&] { return hullFront(*t.nose) > face - 0.5f; }, 60) < 0) return;
+  f.wallKmh = t.kmh();
+  f.wallStep = f.wallKmh / kKmh * static_cast<float>(t.g.engine().fixedDeltaTime());
+  f.wallOvershoot = -1e9f;
+  for (double s = 0; s < 3; s += t.g.frameTime()) {
+    t.g.frame();
+    f.wallOvershoot = std::max(f.wallOvershoot, hullFront(*t.nose) - face);
+  }
+  f.wallSpeed = t.fastestBody();
+  f.wallRestsAt = hullFront(*t.nose) - face;
+}
+
+TEST(DriveScriptTrucks, DriveOnTheScriptsOwnEnginePower) {
+  for (const DriveRig& rig : kDriveRigs) {
+    SCOPED_TRACE(rig.name);
+    DriveFigures f;
+    accelerate(rig, f);
+    brake(rig, f);
+    fullSteer(rig, f);
+    building(rig, f);
+    EXPECT_GT(f.timeTo20, 0);
+    EXPECT_LE(f.timeTo20, 10);
+    EXPECT_GE(f.topSpeed, 30) << "hardly moves";
+    EXPECT_LE(f.topSpeed, 70);
+    EXPECT_GT(f.brakeDistance, 0);
+    EXPECT_LE(f.brakeDistance, 25);
+    // At rest from the start: a trailer torque kept from backing up drives
+    // the tanker on with no input.
+    if (rig.reverse == Reverse::None) {
+      rest(rig, f);
+      EXPECT_LT(f.restSpeed, 0.001f);
+    }
+    EXPECT_LT(f.lockTilt, 15) << "rolls over at full steer";
+    EXPECT_GT(f.lockTurn, 90) << "does not turn at full steer";
+    // Contacts are found once a physics step: the nose may dip into the wall
+    // by up to one step's travel before it is pushed back out.
+    EXPECT_GT(f.wallKmh, 30) << "crept into the building";
+    EXPECT_LT(f.wallOvershoot, f.wallStep + 0.05f) << "went into the building";
+    EXPECT_LT(f.wallRestsAt, 0.05f) << "stays in the building";
+    EXPECT_LT(f.wallSpeed, 0.5f) << "did not stop at the building";
+  }
+}
+
+// The drive-script truck's engine power follows the saved "Truck"; the
+// tanker's script does not read it.
+TEST(DriveScriptTrucks, TheSavedTruckRaisesOnlyTheDriveTrucksPower) {
+  const DriveRig &truck = kDriveRigs[0], &tanker = kDriveRigs[1];
+  struct Case {
+    const DriveRig& rig;
+    std::optional<int> saved;
+    float power;
+  } cases[] = {{truck, {}, 30}, {truck, 1, 45}, {truck, 4, 40}, {tanker, {}, 30}, {tanker, 1, 30}};
+  std::map<std::string, double> unsaved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rig.name << " Truck " << c.saved.value_or(0));
+    DrivenTruck t(c.rig, Vec3(0), c.saved);
+    EXPECT_EQ(t.drive->enginePower, c.power);
+    t.driveOff();
+    const double to20 = t.g.runUntil([&] { return t.kmh() >= 20; }, 30);
+    ASSERT_GT(to20, 0);
+    if (!c.saved)
+      unsaved[c.rig.name] = to20;
+    else if (c.power > 30)
+      EXPECT_LT(to20, 0.9 * unsaved[c.rig.name]) << "no faster than with no saved truck";
+    else
+      EXPECT_EQ(to20, unsaved[c.rig.name]);
   }
 }
 
