@@ -35,7 +35,10 @@ void DriveScript_OilTAnker::update() {
   }
   readWheelSpeed();
   setEnginePitch();
-  if (busSpeed < 0) setMotorTorque(trailerWheelsCollider, power * kTrailerReverseShare);
+  // The trailer pushes while the truck rolls backwards, and lets go once it
+  // does not: a push left on from the last backward frame would drive the
+  // tanker on its own.
+  setMotorTorque(trailerWheelsCollider, busSpeed < 0 ? power * kTrailerReverseShare : 0);
 
   const float dt = Time::deltaTime();
   for (std::size_t i = 0; i < visibleWheels.size(); ++i) {

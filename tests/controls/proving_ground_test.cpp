@@ -997,6 +997,30 @@ void building(const DriveRig& rig, DriveFigures& f) {
   f.wallRestsAt = hullFront(*t.nose) - face;
 }
 
+// Backed up, then the forward pedal from the backward roll into a forward
+// one, then let go and braked to a stop: with the brake released the tanker stays where it is (the
+// trailer's backward push does not outlive the backward roll).
+TEST(DriveScriptTrucks, TheTankerRestsAfterBackingUp) {
+  const DriveRig& rig = kDriveRigs[2];
+  DrivenTruck t(rig);
+  t.g.run(0.5);
+  t.pedal(-1);
+  t.g.run(1.5);
+  t.pedal(1);
+  ASSERT_GT(t.g.runUntil([&] { return t.kmh() > 0.5f; }, 5), 0);
+  t.pedal(0);
+  t.drive->applyBreak();
+  t.g.run(3);
+  t.drive->releaseBreak();
+  t.g.run(1);
+  float fastest = 0;
+  for (double s = 0; s < 3; s += t.g.frameTime()) {
+    t.g.frame();
+    fastest = std::max(fastest, t.fastestBody());
+  }
+  EXPECT_LT(fastest, 0.001f) << "drives on its own";
+}
+
 TEST(DriveScriptTrucks, DriveOnTheScriptsOwnEnginePower) {
   for (const DriveRig& rig : kDriveRigs) {
     SCOPED_TRACE(rig.name);
@@ -1011,8 +1035,6 @@ TEST(DriveScriptTrucks, DriveOnTheScriptsOwnEnginePower) {
     EXPECT_LE(f.topSpeed, 70);
     EXPECT_GT(f.brakeDistance, 0);
     EXPECT_LE(f.brakeDistance, 25);
-    // At rest from the start: a trailer torque kept from backing up drives
-    // the tanker on with no input.
     if (rig.reverse == Reverse::None) {
       rest(rig, f);
       EXPECT_LT(f.restSpeed, 0.001f);
