@@ -260,7 +260,9 @@ TEST(ProvingGroundHuds, EveryShownControlTakesAPressAtItsCentre) {
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << o.path() << " is off screen";
         EXPECT_EQ(g.engine().ui().pressTarget(r.center()), &o) << o.path() << " is covered";
       });
-      if (vehicle != ProvingGroundManager::Tanker) EXPECT_GT(shown, 0);
+      if (vehicle != ProvingGroundManager::Tanker) {
+        EXPECT_GT(shown, 0);
+      }
     }
 }
 
@@ -783,8 +785,9 @@ TEST(ProvingGroundSteering, TankerCarAndDriveTruckSteerByTheControlsSetting) {
     g.frame();
     const std::string wheel =
         k.vehicle == ProvingGroundManager::Tanker ? "Vehicles/Tanker/Hud" : "Vehicles/CarTruck/Hud";
-    if (k.vehicle != ProvingGroundManager::DriveTruck)
+    if (k.vehicle != ProvingGroundManager::DriveTruck) {
       EXPECT_EQ(g.find(wheel)->getComponent<SteeringDial>()->enabled(), k.wheelOn);
+    }
     EXPECT_EQ(g.find("SteerArrows")->activeSelf(), k.arrowsShown);
 
     // A steer to the left, through the arrow or a tilt.

@@ -64,7 +64,9 @@ TEST_F(Queries, TheObjectsScaleAppliesToShapes) {
   for (const float x : {-0.9f, 2.9f, 3.1f, -1.1f}) {
     ASSERT_TRUE(Physics::raycast(Vec3(x, 20, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.gameObject() == go, x > -1 && x < 3) << x;
-    if (hit.gameObject() == go) EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
+    if (hit.gameObject() == go) {
+      EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
+    }
   }
 }
 
@@ -94,7 +96,9 @@ TEST_F(Queries, LayerMaskAndTheIgnoreRaycastLayer) {
     SCOPED_TRACE(c.mask);
     const bool got = Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit, kInfinity, c.mask);
     EXPECT_EQ(got, c.expected != nullptr);
-    if (got) EXPECT_EQ(hit.collider.get(), c.expected);
+    if (got) {
+      EXPECT_EQ(hit.collider.get(), c.expected);
+    }
   }
 }
 
