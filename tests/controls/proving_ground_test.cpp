@@ -39,6 +39,7 @@
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
+#include "support/truck_figures.h"
 
 namespace dc::test {
 namespace {
@@ -302,117 +303,6 @@ struct DrumTruck {
   void steer(float value) const { input->hookSteerAxis(value); }
 };
 
-struct Figures {
-  double timeTo30 = -1;      // s, full throttle from rest
-  float topSpeed = 0;        // km/h, the most in 60 s of full throttle
-  float brakeDistance = -1;  // m, the brake pedal from 40 km/h to a stop
-  float restSpeed = 1;       // m/s, 2 s after the scene starts with no input
-  float restJitter = 1;      // m/s, the most in the 3 s after that
-  float rampCreep = 1;       // m moved in 10 s on the ramp with the handbrake on
-  float lockTilt = 90;       // degrees from upright, the most at full lock from 30 km/h
-  float lockTurn = 0;        // degrees of heading turned in 8 s of that
-  float circle = 0;          // m across the path at full lock at walking pace
-  float wallRise = 1;        // m the truck rose driving into a building at 40 km/h
-  float wallOvershoot = 1;   // m the hull's front went past the building's face, the most
-  float wallRestsAt = 1;     // m past the face 3 s after the hit
-  float wallSpeed = 1;       // m/s, 3 s after hitting it
-};
-
-float tiltDegrees(const GameObject& g) { return glm::degrees(std::acos(std::clamp(g.up().y, -1.0f, 1.0f))); }
-float headingDegrees(const GameObject& g) {
-  const Vec3 f = g.forward();
-  return glm::degrees(std::atan2(f.x, f.z));
-}
-
-void accelerate(double fps, Figures& f) {
-  DrumTruck t(fps);
-  t.g.run(0.5);
-  t.pedal(1);
-  f.timeTo30 = t.g.runUntil([&] { return t.kmh() >= 30; }, 20);
-  for (double s = 0; s < 60; s += t.g.frameTime()) {
-    t.g.frame();
-    f.topSpeed = std::max(f.topSpeed, t.kmh());
-  }
-}
-
-void brake(double fps, Figures& f) {
-  DrumTruck t(fps);
-  t.g.run(0.5);
-  t.pedal(1);
-  if (t.g.runUntil([&] { return t.kmh() >= 40; }, 40) < 0) return;
-  const Vec3 from = t.position();
-  t.pedal(-1);
-  if (t.g.runUntil([&] { return t.speed() < 0.05f; }, 20) < 0) return;
-  t.pedal(0);
-  f.brakeDistance = glm::length(Vec2(t.position().x - from.x, t.position().z - from.z));
-}
-
-void rest(double fps, Figures& f) {
-  DrumTruck t(fps);
-  t.g.run(2);
-  f.restSpeed = glm::length(t.body->velocity());
-  f.restJitter = 0;
-  for (double s = 0; s < 3; s += t.g.frameTime()) {
-    t.g.frame();
-    f.restJitter = std::max(f.restJitter, glm::length(t.body->velocity()));
-  }
-}
-
-// Parked facing up the ramp of the scene, on its surface.
-void ramp(double fps, Figures& f) {
-  DrumTruck t(fps);
-  const GameObject* r = t.g.find("World/Ramp");
-  const float halfThickness = r->getComponent<BoxCollider>()->size().y / 2;
-  const Vec3 up = r->up();
-  t.place(r->position() + up * (halfThickness + t.rideHeight()), r->rotation());
-  t.input->ApplyHandbrakes(1);
-  t.g.run(1);
-  const Vec3 from = t.position();
-  t.g.run(10);
-  f.rampCreep = glm::length(t.position() - from);
-}
-
-void fullLock(double fps, Figures& f) {
-  DrumTruck t(fps);
-  t.g.run(0.5);
-  t.pedal(1);
-  if (t.g.runUntil([&] { return t.kmh() >= 30; }, 30) < 0) return;
-  t.pedal(0);
-  t.steer(-1);
-  f.lockTilt = 0;
-  float turned = 0, last = headingDegrees(*t.truck);
-  for (double s = 0; s < 8; s += t.g.frameTime()) {
-    t.g.frame();
-    f.lockTilt = std::max(f.lockTilt, tiltDegrees(*t.truck));
-    const float now = headingDegrees(*t.truck);
-    float d = now - last;
-    d -= 360 * std::round(d / 360);
-    turned += d;
-    last = now;
-  }
-  f.lockTurn = std::abs(turned);
-}
-
-void turningCircle(double fps, Figures& f) {
-  DrumTruck t(fps);
-  t.steer(-1);
-  // Walking pace, about 5 km/h, held with the pedal.
-  const auto hold = [&] { t.pedal(std::clamp((1.4f - t.speed()) * 2, 0.0f, 1.0f)); };
-  for (double s = 0; s < 8; s += t.g.frameTime()) {
-    hold();
-    t.g.frame();
-  }
-  Vec2 lo(1e9f), hi(-1e9f);
-  for (double s = 0; s < 45; s += t.g.frameTime()) {
-    hold();
-    t.g.frame();
-    const Vec2 p(t.position().x, t.position().z);
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  f.circle = std::max(hi.x - lo.x, hi.y - lo.y);
-}
-
 // The furthest forward a corner of the hull's front face reaches (world z).
 float hullFront(const BoxCollider& hull) {
   const Vec3 half = hull.size() / 2.0f;
@@ -423,104 +313,57 @@ float hullFront(const BoxCollider& hull) {
   return front;
 }
 
-// Up to 40 km/h on the building lane, then held there with the pedal until
-// the truck is stopped by the building.
-void building(double fps, Figures& f) {
-  DrumTruck t(fps, Vec3(-40, 0, 0));
-  const GameObject* block = t.g.find("World/Buildings/Block1");
-  const float face = block->position().z - block->getComponent<BoxCollider>()->size().z / 2;
-  const auto& hull = *t.truck->findChild("Hull")->getComponent<BoxCollider>();
-  t.g.run(0.5);
-  const float y0 = t.position().y;
-  const auto hold = [&] { t.pedal(std::clamp((40 - t.kmh()) / 4, 0.0f, 1.0f)); };
-  t.pedal(1);
-  if (t.g.runUntil([&] { return t.kmh() >= 40; }, 30) < 0) return;
-  const double reached = t.g.runUntil(
-      [&] {
-        hold();
-        return hullFront(hull) > face - 0.5f;
-      },
-      30);
-  if (reached < 0) return;
-  EXPECT_GT(t.kmh(), 36) << "slower than 40 km/h at the building";
-  f.wallRise = f.wallOvershoot = -1e9f;
-  for (double s = 0; s < 3; s += t.g.frameTime()) {
-    hold();
-    t.g.frame();
-    f.wallRise = std::max(f.wallRise, t.position().y - y0);
-    f.wallOvershoot = std::max(f.wallOvershoot, hullFront(hull) - face);
+// The drum truck on the proving ground's own sites: the lane at the origin,
+// the scene's ramp, and the building lane up to Block1. Its nose is the
+// furthest of the hull's front corners, so a truck pitched or turned against
+// the building is still measured at the part that touches it.
+class DrumTruckDriver final : public TruckDriver {
+ public:
+  DrumTruckDriver(double fps, TruckSite site) : t_(fps, site == TruckSite::Building ? Vec3(-40, 0, 0) : Vec3(0)) {
+    hull_ = t_.truck->findChild("Hull")->getComponent<BoxCollider>();
+    const GameObject* block = t_.g.find("World/Buildings/Block1");
+    face_ = block->position().z - block->getComponent<BoxCollider>()->size().z / 2;
+    if (site == TruckSite::Ramp) {
+      const GameObject* r = t_.g.find("World/Ramp");
+      const float halfThickness = r->getComponent<BoxCollider>()->size().y / 2;
+      t_.place(r->position() + r->up() * (halfThickness + t_.rideHeight()), r->rotation());
+    }
   }
-  f.wallSpeed = glm::length(t.body->velocity());
-  f.wallRestsAt = hullFront(hull) - face;
-}
 
-const Figures& figuresAt(double fps) {
-  static std::map<double, Figures> done;
-  auto [it, fresh] = done.try_emplace(fps);
-  if (fresh) {
-    Figures& f = it->second;
-    accelerate(fps, f);
-    brake(fps, f);
-    rest(fps, f);
-    ramp(fps, f);
-    fullLock(fps, f);
-    turningCircle(fps, f);
-    building(fps, f);
+  double frameTime() const override { return t_.g.frameTime(); }
+  void frame() override { t_.g.frame(); }
+  // One pedal axis: forward positive, the brake negative.
+  void drive(const TruckControls& c) override {
+    t_.pedal(c.throttle - c.brake);
+    t_.steer(c.steer);
+    t_.input->ApplyHandbrakes(c.handbrake);
   }
-  return it->second;
-}
+  const Rigidbody& body() const override { return *t_.body; }
+  float speed() const override { return t_.speed(); }
+  float nose() const override { return hullFront(*hull_); }
+  float buildingFace() const override { return face_; }
 
-constexpr double kFrameRates[] = {30, 60, 144};
+ private:
+  DrumTruck t_;
+  const BoxCollider* hull_;
+  float face_;
+};
+
+// Unlike the rig, held on the ramp by the handbrake, as a player parks it.
+FigureBook& drumTruckFigures() {
+  static FigureBook book([](double fps, TruckSite site) { return std::make_unique<DrumTruckDriver>(fps, site); },
+                         RampHold::Handbrake);
+  return book;
+}
 
 class DrumTruckFigures : public ::testing::TestWithParam<double> {};
 
-TEST_P(DrumTruckFigures, HoldAtThisFrameRate) {
-  const Figures& f = figuresAt(GetParam());
-  EXPECT_GE(f.timeTo30, 3);
-  EXPECT_LE(f.timeTo30, 8);
-  EXPECT_GE(f.topSpeed, 50);
-  EXPECT_LE(f.topSpeed, 80);
-  EXPECT_GT(f.brakeDistance, 0);
-  EXPECT_LE(f.brakeDistance, 25);
-  EXPECT_LT(f.restSpeed, 0.01f);
-  EXPECT_LT(f.restJitter, 0.001f);
-  EXPECT_LT(f.rampCreep, 0.01f);
-  EXPECT_LT(f.lockTilt, 15) << "rolls over at full lock";
-  EXPECT_GT(f.lockTurn, 90) << "does not turn at full lock";
-  EXPECT_GE(f.circle, 8);
-  EXPECT_LE(f.circle, 16);
-  EXPECT_LT(f.wallRise, 0.5f);
-  // Contacts are found once a step: the hull may dip into the wall by up to
-  // one step's travel (0.22 m at 40 km/h) before it is pushed back out.
-  EXPECT_LT(f.wallOvershoot, 0.25f) << "went into the building";
-  EXPECT_LT(f.wallRestsAt, 0.05f) << "stays in the building";
-  EXPECT_LT(f.wallSpeed, 0.5f) << "did not stop at the building";
-}
+TEST_P(DrumTruckFigures, HoldAtThisFrameRate) { expectTruckFigures(drumTruckFigures().at(GetParam())); }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, DrumTruckFigures, ::testing::ValuesIn(kFrameRates),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
+INSTANTIATE_TEST_SUITE_P(FrameRates, DrumTruckFigures, ::testing::ValuesIn(kFigureFrameRates), frameRateName);
 
 TEST(DrumTruckFiguresAcrossFrameRates, AgreeWithinFivePercent) {
-  struct Figure {
-    const char* name;
-    double (*read)(const Figures&);
-  } figures[] = {
-      {"time to 30 km/h", [](const Figures& f) { return f.timeTo30; }},
-      {"top speed", [](const Figures& f) { return double(f.topSpeed); }},
-      {"braking distance", [](const Figures& f) { return double(f.brakeDistance); }},
-      {"turn at full lock", [](const Figures& f) { return double(f.lockTurn); }},
-      {"turning circle", [](const Figures& f) { return double(f.circle); }},
-  };
-  for (const auto& fig : figures) {
-    double lo = 1e9, hi = -1e9;
-    for (double fps : kFrameRates) {
-      const double v = fig.read(figuresAt(fps));
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
-    EXPECT_GT(lo, 0) << fig.name;
-    EXPECT_LE(hi - lo, 0.05 * hi) << fig.name << ": " << lo << " .. " << hi;
-  }
+  expectFiguresAgreeAcrossFrameRates(drumTruckFigures());
 }
 
 // ---- the helicopter ---------------------------------------------------------------------------
@@ -657,7 +500,7 @@ TEST(Helicopter, FiguresAgreeAcrossFrameRates) {
     double run = 0;
   };
   std::vector<Figures> all;
-  for (double fps : kFrameRates) {
+  for (double fps : kFigureFrameRates) {
     SCOPED_TRACE(fps);
     Heli h(ids::controls::Steering, fps);
     Figures f;
