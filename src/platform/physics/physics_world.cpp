@@ -44,6 +44,11 @@ constexpr int kLayers = 32;
 WheelSystemFactory g_wheelFactory = nullptr;
 
 bool finitePose(const Vec3& p, const Quat& q) { return bt::finite(p) && bt::finite(q); }
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finiteFrame(const btTransform& t) {
+  const btMatrix3x3& r = t.getBasis();
+  return finite(t.getOrigin()) && finite(r[0]) && finite(r[1]) && finite(r[2]);
+}
 
 bool isIdentity(const btTransform& t) {
   constexpr btScalar kEpsilon = 1e-6f;
@@ -70,12 +75,14 @@ struct BodySlot {
   Vec3 seenPosition{0};                // object pose the world last wrote or saw
   Quat seenRotation{1, 0, 0, 0};
   Vec3 stepVelocity{0}, stepAngular{0}, stepCenter{0};  // at the start of the step, for contacts
+  btTransform stepFrame = btTransform::getIdentity();   // at the start of the step, for keepFinite
   int layer = 0;
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
   bool direct = false;   // the body's shape is its one child's, not the compound
   bool badPose = false;  // a non-finite pose was refused and logged
+  bool badStep = false;  // a step left it non-finite: put back, logged once
   bool live = false;
 };
 
@@ -605,13 +612,35 @@ struct PhysicsWorld::Impl {
       b.stepVelocity = bt::vec(b.body->getLinearVelocity());
       b.stepAngular = bt::vec(b.body->getAngularVelocity());
       b.stepCenter = bt::vec(b.body->getWorldTransform().getOrigin());
+      b.stepFrame = b.body->getWorldTransform();
     }
+  }
+
+  // A body that a step left with a state that is not a number or infinite
+  // (extreme masses, sizes, speeds or offsets overflow inside Bullet) goes
+  // back where the step found it, at rest (to the world's origin if even that
+  // was not finite), with one line the first time.
+  void keepFinite(BodySlot& b) {
+    btRigidBody& body = *b.body;
+    const btTransform& t = body.getWorldTransform();
+    if (finiteFrame(t) && finite(body.getLinearVelocity()) && finite(body.getAngularVelocity())) return;
+    if (!b.badStep)
+      Log::write("Rigidbody: non-finite state after a step on " + where(rigidbody(b)) + ", put back at rest");
+    b.badStep = true;
+    const btTransform back = finiteFrame(b.stepFrame) ? b.stepFrame : btTransform::getIdentity();
+    body.setWorldTransform(back);
+    body.setInterpolationWorldTransform(back);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
+    world.updateSingleAabb(&body);
   }
 
   // Dynamic bodies write their pose to their objects.
   void writeBack() {
     for (BodySlot& b : bodies) {
       if (!b.live || b.kinematic) continue;
+      keepFinite(b);
       const btTransform& t = b.body->getWorldTransform();
       const Quat q = bt::quat(t.getRotation());
       const Vec3 p = bt::vec(t.getOrigin()) - q * (b.com * b.scale);
