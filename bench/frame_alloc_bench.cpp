@@ -54,7 +54,7 @@ void BM_SceneFileLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.get());
   }
 }
-BENCHMARK(BM_SceneFileLoad)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFileLoad)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
