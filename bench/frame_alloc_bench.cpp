@@ -1,30 +1,12 @@
 // Heap allocations in steady-state frames of the front-end scenes, and the
-// load time of every scene file. Allocations are counted by replacing the
-// global operator new in this program.
+// load time of every scene file. Allocations are counted by the replaced
+// global operator new (alloc_counter.h).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_counter.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,10 +27,10 @@ void steadyFrames(benchmark::State& state, const char* scene, double warmup) {
     return;
   }
   for (int i = 0; i < static_cast<int>(warmup * 60); ++i) engine.step(1.0 / 60);
-  const long long before = g_allocs.load();
+  const long long before = dc::bench::allocationCount();
   for (auto _ : state) engine.step(1.0 / 60);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(dc::bench::allocationCount() - before) / static_cast<double>(state.iterations());
   dc::Log::setCapture(true);
 }
 
@@ -72,7 +54,7 @@ void BM_SceneFileLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.get());
   }
 }
-BENCHMARK(BM_SceneFileLoad)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFileLoad)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

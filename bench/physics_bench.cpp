@@ -1,37 +1,21 @@
 // One fixed physics step of 30 boxes resting on a ground box: through the
 // runtime's physics world (components, pose sync, contact events) and in a
 // bare Bullet world of the same bodies, in the same run. The runtime's
-// allocations per step are counted by replacing the global operator new in
-// this program (Bullet's own allocator is not counted).
+// allocations per step are counted by the replaced global operator new
+// (alloc_counter.h; Bullet's own allocator is not counted).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
+#include "bare_bullet.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,10 +42,10 @@ void BM_RuntimeWorldStep(benchmark::State& state) {
   }
   dc::PhysicsWorld& world = engine.physics();
   for (int i = 0; i < kSettleSteps; ++i) world.step(kStep);
-  const long long before = g_allocs.load();
+  const long long before = dc::bench::allocationCount();
   for (auto _ : state) world.step(kStep);
   state.counters["allocs_per_step"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(dc::bench::allocationCount() - before) / static_cast<double>(state.iterations());
   state.counters["pairs"] = world.contactPairCount();
   dc::Log::setCapture(true);
 }
@@ -69,16 +53,8 @@ BENCHMARK(BM_RuntimeWorldStep)->Unit(benchmark::kMicrosecond);
 
 // The same scene in Bullet alone, set up as the runtime sets up its world.
 void BM_BareBulletStep(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  world.getSolverInfo().m_numIterations = 10;
-  world.getSolverInfo().m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
-  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
-  world.setForceUpdateAllAabbs(false);
+  dc::bench::BareBulletWorld bare;
+  btDiscreteDynamicsWorld& world = bare.world();
 
   btBoxShape groundShape(btVector3(50, 0.5f, 50));
   btCollisionObject groundObject;
@@ -98,8 +74,8 @@ void BM_BareBulletStep(benchmark::State& state) {
     bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(bodies.back().get());
   }
-  for (int i = 0; i < kSettleSteps; ++i) world.stepSimulation(kStep, 0, kStep);
-  for (auto _ : state) world.stepSimulation(kStep, 0, kStep);
+  for (int i = 0; i < kSettleSteps; ++i) bare.step(kStep);
+  for (auto _ : state) bare.step(kStep);
   for (auto& b : bodies) world.removeRigidBody(b.get());
   world.removeCollisionObject(&groundObject);
 }

@@ -2,19 +2,17 @@
 // through the runtime (vehicle controllers, our wheels, the physics world)
 // and, in the same run, a bare Bullet world of 30 btRaycastVehicles with the
 // same bodies and the same driving. The runtime's allocations per step are
-// counted by replacing the global operator new in this program (Bullet's own
+// counted by the replaced global operator new (alloc_counter.h; Bullet's own
 // allocator is not counted); steady driving should allocate nothing.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
+#include "bare_bullet.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -22,21 +20,6 @@
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/vehicles/vehicle_controller.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,13 +91,13 @@ void BM_RigTrucksStep(benchmark::State& state) {
     drive();
     engine.step(kStep);
   }
-  const long long before = g_allocs.load();
+  const long long before = dc::bench::allocationCount();
   for (auto _ : state) {
     drive();
     engine.step(kStep);
   }
   state.counters["allocs_per_step"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(dc::bench::allocationCount() - before) / static_cast<double>(state.iterations());
   float speed = 0;
   for (const dc::VehicleController* vc : trucks) speed += vc->speed() / kTrucks;
   state.counters["mean_speed"] = speed;
@@ -125,86 +108,32 @@ BENCHMARK(BM_RigTrucksStep)->Unit(benchmark::kMicrosecond);
 // The same trucks as Bullet's raycast vehicles, set up as the runtime sets up
 // its world.
 void BM_BareBulletRaycastVehiclesStep(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  world.getSolverInfo().m_numIterations = 10;
-  world.getSolverInfo().m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
-  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
-  world.setForceUpdateAllAabbs(false);
-
-  // A static rigid body, not a bare collision object: Bullet's vehicle
-  // raycaster sees only rigid bodies as ground.
-  btBoxShape groundShape(btVector3(200, 0.5f, 200));
-  btRigidBody::btRigidBodyConstructionInfo groundInfo(0, nullptr, &groundShape);
-  groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
-  btRigidBody ground(groundInfo);
-  world.addRigidBody(&ground);
-
-  // The hull placed about the centre of mass, as the runtime's compound does.
-  btBoxShape hullShape(btVector3(kHull.x / 2, kHull.y / 2, kHull.z / 2));
-  btCompoundShape chassis;
-  const dc::Vec3 offset = kHullCenter - kCenterOfMass;
-  chassis.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(offset.x, offset.y, offset.z)), &hullShape);
-  btVector3 inertia;
-  chassis.calculateLocalInertia(kMass, inertia);
-
-  btDefaultVehicleRaycaster raycaster(&world);
-  btRaycastVehicle::btVehicleTuning tuning;
-  // Bullet's spring is per unit of chassis mass and rests at its natural
-  // length: this one sits at half travel under a quarter of the truck.
-  tuning.m_suspensionStiffness = 9.81f / 4 / (kTravel * 0.5f);
-  tuning.m_suspensionDamping = 2;
-  tuning.m_suspensionCompression = 2;
-  tuning.m_frictionSlip = 1;
-  tuning.m_maxSuspensionForce = 1e5f;
-  tuning.m_maxSuspensionTravelCm = kTravel * 100;
-
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+  dc::bench::BareBulletWorld world;
+  world.addGroundBox(btVector3(200, 0.5f, 200), btVector3(0, -0.5f, 0));
+  dc::bench::TruckSpec spec;
+  spec.mass = kMass;
+  spec.hull = {{btVector3(kHull.x, kHull.y, kHull.z), btVector3(kHullCenter.x, kHullCenter.y, kHullCenter.z)}};
+  spec.centerOfMass = btVector3(kCenterOfMass.x, kCenterOfMass.y, kCenterOfMass.z);
+  spec.wheelRadius = kWheelRadius;
+  spec.suspensionTravel = kTravel;
+  spec.mounts = {btVector3(-kHalfTrack, 0, kHalfBase), btVector3(kHalfTrack, 0, kHalfBase),
+                 btVector3(-kHalfTrack, 0, -kHalfBase), btVector3(kHalfTrack, 0, -kHalfBase)};
+  spec.motorTorque = 2000;
+  dc::bench::BareRaycastTrucks trucks(world, spec);
   for (int i = 0; i < kTrucks; ++i) {
-    btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &chassis, inertia);
-    const dc::Vec3 p = truckPlace(i) + kCenterOfMass;
-    info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    btRigidBody& body = *bodies.back();
-    body.forceActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(&body);
-    vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &body, &raycaster));
-    btRaycastVehicle& v = *vehicles.back();
-    v.setCoordinateSystem(0, 1, 2);
-    for (int w = 0; w < 4; ++w) {
-      const btVector3 mount(w % 2 ? kHalfTrack : -kHalfTrack, -kCenterOfMass.y, w < 2 ? kHalfBase : -kHalfBase);
-      v.addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kWheelRadius, tuning, w < 2);
-    }
-    world.addAction(&v);
+    const dc::Vec3 p = truckPlace(i);
+    trucks.add(btVector3(p.x, p.y, p.z));
   }
-  const auto drive = [&] {
-    for (auto& v : vehicles) {
-      const float throttle = cruiseThrottle(v->getCurrentSpeedKmHour() / 3.6f);
-      v->setSteeringValue(btRadians(kSteerDegrees), 0);
-      v->setSteeringValue(btRadians(kSteerDegrees), 1);
-      v->applyEngineForce(throttle * 2000 / kWheelRadius, 2);
-      v->applyEngineForce(throttle * 2000 / kWheelRadius, 3);
-    }
-  };
+  const auto drive = [&] { trucks.drive(btRadians(kSteerDegrees), cruiseThrottle); };
   for (int i = 0; i < kSettleSteps; ++i) {
     drive();
-    world.stepSimulation(kStep, 0, kStep);
+    world.step(kStep);
   }
   for (auto _ : state) {
     drive();
-    world.stepSimulation(kStep, 0, kStep);
+    world.step(kStep);
   }
-  float speed = 0;
-  for (const auto& v : vehicles) speed += v->getCurrentSpeedKmHour() / 3.6f / kTrucks;
-  state.counters["mean_speed"] = speed;
-  for (auto& v : vehicles) world.removeAction(v.get());
-  for (auto& b : bodies) world.removeRigidBody(b.get());
-  world.removeRigidBody(&ground);
+  state.counters["mean_speed"] = trucks.meanSpeed();
 }
 BENCHMARK(BM_BareBulletRaycastVehiclesStep)->Unit(benchmark::kMicrosecond);
 

@@ -60,6 +60,8 @@ Json extremeScalar(Rng& rng) {
                                 9223372036854775807ll,
                                 18446744073709551615ull,
                                 3.4028235e38,
+                                -3.4028235e38,
+                                1.4e-45,  // the smallest float
                                 1e39,
                                 -1e39,
                                 1e308,

@@ -263,13 +263,36 @@ void PhysicsWorld::Impl::recordStepStart() {
     b.stepVelocity = bt::vec(b.body->getLinearVelocity());
     b.stepAngular = bt::vec(b.body->getAngularVelocity());
     b.stepCenter = bt::vec(b.body->getWorldTransform().getOrigin());
+    b.stepFrame = b.body->getWorldTransform();
   }
+}
+
+// A body that a step left with a state that is not a number or infinite
+// (extreme masses, sizes, speeds or offsets overflow inside Bullet) goes
+// back where the step found it, at rest (to the world's origin if even that
+// was not finite), with one line the first time.
+void PhysicsWorld::Impl::keepFinite(BodySlot& b) {
+  btRigidBody& body = *b.body;
+  const btTransform& t = body.getWorldTransform();
+  if (finiteFrame(t) && finite(body.getLinearVelocity()) && finite(body.getAngularVelocity())) return;
+  if (!b.badStep)
+    Log::write("Rigidbody: non-finite state after a step on " + rigidbody(b).gameObject().path() +
+               ", put back at rest");
+  b.badStep = true;
+  const btTransform back = finiteFrame(b.stepFrame) ? b.stepFrame : btTransform::getIdentity();
+  body.setWorldTransform(back);
+  body.setInterpolationWorldTransform(back);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  world.updateSingleAabb(&body);
 }
 
 // Dynamic bodies write their pose to their objects.
 void PhysicsWorld::Impl::writeBack() {
   for (BodySlot& b : bodies) {
     if (!b.live || b.kinematic) continue;
+    keepFinite(b);
     const btTransform& t = b.body->getWorldTransform();
     const Quat q = bt::quat(t.getRotation());
     const Vec3 p = bt::vec(t.getOrigin()) - q * (b.com * b.scale);

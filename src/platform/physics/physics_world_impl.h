@@ -47,6 +47,11 @@ constexpr int kSolverIterations = 10;
 constexpr int kLayers = 32;
 
 inline bool finitePose(const Vec3& p, const Quat& q) { return bt::finite(p) && bt::finite(q); }
+inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+inline bool finiteFrame(const btTransform& t) {
+  const btMatrix3x3& r = t.getBasis();
+  return finite(t.getOrigin()) && finite(r[0]) && finite(r[1]) && finite(r[2]);
+}
 
 // ---- slots ---------------------------------------------------------------------
 
@@ -61,12 +66,14 @@ struct BodySlot {
   Vec3 seenPosition{0};                // object pose the world last wrote or saw
   Quat seenRotation{1, 0, 0, 0};
   Vec3 stepVelocity{0}, stepAngular{0}, stepCenter{0};  // at the start of the step, for contacts
+  btTransform stepFrame = btTransform::getIdentity();   // at the start of the step, for keepFinite
   int layer = 0;
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
   bool direct = false;   // the body's shape is its one child's, not the compound
   bool badPose = false;  // a non-finite pose was refused and logged
+  bool badStep = false;  // a step left it non-finite: put back, logged once
   bool live = false;
 };
 
@@ -232,6 +239,7 @@ struct PhysicsWorld::Impl {
   void pushPoses();
   void recordStepStart();
   void writeBack();
+  void keepFinite(BodySlot& b);
   void teleport(Rigidbody& rb, const Vec3& position, const Quat& rotation);
   void applyForce(Rigidbody& rb, const Vec3& f, ForceMode mode);
   void applyTorque(Rigidbody& rb, const Vec3& t, ForceMode mode);
