@@ -79,8 +79,9 @@ TEST_F(CarControllerTest, ShiftsUpUnderFullThrottleAndDownAsItSlows) {
     ASSERT_LE(cc.engineRpm(), cc.shiftUpRpm * 1.1f) << "held a gear past the shift point";
     // The reading is from the fixed step's start, the wheels have run one step
     // since: away from a shift, that is the same rpm.
-    if (steady > 2 && cc.engineRpm() > cc.idleRpm)
+    if (steady > 2 && cc.engineRpm() > cc.idleRpm) {
       ASSERT_NEAR(cc.engineRpm(), car.rpmFromWheels(), 50 + 0.02f * cc.engineRpm()) << "gear " << gear;
+    }
   }
   EXPECT_GE(top, 3);
   EXPECT_NEAR(cc.speed(), std::abs(cc.signedSpeed()) * 3.6f, 1e-3f);
