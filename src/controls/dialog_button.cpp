@@ -16,11 +16,8 @@ namespace dc {
 namespace {
 constexpr std::string_view kHudCameraTag = "HUDCamera";
 
-// Phones and tablets follow the touches; every other platform the left mouse button.
-bool onDevice() {
-  const std::string p = Application::platform();
-  return p == "Android" || p == "IPhonePlayer";
-}
+// Android follows the touches; every other platform the left mouse button.
+bool onDevice() { return Application::platform() == "Android"; }
 
 void raise(DialogButton::ClickEvent& e, GameObject& button) {
   if (e.size() > 0) e.invoke(&button);
