@@ -18,12 +18,15 @@ class Recorder : public Component {
   bool stays = false;             // note stay events too
   bool disableOnTrigger = false;  // disable this object's collider in its first trigger enter
   bool destroyOnEnter = false;    // destroy this object in its first enter
+  bool disableOnEnter = false;    // disable this object's collider in its first collision enter
+  bool disableOther = false;      // disable the collider it meets in its first trigger enter
   Collision last;
 
   void onCollisionEnter(const Collision& c) override {
     last = c;
     note("enter", c.gameObject->name());
     if (destroyOnEnter) GameObject::destroy(&gameObject());
+    if (disableOnEnter) getComponent<Collider>()->setEnabled(false);
   }
   void onCollisionStay(const Collision& c) override {
     if (stays) note("stay", c.gameObject->name());
@@ -32,6 +35,7 @@ class Recorder : public Component {
   void onTriggerEnter(Collider& other) override {
     note("trigger-enter", other.gameObject().name());
     if (disableOnTrigger) getComponent<Collider>()->setEnabled(false);
+    if (disableOther) other.setEnabled(false);
     if (destroyOnEnter) GameObject::destroy(&gameObject());
   }
   void onTriggerStay(Collider& other) override {
@@ -162,6 +166,48 @@ TEST_F(Contacts, LeavingTheWorldDropsPairsWithoutExit) {
     GameObject::destroy(&g->gameObject());
     fixedStep();
   }
+}
+
+// A handler may take either collider of the pair out of the world while the
+// pair is being raised: the other side then hears nothing of it, and nothing
+// reads the emptied slot.
+TEST_F(Contacts, AHandlerThatDisablesEitherColliderEndsThePair) {
+  {
+    SCOPED_TRACE("a trigger disables the collider it met");
+    Recorder* gate = record(box("Gate", Vec3(0, 1, 0), Vec3(4, 1, 4), true));
+    gate->disableOther = true;
+    record(crate("Crate", Vec3(0, 3, 0)));
+    steps(120);
+    EXPECT_EQ(g_events, (Events{"Gate trigger-enter Crate"}));
+  }
+  g_events.clear();
+  {
+    SCOPED_TRACE("the first side of a collision disables itself");
+    BoxCollider* g = ground();
+    record(g)->disableOnEnter = true;
+    record(crate("Box", Vec3(20, 0.5f, 0)));
+    fixedStep();
+    EXPECT_EQ(g_events, (Events{"Ground enter Box"}));
+  }
+}
+
+// Disabled and enabled again between two steps, a collider's old pairs are
+// gone: the pair enters again rather than staying.
+TEST_F(Contacts, OffAndOnBetweenStepsEntersAgain) {
+  record(ground());
+  Rigidbody* rb = crate("Crate", Vec3(0, 0.5f, 0));
+  Recorder* r = record(rb);
+  r->stays = true;
+  fixedStep();
+  ASSERT_EQ(count("Crate enter Ground"), 1);
+  BoxCollider* box = rb->getComponent<BoxCollider>();
+  box->setEnabled(false);
+  box->setEnabled(true);
+  g_events.clear();
+  fixedStep();
+  EXPECT_EQ(count("Crate enter Ground"), 1);
+  EXPECT_EQ(count("Crate stay Ground"), 0);
+  EXPECT_EQ(count("Crate exit Ground"), 0);
 }
 
 TEST_F(Contacts, AnObjectDestroyedMidDispatchHearsNothingMore) {

@@ -5,7 +5,7 @@
 namespace dc {
 
 void BoxCollider::setSize(const Vec3& s) {
-  if (s == size_) return;
+  if (s == size_ || !acceptShapeValue("size", s)) return;
   size_ = s;
   shapeChanged();
 }

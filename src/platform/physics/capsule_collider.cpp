@@ -5,13 +5,13 @@
 namespace dc {
 
 void CapsuleCollider::setRadius(float r) {
-  if (r == radius_) return;
+  if (r == radius_ || !acceptShapeValue("radius", r)) return;
   radius_ = r;
   shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float h) {
-  if (h == height_) return;
+  if (h == height_ || !acceptShapeValue("height", h)) return;
   height_ = h;
   shapeChanged();
 }

@@ -1,8 +1,12 @@
 #include "platform/physics/collider.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/registration.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/log.h"
 
 namespace dc {
 
@@ -18,8 +22,18 @@ void Collider::setIsTrigger(bool on) {
   shapeChanged();
 }
 
+bool Collider::acceptShapeValue(const char* what, float v) const {
+  if (std::isfinite(v)) return true;
+  Log::write(className() + ": non-finite " + what + " refused on " + gameObject().path());
+  return false;
+}
+
+bool Collider::acceptShapeValue(const char* what, const Vec3& v) const {
+  return acceptShapeValue(what, v.x) && acceptShapeValue(what, v.y) && acceptShapeValue(what, v.z);
+}
+
 void Collider::setCenter(const Vec3& c) {
-  if (c == center_) return;
+  if (c == center_ || !acceptShapeValue("center", c)) return;
   center_ = c;
   shapeChanged();
 }

@@ -39,6 +39,10 @@ class Collider : public Component {
   Collider();
   // A subclass calls this when its shape's size changes.
   void shapeChanged();
+  // False, with one log line, for a value that is not finite: the shape
+  // keeps its last good value.
+  bool acceptShapeValue(const char* what, float v) const;
+  bool acceptShapeValue(const char* what, const Vec3& v) const;
 
  private:
   friend class PhysicsWorld;

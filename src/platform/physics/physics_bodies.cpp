@@ -140,6 +140,11 @@ void PhysicsWorld::Impl::setKinematic(BodySlot& b, bool on) {
   body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
   body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
   applyGroups(b);
+  // The broadphase tests pairs again only when a box leaves its fattened
+  // leaf: without a refresh, pairs the new groups allow (a body back to
+  // dynamic on the ground) would come back only after it sank into it.
+  // Frozen, it keeps the pairs it had.
+  if (!on && body.getBroadphaseHandle()) world.refreshBroadphaseProxy(&body);
 }
 
 // ---- centre of mass and compound

@@ -13,7 +13,11 @@ using namespace physics_detail;
 void PhysicsWorld::Impl::addCollider(Collider& c) {
   const std::int32_t s = allocate(colliders, freeColliders);
   ColliderSlot& slot = colliders[s];
+  // A reused slot keeps counting its incarnations, so pairs of whatever held
+  // it before (the same collider, disabled and enabled again) stay dead.
+  const std::uint32_t incarnation = slot.incarnation + 1;
   slot = ColliderSlot{};
+  slot.incarnation = incarnation;
   slot.collider = &c;
   slot.serial = c.serial();
   slot.layer = c.gameObject().layer();
@@ -27,7 +31,9 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
   const std::int32_t s = c.slot_;
   if (s < 0) return;
   detach(s, true);
+  const std::uint32_t incarnation = colliders[s].incarnation + 1;
   colliders[s] = ColliderSlot{};
+  colliders[s].incarnation = incarnation;
   freeColliders.push_back(s);
   c.slot_ = -1;
 }

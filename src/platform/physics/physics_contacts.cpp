@@ -90,6 +90,9 @@ Vec3 PhysicsWorld::Impl::velocityAt(std::int32_t collider, const Vec3& point) co
 // Raises one phase of a pair on one side: the components of the collider's
 // object, then those of its body's object.
 void PhysicsWorld::Impl::raise(Phase phase, const Contact& c, bool sideA) {
+  // A handler on the first side (or of an earlier pair) may have taken
+  // either collider out of the world: its slot no longer names it.
+  if (!valid(c)) return;
   const std::int32_t self = sideA ? c.a : c.b, other = sideA ? c.b : c.a;
   Collision col;
   if (!c.trigger) {

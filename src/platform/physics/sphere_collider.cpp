@@ -5,7 +5,7 @@
 namespace dc {
 
 void SphereCollider::setRadius(float r) {
-  if (r == radius_) return;
+  if (r == radius_ || !acceptShapeValue("radius", r)) return;
   radius_ = r;
   shapeChanged();
 }

@@ -257,8 +257,8 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     w.biasS = -kAnchorBias * glm::dot(w.point - w.anchorSide, w.side) / dt;
     w.biasF = braked ? -kAnchorBias * glm::dot(w.point - w.anchorForward, w.fwd) / dt : 0;
     w.gammaF = w.gammaS = 0;
-    w.maxP = w.normalImpulse * peak(c.forwardFriction);
-    w.maxS = w.normalImpulse * peak(c.sidewaysFriction);
+    w.maxP = w.normalImpulse * std::max(peak(c.forwardFriction), 0.0f);
+    w.maxS = w.normalImpulse * std::max(peak(c.sidewaysFriction), 0.0f);
   } else {
     w.holdSide = w.holdForward = false;
     w.biasF = w.biasS = 0;
@@ -269,8 +269,9 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     // wheel had at the end of the last step.
     const WheelFrictionCurve& fc = c.forwardFriction;
     const WheelFrictionCurve& sc = c.sidewaysFriction;
-    w.maxP = w.normalImpulse * fc.evaluate(std::max(std::abs(w.forwardSlip), fc.extremumSlip));
-    w.maxS = w.normalImpulse * sc.evaluate(std::max(std::abs(w.sidewaysSlip), sc.extremumSlip));
+    // A curve a scene set below zero gives no grip (never a negative bound).
+    w.maxP = w.normalImpulse * std::max(fc.evaluate(std::max(std::abs(w.forwardSlip), fc.extremumSlip)), 0.0f);
+    w.maxS = w.normalImpulse * std::max(sc.evaluate(std::max(std::abs(w.sidewaysSlip), sc.extremumSlip)), 0.0f);
   }
 }
 
