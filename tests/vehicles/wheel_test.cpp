@@ -59,6 +59,10 @@ TEST(WheelCollider, GravityCountsOnceWhenTheBodyComesBack) {
   t.body->setEnabled(false);
   w.frame();
   t.body->setEnabled(true);
+  // And out and back between two frames, which no step sees.
+  w.frame();
+  t.body->setEnabled(false);
+  t.body->setEnabled(true);
   float dip = 0;
   for (int i = 0; i < 25; ++i) {
     w.frame();

@@ -197,6 +197,10 @@ void PhysicsWorld::setSolverAppliesGravity(Rigidbody& rb, bool on) {
   impl_->applyGravity(b);
 }
 
+bool PhysicsWorld::solverAppliesGravity(const Rigidbody& rb) const {
+  return rb.physicsSlot() >= 0 && impl_->bodies[rb.physicsSlot()].solverGravity;
+}
+
 bool PhysicsWorld::raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                                    std::uint32_t layerMask) const {
   return impl_->raycastIgnoring(from, to, skip, hit, layerMask);

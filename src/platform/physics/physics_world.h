@@ -93,6 +93,9 @@ class PhysicsWorld {
   void bodyPose(const Rigidbody& rb, Vec3& position, Quat& rotation) const;
   // The solver applies gravity to this body itself (the world's step skips it).
   void setSolverAppliesGravity(Rigidbody& rb, bool on);
+  // Whether the world leaves this body's gravity to the solver (false for a
+  // body not in the world, or one that entered it again since).
+  bool solverAppliesGravity(const Rigidbody& rb) const;
   // Ray cast that skips one body's colliders and triggers.
   bool raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                        std::uint32_t layerMask = layers::DefaultRaycastLayers) const;

@@ -389,10 +389,7 @@ void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt
 
 void VehicleSolver::step(PhysicsWorld& world, float dt) {
   Rigidbody* rb = body_.get();
-  if (!rb || rb->physicsSlot() < 0) {
-    ownsGravity_ = false;  // back in the world it is a new Bullet body
-    return;
-  }
+  if (!rb || rb->physicsSlot() < 0) return;
   if (wheels_.empty() || !(dt > 0)) return;
 
   BodyState b;
@@ -427,7 +424,9 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
 
   // Gravity first, then the suspension, so the friction rows see both. Taken
   // over in a step, the world has given this step's gravity already.
-  const Vec3 gravity = ownsGravity_ ? b.gravity : Vec3(0);
+  // Asked of the world each step: a body that left and entered the world
+  // again (even between two steps) is a new Bullet body with its own gravity.
+  const Vec3 gravity = world.solverAppliesGravity(*rb) ? b.gravity : Vec3(0);
   claimGravity(world);
   if (b.dynamic) {
     b.v += gravity * dt;
@@ -444,9 +443,8 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
 
 void VehicleSolver::claimGravity(PhysicsWorld& world) {
   Rigidbody* rb = body_.get();
-  if (ownsGravity_ || !rb || rb->physicsSlot() < 0) return;
+  if (!rb || rb->physicsSlot() < 0 || world.solverAppliesGravity(*rb)) return;
   world.setSolverAppliesGravity(*rb, true);
-  ownsGravity_ = true;
 }
 
 // ---- every solver of a world

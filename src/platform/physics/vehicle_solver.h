@@ -77,7 +77,6 @@ class VehicleSolver {
 
   Ref<Rigidbody> body_;
   std::vector<Wheel> wheels_;
-  bool ownsGravity_ = false;  // the world leaves this body's gravity to us
 };
 
 // Every vehicle solver of one world, in the order their first wheel arrived:
