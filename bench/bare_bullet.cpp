@@ -26,22 +26,22 @@ void BareBulletWorld::addGroundBox(const btVector3& halfExtents, const btVector3
   world_.addRigidBody(groundBodies_.back().get());
 }
 
-BareRaycastTrucks::BareRaycastTrucks(BareBulletWorld& world, const TruckSpec& spec)
-    : world_(world), spec_(spec), raycaster_(&world.world()) {
-  for (const TruckSpec::Box& box : spec_.hull) {
+BareRaycastTrucks::BareRaycastTrucks(BareBulletWorld& world, const TruckLayout& layout)
+    : world_(world), layout_(layout), raycaster_(&world.world()) {
+  for (const TruckLayout::Box& box : layout_.hull) {
     hullShapes_.push_back(std::make_unique<btBoxShape>(box.size * 0.5f));
-    chassis_.addChildShape(btTransform(btQuaternion::getIdentity(), box.center - spec_.centerOfMass),
+    chassis_.addChildShape(btTransform(btQuaternion::getIdentity(), box.center - layout_.centerOfMass),
                            hullShapes_.back().get());
   }
-  chassis_.calculateLocalInertia(spec_.mass, inertia_);
+  chassis_.calculateLocalInertia(layout_.mass, inertia_);
   // Bullet's spring is per unit of chassis mass and rests at its natural
   // length: this one sits at half travel under a quarter of the truck.
-  tuning_.m_suspensionStiffness = kGravity / 4 / (spec_.suspensionTravel * 0.5f);
+  tuning_.m_suspensionStiffness = kGravity / 4 / (layout_.suspensionTravel * 0.5f);
   tuning_.m_suspensionDamping = 2;
   tuning_.m_suspensionCompression = 2;
   tuning_.m_frictionSlip = 1;
   tuning_.m_maxSuspensionForce = 1e5f;
-  tuning_.m_maxSuspensionTravelCm = spec_.suspensionTravel * 100;
+  tuning_.m_maxSuspensionTravelCm = layout_.suspensionTravel * 100;
 }
 
 BareRaycastTrucks::~BareRaycastTrucks() {
@@ -50,8 +50,8 @@ BareRaycastTrucks::~BareRaycastTrucks() {
 }
 
 void BareRaycastTrucks::add(const btVector3& origin) {
-  btRigidBody::btRigidBodyConstructionInfo info(spec_.mass, nullptr, &chassis_, inertia_);
-  info.m_startWorldTransform.setOrigin(origin + spec_.centerOfMass);
+  btRigidBody::btRigidBodyConstructionInfo info(layout_.mass, nullptr, &chassis_, inertia_);
+  info.m_startWorldTransform.setOrigin(origin + layout_.centerOfMass);
   bodies_.push_back(std::make_unique<btRigidBody>(info));
   btRigidBody& body = *bodies_.back();
   body.forceActivationState(DISABLE_DEACTIVATION);
@@ -59,19 +59,19 @@ void BareRaycastTrucks::add(const btVector3& origin) {
   vehicles_.push_back(std::make_unique<btRaycastVehicle>(tuning_, &body, &raycaster_));
   btRaycastVehicle& v = *vehicles_.back();
   v.setCoordinateSystem(0, 1, 2);
-  for (std::size_t w = 0; w < spec_.mounts.size(); ++w)
-    v.addWheel(spec_.mounts[w] - spec_.centerOfMass, btVector3(0, -1, 0), btVector3(-1, 0, 0), spec_.suspensionTravel,
-               spec_.wheelRadius, tuning_, w < 2);
+  for (std::size_t w = 0; w < layout_.mounts.size(); ++w)
+    v.addWheel(layout_.mounts[w] - layout_.centerOfMass, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+               layout_.suspensionTravel, layout_.wheelRadius, tuning_, w < 2);
   world_.world().addAction(&v);
 }
 
 void BareRaycastTrucks::drive(float steerRadians, float (*throttleAt)(float speed)) {
-  const float force = spec_.motorTorque / spec_.wheelRadius;
+  const float force = layout_.motorTorque / layout_.wheelRadius;
   for (auto& v : vehicles_) {
     const float throttle = throttleAt(v->getCurrentSpeedKmHour() / 3.6f);
     v->setSteeringValue(steerRadians, 0);
     v->setSteeringValue(steerRadians, 1);
-    for (int w = spec_.rearDrive ? 2 : 0; w < 4; ++w) v->applyEngineForce(throttle * force, w);
+    for (int w = layout_.rearDrive ? 2 : 0; w < 4; ++w) v->applyEngineForce(throttle * force, w);
   }
 }
 

@@ -39,7 +39,7 @@ class BareBulletWorld {
 
 // A four-wheeled truck in the runtime's terms: lengths in metres from the
 // truck's origin, which lies in the plane of the wheel mounts; +z forward.
-struct TruckSpec {
+struct TruckLayout {
   struct Box {
     btVector3 size;    // full extents
     btVector3 center;  // from the origin
@@ -62,7 +62,7 @@ struct TruckSpec {
 // at half travel under a quarter of the weight.
 class BareRaycastTrucks {
  public:
-  BareRaycastTrucks(BareBulletWorld& world, const TruckSpec& spec);
+  BareRaycastTrucks(BareBulletWorld& world, const TruckLayout& layout);
   ~BareRaycastTrucks();
   BareRaycastTrucks(const BareRaycastTrucks&) = delete;
   BareRaycastTrucks& operator=(const BareRaycastTrucks&) = delete;
@@ -81,7 +81,7 @@ class BareRaycastTrucks {
 
  private:
   BareBulletWorld& world_;
-  TruckSpec spec_;
+  TruckLayout layout_;
   std::vector<std::unique_ptr<btBoxShape>> hullShapes_;
   btCompoundShape chassis_;
   btVector3 inertia_{0, 0, 0};

@@ -164,8 +164,8 @@ void BM_ProvingGround30TrucksStep(benchmark::State& state) {
 BENCHMARK(BM_ProvingGround30TrucksStep)->Unit(benchmark::kMicrosecond);
 
 // The drum truck's body, wheels and drive for Bullet's raycast vehicle.
-dc::bench::TruckSpec drumTruck() {
-  dc::bench::TruckSpec s;
+dc::bench::TruckLayout drumTruck() {
+  dc::bench::TruckLayout s;
   s.mass = 5000;
   s.hull = {{btVector3(2.5f, 2.2f, 7.5f), btVector3(0, 1.1f, 0)},      // Hull
             {btVector3(2.4f, 1.0f, 0.4f), btVector3(0, 0.8f, 3.5f)}};  // FrontBody
@@ -187,11 +187,11 @@ float heldThrottle(float speed) {
 void BM_BareBullet30RaycastTrucksStep(benchmark::State& state) {
   dc::bench::BareBulletWorld world;
   world.addGroundBox(btVector3(1500, 0.5f, 1500), btVector3(0, -0.5f, 0));  // the scene's ground
-  const dc::bench::TruckSpec spec = drumTruck();
-  dc::bench::BareRaycastTrucks trucks(world, spec);
+  const dc::bench::TruckLayout layout = drumTruck();
+  dc::bench::BareRaycastTrucks trucks(world, layout);
   for (int i = 0; i < kTrucks; ++i) {
     const dc::Vec3 p = truckStart(i);
-    trucks.add(btVector3(p.x, spec.rideHeight(), p.z));
+    trucks.add(btVector3(p.x, layout.rideHeight(), p.z));
   }
   const float steer = btRadians(kSteer * kMaxSteerDegrees);
   const float step = static_cast<float>(config().fixedDeltaTime);

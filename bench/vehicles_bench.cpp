@@ -110,16 +110,16 @@ BENCHMARK(BM_RigTrucksStep)->Unit(benchmark::kMicrosecond);
 void BM_BareBulletRaycastVehiclesStep(benchmark::State& state) {
   dc::bench::BareBulletWorld world;
   world.addGroundBox(btVector3(200, 0.5f, 200), btVector3(0, -0.5f, 0));
-  dc::bench::TruckSpec spec;
-  spec.mass = kMass;
-  spec.hull = {{btVector3(kHull.x, kHull.y, kHull.z), btVector3(kHullCenter.x, kHullCenter.y, kHullCenter.z)}};
-  spec.centerOfMass = btVector3(kCenterOfMass.x, kCenterOfMass.y, kCenterOfMass.z);
-  spec.wheelRadius = kWheelRadius;
-  spec.suspensionTravel = kTravel;
-  spec.mounts = {btVector3(-kHalfTrack, 0, kHalfBase), btVector3(kHalfTrack, 0, kHalfBase),
-                 btVector3(-kHalfTrack, 0, -kHalfBase), btVector3(kHalfTrack, 0, -kHalfBase)};
-  spec.motorTorque = 2000;
-  dc::bench::BareRaycastTrucks trucks(world, spec);
+  dc::bench::TruckLayout layout;
+  layout.mass = kMass;
+  layout.hull = {{btVector3(kHull.x, kHull.y, kHull.z), btVector3(kHullCenter.x, kHullCenter.y, kHullCenter.z)}};
+  layout.centerOfMass = btVector3(kCenterOfMass.x, kCenterOfMass.y, kCenterOfMass.z);
+  layout.wheelRadius = kWheelRadius;
+  layout.suspensionTravel = kTravel;
+  layout.mounts = {btVector3(-kHalfTrack, 0, kHalfBase), btVector3(kHalfTrack, 0, kHalfBase),
+                   btVector3(-kHalfTrack, 0, -kHalfBase), btVector3(kHalfTrack, 0, -kHalfBase)};
+  layout.motorTorque = 2000;
+  dc::bench::BareRaycastTrucks trucks(world, layout);
   for (int i = 0; i < kTrucks; ++i) {
     const dc::Vec3 p = truckPlace(i);
     trucks.add(btVector3(p.x, p.y, p.z));

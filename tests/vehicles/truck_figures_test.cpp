@@ -19,19 +19,19 @@ class RigTruck final : public TruckDriver {
   RigTruck(double fps, TruckSite site) : world_(fps) {
     switch (site) {
       case TruckSite::Lane:
-        truck_ = world_.truckAtRest(Vec3(0), 0, spec_);
+        truck_ = world_.truckAtRest(Vec3(0), 0, layout_);
         break;
       case TruckSite::Ramp: {
         world_.ramp();
         Vec3 position;
         Quat rotation;
-        VehicleWorld::onRamp(spec_, position, rotation);
-        truck_ = world_.truck(position, rotation, spec_);
+        VehicleWorld::onRamp(layout_, position, rotation);
+        truck_ = world_.truck(position, rotation, layout_);
         break;
       }
       case TruckSite::Building:
         world_.box("Wall", Vec3(0, 2, kWallFace + 0.5f), Vec3(20, 4, 1));
-        truck_ = world_.truckAtRest(Vec3(0), 0, spec_);
+        truck_ = world_.truckAtRest(Vec3(0), 0, layout_);
         break;
     }
     world_.start();
@@ -42,12 +42,12 @@ class RigTruck final : public TruckDriver {
   void drive(const TruckControls& c) override { truck_.drive(c.steer, c.throttle, c.brake, c.handbrake); }
   const Rigidbody& body() const override { return *truck_.body; }
   float speed() const override { return truck_.speed(); }
-  float nose() const override { return truck_.position().z + spec_.bodyCenter.z + spec_.bodySize.z / 2; }
+  float nose() const override { return truck_.position().z + layout_.bodyCenter.z + layout_.bodySize.z / 2; }
   float buildingFace() const override { return kWallFace; }
-  std::optional<Vec3> slipPoint() const override { return Vec3(0, 0, -spec_.halfWheelbase); }
+  std::optional<Vec3> slipPoint() const override { return Vec3(0, 0, -layout_.halfWheelbase); }
 
  private:
-  TruckSpec spec_;
+  TruckLayout layout_;
   VehicleWorld world_;
   Truck truck_;
 };

@@ -23,7 +23,7 @@ inline constexpr float kRampDegrees = 10;
 inline const Vec3 kRampCentre{300, 20, 0};
 
 // The garbage truck: the numbers the truck prefabs use.
-struct TruckSpec {
+struct TruckLayout {
   float mass = 5000;
   Vec3 bodySize{2.5f, 2.2f, 7.5f};
   Vec3 bodyCenter{0, 1.1f, 0};  // the body box, over the wheel mounts
@@ -45,7 +45,7 @@ struct TruckSpec {
 
 // Height of the truck's origin (its wheel mounts) over the ground when the
 // springs sit at their target.
-inline float rideHeight(const TruckSpec& s) {
+inline float rideHeight(const TruckLayout& s) {
   return s.wheelRadius + s.suspensionDistance * (1 - s.spring.targetPosition);
 }
 
@@ -100,43 +100,43 @@ class VehicleWorld {
   // The ramp: 40 m wide, 80 m long, rising 10 degrees toward +z.
   GameObject* ramp() { return box("Ramp", kRampCentre, Vec3(40, 1, 80), Vec3(-kRampDegrees, 0, 0)); }
   // A pose on the ramp's surface, the truck's origin at ride height.
-  static void onRamp(const TruckSpec& spec, Vec3& position, Quat& rotation) {
+  static void onRamp(const TruckLayout& layout, Vec3& position, Quat& rotation) {
     rotation = quatFromEuler(Vec3(-kRampDegrees, 0, 0));
     const Vec3 up = rotation * Vec3(0, 1, 0);
-    position = kRampCentre + up * (0.5f + rideHeight(spec));
+    position = kRampCentre + up * (0.5f + rideHeight(layout));
   }
 
-  Truck truck(Vec3 position, Quat rotation = Quat(1, 0, 0, 0), const TruckSpec& spec = {}) {
+  Truck truck(Vec3 position, Quat rotation = Quat(1, 0, 0, 0), const TruckLayout& layout = {}) {
     Truck t;
     GameObject* root = object("Truck");
     root->setPosition(position);
     root->setRotation(rotation);
     auto* rb = root->addComponent<Rigidbody>();
-    rb->setMass(spec.mass);
+    rb->setMass(layout.mass);
     GameObject* hull = object("Hull", root);
-    hull->setLocalPosition(spec.bodyCenter);
-    hull->addComponent<BoxCollider>()->setSize(spec.bodySize);
+    hull->setLocalPosition(layout.bodyCenter);
+    hull->addComponent<BoxCollider>()->setSize(layout.bodySize);
 
     auto* vc = root->addComponent<VehicleController>();
-    vc->centerOfMass = spec.centerOfMass;
-    vc->maxMotorTorque = spec.maxMotorTorque;
-    vc->maxBrakeTorque = spec.maxBrakeTorque;
-    vc->handbrakeTorque = spec.handbrakeTorque;
-    vc->maxSpeed = spec.maxSpeed;
-    vc->maxReverseSpeed = spec.maxReverseSpeed;
-    vc->maxSteerAngle = spec.maxSteerAngle;
-    vc->steerSpeed = spec.steerSpeed;
+    vc->centerOfMass = layout.centerOfMass;
+    vc->maxMotorTorque = layout.maxMotorTorque;
+    vc->maxBrakeTorque = layout.maxBrakeTorque;
+    vc->handbrakeTorque = layout.handbrakeTorque;
+    vc->maxSpeed = layout.maxSpeed;
+    vc->maxReverseSpeed = layout.maxReverseSpeed;
+    vc->maxSteerAngle = layout.maxSteerAngle;
+    vc->steerSpeed = layout.steerSpeed;
     const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
     for (int i = 0; i < 4; ++i) {
       GameObject* w = object(names[i], root);
       const bool front = i < 2;
       w->setLocalPosition(
-          Vec3(i % 2 ? spec.halfTrack : -spec.halfTrack, 0, front ? spec.halfWheelbase : -spec.halfWheelbase));
+          Vec3(i % 2 ? layout.halfTrack : -layout.halfTrack, 0, front ? layout.halfWheelbase : -layout.halfWheelbase));
       auto* wc = w->addComponent<WheelCollider>();
-      wc->radius = spec.wheelRadius;
-      wc->mass = spec.wheelMass;
-      wc->suspensionDistance = spec.suspensionDistance;
-      wc->suspensionSpring = spec.spring;
+      wc->radius = layout.wheelRadius;
+      wc->mass = layout.wheelMass;
+      wc->suspensionDistance = layout.suspensionDistance;
+      wc->suspensionSpring = layout.spring;
       GameObject* visual = object(std::string(names[i]) + "Visual", root);
       VehicleController::Wheel entry;
       entry.collider = wc;
@@ -152,8 +152,8 @@ class VehicleWorld {
     t.controller = vc;
     return t;
   }
-  Truck truckAtRest(Vec3 groundPoint, float yawDegrees = 0, const TruckSpec& spec = {}) {
-    return truck(groundPoint + Vec3(0, rideHeight(spec), 0), quatFromEuler(Vec3(0, yawDegrees, 0)), spec);
+  Truck truckAtRest(Vec3 groundPoint, float yawDegrees = 0, const TruckLayout& layout = {}) {
+    return truck(groundPoint + Vec3(0, rideHeight(layout), 0), quatFromEuler(Vec3(0, yawDegrees, 0)), layout);
   }
 
   // The scene goes live (call once, after building).

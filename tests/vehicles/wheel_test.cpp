@@ -69,7 +69,7 @@ TEST(WheelCollider, GravityCountsOnceWhenTheBodyComesBack) {
     dip = std::max(dip, std::abs(t.velocity().y));
   }
   EXPECT_LT(dip, 0.01f);
-  EXPECT_NEAR(t.position().y, rideHeight(TruckSpec{}), 0.002f);
+  EXPECT_NEAR(t.position().y, rideHeight(TruckLayout{}), 0.002f);
 }
 
 // A brake far stronger than the grip locks the wheels at once and holds them
@@ -116,17 +116,17 @@ TEST(WheelCollider, RpmIsSpinInRevolutionsAMinuteAndFollowsTheRoad) {
 // torque / inertia each step, a strong brake stops it dead (not backwards).
 TEST(WheelCollider, InTheAirTheMotorSpinsAndTheBrakeStopsTheWheel) {
   VehicleWorld w(1 / kFixedFrame);
-  const TruckSpec spec;
-  Truck t = w.truck(Vec3(0, 500, 0), Quat(1, 0, 0, 0), spec);
+  const TruckLayout layout;
+  Truck t = w.truck(Vec3(0, 500, 0), Quat(1, 0, 0, 0), layout);
   w.start();
   t.drive(0, 0.5f);
   w.run(0.2);
   WheelCollider& rear = *t.wheels[2];
   ASSERT_FALSE(rear.isGrounded());
-  const float inertia = 0.5f * spec.wheelMass * spec.wheelRadius * spec.wheelRadius;
+  const float inertia = 0.5f * layout.wheelMass * layout.wheelRadius * layout.wheelRadius;
   const float before = rear.spin();
   w.frame();
-  const float torque = 0.5f * spec.maxMotorTorque;
+  const float torque = 0.5f * layout.maxMotorTorque;
   const float damped = (before + torque / inertia * kFixedFrame) / (1 + rear.wheelDampingRate * kFixedFrame / inertia);
   EXPECT_NEAR(rear.spin(), damped, 1e-3f);
   EXPECT_EQ(t.wheels[0]->spin(), 0) << "an undriven wheel spun";
@@ -149,7 +149,7 @@ TEST(WheelCollider, RaySkipsItsOwnBodyTriggersAndTheIgnoreRaycastLayer) {
   Truck t = w.truckAtRest(Vec3(0));
   w.start();
   w.run(2);
-  EXPECT_NEAR(t.position().y, rideHeight(TruckSpec{}), 0.01f);
+  EXPECT_NEAR(t.position().y, rideHeight(TruckLayout{}), 0.01f);
   for (const auto& wheel : t.wheels) {
     WheelHit hit;
     ASSERT_TRUE(wheel->getGroundHit(hit));
@@ -184,8 +184,8 @@ TEST(WheelCollider, WorldPoseHasTheTravelTheSteerAndTheSpin) {
   Vec3 position;
   Quat rotation;
   front.getWorldPose(position, rotation);
-  const TruckSpec spec;
-  EXPECT_NEAR(position.y, spec.wheelRadius, 0.01f) << "the wheel's centre sits one radius over the ground";
+  const TruckLayout layout;
+  EXPECT_NEAR(position.y, layout.wheelRadius, 0.01f) << "the wheel's centre sits one radius over the ground";
   const Vec3 mount = front.gameObject().position();
   EXPECT_NEAR(glm::length(Vec2(position.x - mount.x, position.z - mount.z)), 0, 1e-4f);
 
@@ -193,7 +193,7 @@ TEST(WheelCollider, WorldPoseHasTheTravelTheSteerAndTheSpin) {
   w.run(1);
   front.getWorldPose(position, rotation);
   const Vec3 ahead = rotation * Vec3(0, 0, 1);
-  EXPECT_NEAR(glm::degrees(std::atan2(ahead.x, ahead.z)), 90 - spec.maxSteerAngle, 0.5f);
+  EXPECT_NEAR(glm::degrees(std::atan2(ahead.x, ahead.z)), 90 - layout.maxSteerAngle, 0.5f);
 
   // Rolling turns the wheel about its axle.
   t.drive(0, 0.3f);
