@@ -11,6 +11,7 @@
 #include "controls/camera_change_for_heli.h"
 #include "controls/camera_switcher.h"
 #include "controls/camera_switcher1.h"
+#include "controls/code_scene.h"
 #include "controls/dialog_button.h"
 #include "controls/lookat.h"
 #include "controls/reverse_cam.h"
@@ -27,29 +28,14 @@ namespace {
 
 constexpr double kDt = 1.0 / 60;
 
-class CameraScene : public ::testing::Test {
+class CameraScene : public CodeScene {
  protected:
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Scene> pending;
-
   void SetUp() override { open(); }
   void TearDown() override {
-    engine.reset();
+    CodeScene::TearDown();
     CareerTask::done = false;
-    Log::clear();
   }
-  void open() {
-    engine.reset();
-    Log::clear();
-    engine = std::make_unique<Engine>(EngineConfig::codeOnly());
-    pending = std::make_unique<Scene>("Test", 0);
-  }
-  GameObject* obj(const std::string& name, bool active = true) {
-    // Before run() into the scene being built, afterwards into the running one.
-    GameObject* g = pending ? pending->addRoot(std::make_unique<GameObject>(name)) : GameObject::create(name);
-    g->setActive(active);
-    return g;
-  }
+  GameObject* obj(const std::string& name, bool active = true) { return CodeScene::obj(name, nullptr, active); }
   std::vector<GameObject*> cameras(int n, int activeOne) {
     std::vector<GameObject*> out;
     for (int i = 0; i < n; ++i) out.push_back(obj("Cam" + std::to_string(i), i == activeOne));
@@ -60,13 +46,6 @@ class CameraScene : public ::testing::Test {
     std::vector<bool> out;
     for (const GameObject* g : v) out.push_back(g->activeSelf());
     return out;
-  }
-  void run() {
-    engine->runScene(std::move(pending));
-    steps(1);
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine->step(kDt);
   }
   // The indices written after a prefix in the log, in order.
   static std::vector<int> loggedAfter(const std::string& prefix) {

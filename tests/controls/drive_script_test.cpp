@@ -11,6 +11,7 @@
 
 #include "controls/accelrate.h"
 #include "controls/apply_break.h"
+#include "controls/code_scene.h"
 #include "controls/drive_script_oil_t_anker.h"
 #include "controls/truck_damage.h"
 #include "platform/media/audio.h"
@@ -31,36 +32,13 @@ namespace {
 constexpr double kFrame = 1.0 / 64;
 constexpr int kFramesASecond = 64;
 
-class DriveTest : public ::testing::Test {
+class DriveTest : public CodeScene {
  protected:
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Scene> scene;
-
+  DriveTest() : CodeScene(kFrame) {}
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    Log::clear();
     EngineConfig cfg = EngineConfig::codeOnly();
     cfg.fixedDeltaTime = kFrame;
-    engine = std::make_unique<Engine>(cfg);
-    scene = std::make_unique<Scene>("Test", 5);
-  }
-  void TearDown() override {
-    engine.reset();
-    GameConstants::resetToInitialValues();
-    Log::clear();
-  }
-
-  GameObject* obj(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* g = scene ? scene->addRoot(std::make_unique<GameObject>(name)) : GameObject::create(name);
-    if (parent) g->setParent(parent, false);
-    return g;
-  }
-  void run(int frames = 1) {
-    engine->runScene(std::move(scene));
-    steps(frames);
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine->step(kFrame);
+    open(cfg, 5);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/code_scene.h"
 #include "controls/control_panel.h"
 #include "controls/helicopter_key_handler.h"
 #include "platform/media/audio.h"
@@ -25,10 +26,9 @@ namespace {
 constexpr double kStep = 1.0 / 64;
 constexpr float kStepF = static_cast<float>(kStep);
 
-class HeliTest : public ::testing::Test {
+class HeliTest : public CodeScene {
  protected:
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Scene> scene;
+  HeliTest() : CodeScene(kStep) {}
   GameObject* heliObj = nullptr;
   Rigidbody* body = nullptr;
   HelicopterController* heli = nullptr;
@@ -36,14 +36,11 @@ class HeliTest : public ::testing::Test {
   ControlPanel* panel = nullptr;
 
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    Log::clear();
     EngineConfig cfg = EngineConfig::codeOnly();
     cfg.fixedDeltaTime = kStep;
-    engine = std::make_unique<Engine>(cfg);
-    scene = std::make_unique<Scene>("Test", 5);
+    open(cfg, 5);
 
-    heliObj = scene->addRoot(std::make_unique<GameObject>("Helicopter"));
+    heliObj = obj("Helicopter");
     heliObj->setPosition(Vec3(0, 200, 0));  // nothing below: airborne
     body = heliObj->addComponent<Rigidbody>();
     body->setMass(1000);
@@ -52,18 +49,10 @@ class HeliTest : public ::testing::Test {
     heli = heliObj->addComponent<HelicopterController>();
     heli->body = body;
     handler = heliObj->addComponent<HelicopterKeyHandler>();
-    panel = scene->addRoot(std::make_unique<GameObject>("Controls"))->addComponent<ControlPanel>();
-  }
-  void TearDown() override {
-    engine.reset();
-    GameConstants::resetToInitialValues();
-    Log::clear();
+    panel = obj("Controls")->addComponent<ControlPanel>();
   }
 
-  void run() { engine->runScene(std::move(scene)); }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine->step(kStep);
-  }
+  void run() { CodeScene::run(0); }
   void hold(const std::string& key) { engine->input().queueKeyDown(key, true); }
   void let(const std::string& key) { engine->input().queueKeyUp(key); }
   void tilt(Vec3 a) { engine->input().setAcceleration(a); }
@@ -104,9 +93,9 @@ TEST_F(HeliTest, MusicKeyTurnsTheMusicUpOnce) {
 }
 
 TEST_F(HeliTest, JoysticksComeBeforeTheKeyboardAndOnlyPastTheirThresholds) {
-  GameObject* left = scene->addRoot(std::make_unique<GameObject>("LeftStick"));
+  GameObject* left = obj("LeftStick");
   auto* moveStick = left->addComponent<VirtualJoystick>();
-  GameObject* right = scene->addRoot(std::make_unique<GameObject>("RightStick"));
+  GameObject* right = obj("RightStick");
   auto* speedStick = right->addComponent<VirtualJoystick>();
   speedStick->horizontalAxis = "H1";
   speedStick->verticalAxis = "V1";
@@ -187,7 +176,7 @@ TEST_F(HeliTest, ArrowsAndSteeringMoveByTheStepAndDriftBack) {
 }
 
 TEST_F(HeliTest, OnTheGroundOnlyTheEngineAnswers) {
-  GameObject* ground = scene->addRoot(std::make_unique<GameObject>("Ground"));
+  GameObject* ground = obj("Ground");
   ground->addComponent<BoxCollider>()->setSize(Vec3(50, 1, 50));
   ground->setPosition(Vec3(0, -0.5f, 0));
   heliObj->setPosition(Vec3(0, 0.6f, 0));  // 0.1 above the ground, within the ground check

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/code_scene.h"
 #include "controls/crash_sound.h"
 #include "controls/drive_script_oil_t_anker.h"
 #include "controls/game_ui.h"
@@ -31,40 +32,10 @@ namespace {
 
 constexpr double kDt = 1.0 / 60;
 
-class HudScene : public ::testing::Test {
+class HudScene : public CodeScene {
  protected:
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Scene> pending;
-
   void SetUp() override { open(1280, 720); }
-  void TearDown() override {
-    engine.reset();
-    Log::clear();
-  }
-  void open(int width, int height) {
-    engine.reset();
-    Log::clear();
-    EngineConfig c = EngineConfig::codeOnly();
-    c.screenWidth = width;
-    c.screenHeight = height;
-    engine = std::make_unique<Engine>(c);
-    pending = std::make_unique<Scene>("Test", 0);
-  }
-  GameObject* obj(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-    // Before run() into the scene being built, afterwards into the running one.
-    GameObject* g = pending ? pending->addRoot(std::make_unique<GameObject>(name)) : GameObject::create(name);
-    if (parent) g->setParent(parent, false);
-    g->setActive(active);
-    return g;
-  }
-  void run() {
-    engine->runScene(std::move(pending));
-    steps(1);
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine->step(kDt);
-  }
-  void seconds(double s) { steps(static_cast<int>(s * 60 + 0.5)); }
+  void open(int width, int height) { CodeScene::open(screen(width, height)); }
 };
 
 // ---- HudCameraScript ----------------------------------------------------------------------

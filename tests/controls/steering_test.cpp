@@ -9,6 +9,7 @@
 
 #include "controls/change_controls.h"
 #include "controls/change_slider.h"
+#include "controls/code_scene.h"
 #include "controls/drive_script_oil_t_anker.h"
 #include "controls/rotation.h"
 #include "controls/rotation_tanker.h"
@@ -33,25 +34,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class SteerTest : public ::testing::Test {
+class SteerTest : public CodeScene {
  protected:
   EngineConfig cfg = EngineConfig::codeOnly();
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Scene> scene;
 
+  SteerTest() : CodeScene(kFrame) {}
   void SetUp() override { start(cfg); }
-  void TearDown() override {
-    engine.reset();
-    GameConstants::resetToInitialValues();
-    Log::clear();
-  }
-  void start(const EngineConfig& c) {
-    engine.reset();
-    GameConstants::resetToInitialValues();
-    Log::clear();
-    engine = std::make_unique<Engine>(c);
-    scene = std::make_unique<Scene>("Test", 5);
-  }
+  void start(const EngineConfig& c) { open(c, 5); }
   void restartWithScreen(int width, int height) {
     EngineConfig c = cfg;
     c.screenWidth = width;
@@ -59,19 +48,6 @@ class SteerTest : public ::testing::Test {
     start(c);
   }
 
-  GameObject* obj(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-    GameObject* g = scene ? scene->addRoot(std::make_unique<GameObject>(name)) : GameObject::create(name);
-    if (parent) g->setParent(parent, false);
-    g->setActive(active);
-    return g;
-  }
-  void run(int frames = 1) {
-    engine->runScene(std::move(scene));
-    steps(frames);
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine->step(kFrame);
-  }
   void touch(int finger, TouchPhase phase, Vec2 at) {
     engine->input().queueTouch(finger, phase, at);
     steps(1);

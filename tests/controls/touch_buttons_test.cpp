@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/change_button_sizes.h"
+#include "controls/code_scene.h"
 #include "controls/dialog_button.h"
 #include "controls/utils1.h"
 #include "platform/media/tween.h"
@@ -20,35 +21,17 @@
 namespace dc::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60;
-
-class ButtonScene : public ::testing::Test {
+class ButtonScene : public CodeScene {
  protected:
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Scene> pending;
   Camera* hud = nullptr;
 
   void SetUp() override { open(800, 480); }
-  void TearDown() override {
-    engine.reset();
-    Log::clear();
-  }
 
   void open(int width, int height) {
-    engine.reset();
-    Log::clear();
-    EngineConfig c = EngineConfig::codeOnly();
-    c.screenWidth = width;
-    c.screenHeight = height;
-    engine = std::make_unique<Engine>(c);
-    pending = std::make_unique<Scene>("Test", 0);
+    CodeScene::open(screen(width, height));
     GameObject* cam = obj("Hud Camera");
     cam->setTag("HUDCamera");
     hud = cam->addComponent<Camera>();
-  }
-  // Before run() into the scene being built, afterwards into the running one.
-  GameObject* obj(const std::string& name) {
-    return pending ? pending->addRoot(std::make_unique<GameObject>(name)) : GameObject::create(name);
   }
   // A collider 2 x 2 units wide, 10 units in front of the HUD camera.
   GameObject* box(const std::string& name, Vec3 at) {
@@ -56,13 +39,6 @@ class ButtonScene : public ::testing::Test {
     g->setPosition(at);
     g->addComponent<BoxCollider>()->setSize(Vec3(2, 2, 0.2f));
     return g;
-  }
-  void run() {
-    engine->runScene(std::move(pending));
-    steps(1);
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine->step(kDt);
   }
   Vec2 screenPoint(const GameObject* g) const { return Vec2(hud->worldToScreenPoint(g->position())); }
 };
