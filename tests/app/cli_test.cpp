@@ -306,7 +306,9 @@ TEST_F(Cli, TheStateGivesARigidBodysVelocity) {
       // Driving off along its forward axis (+z).
       EXPECT_GT(o["velocity"][2].get<double>(), 1.0);
     }
-    if (o["path"] == "World/Ground") EXPECT_FALSE(o.contains("velocity")) << "a static collider has no velocity";
+    if (o["path"] == "World/Ground") {
+      EXPECT_FALSE(o.contains("velocity")) << "a static collider has no velocity";
+    }
   }
   EXPECT_TRUE(sawTruck);
 }

@@ -2,6 +2,7 @@
 // Vector and rotation types of the runtime, and the Euler-angle convention:
 // y up, z forward, x right; angles in degrees; (x, y, z) turn about z first,
 // then x, then y.
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -18,5 +19,12 @@ Quat quatFromEuler(const Vec3& degrees);
 Vec3 eulerFromQuat(const Quat& q);
 // Unsigned angle in degrees between two vectors.
 float angleBetween(const Vec2& a, const Vec2& b);
+
+// No component is NaN or infinite.
+inline bool isFinite(float f) noexcept { return std::isfinite(f); }
+inline bool isFinite(const Vec3& v) noexcept { return isFinite(v.x) && isFinite(v.y) && isFinite(v.z); }
+inline bool isFinite(const Quat& q) noexcept {
+  return isFinite(q.x) && isFinite(q.y) && isFinite(q.z) && isFinite(q.w);
+}
 
 }  // namespace dc

@@ -15,9 +15,4 @@ inline btQuaternion quat(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w
 inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform transform(const Vec3& p, const Quat& q) { return btTransform(quat(q), vec(p)); }
 
-inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool finite(const Quat& q) {
-  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 }  // namespace dc::bt

@@ -22,14 +22,12 @@ void Collider::setIsTrigger(bool on) {
   shapeChanged();
 }
 
-bool Collider::acceptShapeValue(const char* what, float v) const {
-  if (std::isfinite(v)) return true;
-  Log::write(className() + ": non-finite " + what + " refused on " + gameObject().path());
-  return false;
-}
+bool Collider::acceptShapeValue(const char* what, float v) const { return acceptShapeValue(what, Vec3(v)); }
 
 bool Collider::acceptShapeValue(const char* what, const Vec3& v) const {
-  return acceptShapeValue(what, v.x) && acceptShapeValue(what, v.y) && acceptShapeValue(what, v.z);
+  if (isFinite(v)) return true;
+  Log::write(className() + ": non-finite " + what + " refused on " + gameObject().path());
+  return false;
 }
 
 void Collider::setCenter(const Vec3& c) {

@@ -167,7 +167,7 @@ bool PhysicsWorld::Impl::cast(const Vec3& from, const Vec3& to, std::uint32_t ma
 bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
                                  bool hitTriggers, RaycastHit& hit) {
   const float len = glm::length(direction);
-  if (!(maxDistance > 0) || !(len > 0) || !bt::finite(origin) || !bt::finite(direction)) return false;
+  if (!(maxDistance > 0) || !(len > 0) || !isFinite(origin) || !isFinite(direction)) return false;
   if (!stepping) sync();
   const float reach = std::min(maxDistance, kMaxRayLength);
   return cast(origin, origin + direction / len * reach, layerMask, hitTriggers, -1, hit);
@@ -175,7 +175,7 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
 
 bool PhysicsWorld::Impl::raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                                          std::uint32_t layerMask) {
-  if (!bt::finite(from) || !bt::finite(to)) return false;
+  if (!isFinite(from) || !isFinite(to)) return false;
   if (!stepping) sync();
   return cast(from, to, layerMask, false, skip ? skip->physicsSlot() : -1, hit);
 }
@@ -183,7 +183,7 @@ bool PhysicsWorld::Impl::raycastIgnoring(const Vec3& from, const Vec3& to, const
 // ---- gravity
 
 void PhysicsWorld::Impl::setGravity(const Vec3& g) {
-  if (!bt::finite(g)) {
+  if (!isFinite(g)) {
     Log::write("Physics: non-finite gravity refused");
     return;
   }

@@ -46,7 +46,7 @@ constexpr float kMaxRayLength = 10000;  // what an unbounded ray cast reaches
 constexpr int kSolverIterations = 10;
 constexpr int kLayers = 32;
 
-inline bool finitePose(const Vec3& p, const Quat& q) { return bt::finite(p) && bt::finite(q); }
+inline bool finitePose(const Vec3& p, const Quat& q) { return isFinite(p) && isFinite(q); }
 inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 inline bool finiteFrame(const btTransform& t) {
   const btMatrix3x3& r = t.getBasis();

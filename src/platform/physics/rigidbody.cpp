@@ -11,14 +11,10 @@ namespace dc {
 
 namespace {
 
-bool finite(float f) { return std::isfinite(f); }
-bool finite(const Vec3& v) { return finite(v.x) && finite(v.y) && finite(v.z); }
-bool finite(const Quat& q) { return finite(q.x) && finite(q.y) && finite(q.z) && finite(q.w); }
-
 // One log line for a refused value; true when the value may be used.
 template <class V>
 bool accept(const Rigidbody& rb, const char* what, const V& v) {
-  if (finite(v)) return true;
+  if (isFinite(v)) return true;
   Log::write("Rigidbody: non-finite " + std::string(what) + " refused on " + rb.gameObject().path());
   return false;
 }
