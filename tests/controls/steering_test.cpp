@@ -577,6 +577,14 @@ TEST_F(SteerTest, ProgressSliderStepsByTheLevelsDivider) {
   slider->setValue(0.5f);
   change->change();
   EXPECT_EQ(slider->value, 0.5f);
+  // Twelfths summed in floating point end at 0.99999988, short of the full
+  // slider a level waits for; the steps still land on 0.75 and 1.
+  GameConstants::divider = 12;
+  slider->setValue(0);
+  for (int i = 0; i < 9; ++i) change->change();
+  EXPECT_EQ(slider->value, 0.75f);
+  for (int i = 0; i < 3; ++i) change->change();
+  EXPECT_EQ(slider->value, 1.0f);
 }
 
 TEST_F(SteerTest, SweeperBrushesFollowTheCleaningSwitch) {
