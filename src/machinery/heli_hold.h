@@ -5,11 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
-namespace dc {
-
-class Rigidbody;
-
-namespace heli {
+namespace dc::heli {
 
 // Whether the collider is the helicopter's (tagged "Heli").
 bool isHeli(const Collider& c);
@@ -30,5 +26,4 @@ void hidePanelInFreeMode(bool hide);
 
 void setActive(const Ref<GameObject>& ref, bool on);
 
-}  // namespace heli
-}  // namespace dc
+}  // namespace dc::heli
