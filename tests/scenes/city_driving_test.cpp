@@ -113,5 +113,29 @@ TEST(CityDriving, ATruckDriven150MetresDownAStreetKeepsItsLaneAndHitsNothing) {
   for (WheelCollider* w : t.wheels()) EXPECT_TRUE(w->isGrounded());
 }
 
+// The slipway leaves the quay straight into the river: a truck rolled down it
+// from its top ends up below the water's surface, inside the water volume.
+TEST(CityDriving, TheSlipwayLeadsATruckIntoTheWater) {
+  const GameObject* top = city().find("Sites/Slipway");
+  ASSERT_TRUE(top);
+  TruckInCity t(top->position() + Vec3(0, 0.65f, 4), 0);
+  t.run(0.5);
+  t.input->hookAccelrateAxis(0.5f);
+  const auto water =
+      std::find_if(city().boxes().begin(), city().boxes().end(), [](const WorldBox& b) { return b.tag() == "Water"; });
+  ASSERT_NE(water, city().boxes().end());
+  bool inWater = false;
+  int airborne = 0;  // frames with a wheel off the ground before the truck reached the river
+  for (int i = 0; i < 60 * 15 && !inWater; ++i) {
+    t.frame();
+    const Vec3 p = t.truck->position();
+    inWater = p.z > water->min.z && p.y < water->max.y && p.y > water->min.y;
+    if (!inWater)
+      for (WheelCollider* w : t.wheels()) airborne += !w->isGrounded();
+  }
+  EXPECT_EQ(airborne, 0) << "the truck dropped off an edge instead of rolling down the ramp";
+  EXPECT_TRUE(inWater) << "stopped at " << t.truck->position().z << " m north, " << t.truck->position().y << " m up";
+}
+
 }  // namespace
 }  // namespace dc::test
