@@ -50,7 +50,6 @@ Json streets(const City&) {
 // The ground south and north of the river, its top at y = 0; the south quay
 // is its own strip with a notch for the slipway.
 Json ground(const City&) {
-  const double size = 2 * kWorldHalf;
   const double southEdge = kLine[kRiverRow] + kStreetWidth / 2 + kPavementWidth;  // the quay's street side
   auto box = [](const std::string& name, const Rect& r, double top, double depth) {
     return instance("Ground", name, {r.cx(), top, r.cz()}, Vec3{r.width(), depth, r.depth()});
@@ -59,7 +58,6 @@ Json ground(const City&) {
   out.push_back(box("South", {-kWorldHalf, -kWorldHalf, kWorldHalf, southEdge}, 0, -kRiverBed));
   out.push_back(box("North", {-kWorldHalf, kRiverNorth, kWorldHalf, kWorldHalf}, 0, -kRiverBed));
   out.push_back(box("RiverBed", {-kWorldHalf, southEdge, kWorldHalf, kRiverNorth}, kRiverBed, 2));
-  (void)size;
   return group("Ground", std::move(out));
 }
 
