@@ -1,0 +1,168 @@
+// Where each career level's jobs are: truck starts and patches in driving
+// lanes, drum and bucket spawns in parking lanes (one in each quarter of the
+// town, different for every level), containers on open lots, the drop zone
+// at a junkyard outside the ring, fires on roofs.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "city.h"
+
+namespace citygen {
+
+namespace {
+
+constexpr double kOnRoad = kRoadTop, kTruckRide = 0.7;  // a truck's origin over the road
+constexpr double kLotTop = 0.1;                         // the open lots' surface
+constexpr double kHold = 10;                            // parking lane held clear either side of a spawn
+
+// Zero-based levels with each kind of job.
+constexpr int kSweepLevels[] = {1, 3, 5, 8, 9};
+constexpr int kHeliLevels[] = {0, 6, 7, 8, 9};
+
+Rect heldArea(const LaneSpot& s) {
+  const bool eastWest = s.heading == 90 || s.heading == 270;
+  const double along = kHold, across = 2;
+  return eastWest ? Rect{s.position.x - along, s.position.z - across, s.position.x + along, s.position.z + across}
+                  : Rect{s.position.x - across, s.position.z - along, s.position.x + across, s.position.z + along};
+}
+
+template <class T>
+void shuffle(std::vector<T>& v, Random& rng) {
+  for (std::size_t i = v.size(); i > 1; --i)
+    std::swap(v[i - 1], v[static_cast<std::size_t>(rng.below(static_cast<int>(i)))]);
+}
+
+// Mid-piece parking spots on both kerbs, by quarter of the town (SW, SE, NE, NW).
+std::array<std::vector<LaneSpot>, 4> spawnCandidates(const City& city) {
+  std::array<std::vector<LaneSpot>, 4> out;
+  for (const Piece& p : allPieces()) {
+    if (p.bridge()) continue;
+    for (double side : {-1.0, 1.0}) {
+      const LaneSpot s = laneSpot(p.axis, p.line, (p.start() + p.end()) / 2, side * kParkingOffset, kOnRoad);
+      if (!city.clear(heldArea(s))) continue;
+      const bool east = s.position.x > 0, north = s.position.z > 0;
+      out[north ? (east ? 2 : 3) : (east ? 1 : 0)].push_back(s);
+    }
+  }
+  return out;
+}
+
+// A sweep route: patches mid-piece along one lane of one street, the extra
+// ones 25 m further on in the first pieces.
+std::vector<LaneSpot> patchRoute(Axis axis, int line, double offset, int count) {
+  std::vector<LaneSpot> out;
+  for (int round = 0; static_cast<int>(out.size()) < count; ++round)
+    for (int seg = 0; seg + 1 < kLines && static_cast<int>(out.size()) < count; ++seg) {
+      const Piece p{axis, line, seg};
+      const double along = (p.start() + p.end()) / 2 + (round == 0                                   ? 0
+                                                        : (offset > 0) == (axis == Axis::NorthSouth) ? 25
+                                                                                                     : -25);
+      out.push_back(laneSpot(axis, line, along, offset, kOnRoad));
+    }
+  return out;
+}
+
+Vec3 lotCentre(const City& city, int ix, int iz) {
+  const Block& b = city.block(ix, iz);
+  return {b.lot.cx(), kLotTop, b.lot.cz()};
+}
+
+}  // namespace
+
+void chooseSites(City& city) {
+  // The yard's frontage and the slipway's dropped kerb take no parked car or spawn.
+  const Block& yard = city.block(5, 0);
+  city.keepClear.push_back(yard.area.shrunk(-10));
+  city.keepClear.push_back(
+      {kSlipwayX - kSlipwayWidth / 2 - 4, 100, kSlipwayX + kSlipwayWidth / 2 + 4, 100 + kStreetWidth});
+
+  Random rng(kSeed + 1);
+  auto candidates = spawnCandidates(city);
+  for (auto& quarter : candidates) shuffle(quarter, rng);
+  for (int level = 0; level < kLevels; ++level) {
+    LevelSites& s = city.levels[static_cast<std::size_t>(level)];
+    s.truck1 = laneSpot(Axis::NorthSouth, 5, -150, kLaneOffset, kTruckRide);  // avenue x = 200, northbound
+    s.truck2 = laneSpot(Axis::EastWest, 1, 150, -kLaneOffset, kTruckRide);    // street z = -200, eastbound
+    for (const auto& quarter : candidates)
+      s.spawns.push_back(quarter[static_cast<std::size_t>(level) % quarter.size()]);
+  }
+  for (LevelSites& s : city.levels)
+    for (const LaneSpot& sp : s.spawns) city.keepClear.push_back(heldArea(sp));
+
+  struct Route {
+    Axis axis;
+    int line;
+    double offset;
+    int count;
+  };
+  const Route routes[] = {
+      {Axis::EastWest, 3, -kLaneOffset, 6},    // z = 0, eastbound
+      {Axis::NorthSouth, 2, kLaneOffset, 7},   // x = -100, northbound, over the river
+      {Axis::EastWest, 2, kLaneOffset, 6},     // z = -100, westbound
+      {Axis::NorthSouth, 4, -kLaneOffset, 8},  // x = 100, southbound
+      {Axis::EastWest, 5, -kLaneOffset, 9},    // z = 200, eastbound
+  };
+  for (std::size_t i = 0; i < std::size(kSweepLevels); ++i)
+    city.levels[static_cast<std::size_t>(kSweepLevels[i])].patches =
+        patchRoute(routes[i].axis, routes[i].line, routes[i].offset, routes[i].count);
+
+  struct Lot {
+    int ix, iz;
+  };
+  const Lot plazaA{2, 2}, plazaB{4, 5}, parkA{1, 3}, parkB{3, 5}, parkC{5, 3}, carParkA{3, 1}, carParkB{0, 5};
+  const Lot containers[][2] = {
+      {plazaA, parkA}, {parkB, carParkA}, {plazaB, parkC}, {carParkB, plazaA}, {parkA, plazaB}};
+  for (std::size_t i = 0; i < std::size(kHeliLevels); ++i) {
+    LevelSites& s = city.levels[static_cast<std::size_t>(kHeliLevels[i])];
+    for (const Lot& l : containers[i]) s.containers.push_back(lotCentre(city, l.ix, l.iz));
+    const Vec3 j = kJunkyards[i % kJunkyards.size()];
+    s.dropZone = Vec3{j.x, kLotTop, j.z};
+  }
+
+  Random fires(kSeed + 2);
+  for (LevelSites& s : city.levels)
+    for (int n = 0; n < 2; ++n) {
+      const Building& b =
+          city.buildings[static_cast<std::size_t>(fires.below(static_cast<int>(city.buildings.size())))];
+      s.fires.push_back({b.footprint.cx(), b.height, b.footprint.cz()});
+    }
+}
+
+namespace {
+
+Json spots(const std::string& name, const std::vector<LaneSpot>& list) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.push_back(marker(std::to_string(i), list[i].position, list[i].heading));
+  return group(name, std::move(out));
+}
+
+Json points(const std::string& name, const std::vector<Vec3>& list) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(marker(std::to_string(i), list[i]));
+  return group(name, std::move(out));
+}
+
+}  // namespace
+
+Json sites(const City& city) {
+  std::vector<Json> levels;
+  for (int k = 0; k < kLevels; ++k) {
+    const LevelSites& s = city.levels[static_cast<std::size_t>(k)];
+    std::vector<Json> parts;
+    parts.push_back(marker("Truck1Start", s.truck1.position, s.truck1.heading));
+    parts.push_back(marker("Truck2Start", s.truck2.position, s.truck2.heading));
+    parts.push_back(spots("SpawnPoints", s.spawns));
+    if (!s.patches.empty()) parts.push_back(spots("Patches", s.patches));
+    if (!s.containers.empty()) parts.push_back(points("Containers", s.containers));
+    if (s.dropZone) parts.push_back(marker("DropZone", *s.dropZone));
+    parts.push_back(points("Fires", s.fires));
+    levels.push_back(group("Level" + std::to_string(k + 1), std::move(parts)));
+  }
+  // The top of the slipway, facing down it into the water.
+  levels.push_back(marker("Slipway", {kSlipwayX, 0, 100 + kStreetWidth / 2 + kPavementWidth}));
+  return group("Sites", std::move(levels));
+}
+
+}  // namespace citygen
