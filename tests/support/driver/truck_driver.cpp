@@ -95,6 +95,7 @@ TruckDriver::TruckDriver(GameObject& truck, TruckDriverSettings settings)
   rearAxle_ = fixed / static_cast<float>(nFixed);
   wheelbase_ = steered / static_cast<float>(nSteered) - rearAxle_;
   maxSteer_ = glm::radians(controller_->maxSteerAngle);
+  last_ = ground(position());
 }
 
 float TruckDriver::speed() const { return controller_->speed(); }
