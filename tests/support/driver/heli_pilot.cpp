@@ -89,6 +89,7 @@ Vec3 HeliPilot::position() const { return heli_->gameObject().position(); }
 
 void HeliPilot::flyTo(Vec3 goal) {
   goal_ = goal;
+  touchedDown_ = false;
   holdAt_ = ground(position());
   state_ = HeliState::Climbing;
 }
@@ -101,7 +102,8 @@ void HeliPilot::land() {
 void HeliPilot::tick(float) {
   advance();
   if (state_ == HeliState::Idle) return;
-  if (state_ == HeliState::Landed) {
+  if (state_ == HeliState::Landed || touchedDown_) {
+    // On the ground: sticks let go but for the engine, turned down to nothing.
     move_.set(Vec2(0));
     engine_.set(heli_->engineForce() > 0 ? Vec2(0, -kEnginePush) : Vec2(0));
     press(turnLeft_, false, turningLeft_);
@@ -131,7 +133,11 @@ void HeliPilot::advance() {
         state_ = HeliState::Hovering;
       break;
     case HeliState::Landing:
-      if (heli_->isOnGround() && speed < 0.2f) state_ = HeliState::Landed;
+      if (heli_->isOnGround() && speed < 0.2f) touchedDown_ = true;
+      if (touchedDown_ && heli_->engineForce() == 0) {
+        state_ = HeliState::Landed;
+        touchedDown_ = false;
+      }
       break;
     default:
       break;

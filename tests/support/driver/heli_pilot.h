@@ -59,7 +59,8 @@ class HeliPilot final : public Autopilot {
   // Takes off, climbs to the cruise height, flies over `goal`, comes down and
   // hovers `hoverHeight` over it.
   void flyTo(Vec3 goal);
-  // From where it is, straight down onto what is below, the engine then off.
+  // From where it is, straight down onto what is below; landed once the
+  // engine is down to nothing.
   void land();
 
   void tick(float dt) override;
@@ -90,7 +91,8 @@ class HeliPilot final : public Autopilot {
 
   HeliState state_ = HeliState::Idle;
   Vec3 goal_{0};
-  Vec2 holdAt_{0};  // where it stays over while climbing
+  Vec2 holdAt_{0};            // where it stays over while climbing
+  bool touchedDown_ = false;  // landing: on the ground, the engine going down
 };
 
 }  // namespace dc::driver

@@ -43,9 +43,9 @@ float GroundPath::track(Vec2 p) {
   for (std::size_t i = leg_; i < last; ++i) {
     const Vec2 a = points_[i], b = points_[i + 1];
     const float len = along_[i + 1] - along_[i];
-    const bool final = i + 2 == points_.size();
+    const bool lastLeg = i + 2 == points_.size();
     float t = len > 0 ? glm::dot(p - a, b - a) / len : 0;
-    t = std::clamp(t, 0.0f, final ? 1e9f : len);  // past the end along the last leg
+    t = std::clamp(t, 0.0f, lastLeg ? 1e9f : len);  // past the end along the last leg
     const float d = glm::distance(p, a + (b - a) * (len > 0 ? t / len : 0));
     if (d < best) {
       best = d;
