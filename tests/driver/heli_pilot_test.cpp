@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "driver/grid_city.h"
 #include "platform/core/registration.h"
@@ -100,6 +101,15 @@ TEST(HeliPilot, FliesTwoHundredMetresAtSixtyAndLandsInTheTrigger) {
   EXPECT_LT(glm::distance(driver::ground(f.landedAt), driver::ground(kPad)), 4) << "landed outside the 10 m pad";
   EXPECT_LT(f.landedAt.y, 1);
   EXPECT_EQ(f.engine, 0);
+}
+
+// The moves come from the left stick, which the tilt and arrow control sets hide.
+TEST(HeliPilot, RefusesToFlyWithItsStickHidden) {
+  GridCity city(json::array({prefab("Helicopter", vec(0, 0, 0))}));
+  GameObject* heli = city.find("Helicopter");
+  HeliPilot pilot(*heli, city.engine().input());
+  city.find("Helicopter/Hud/LeftStick")->setActive(false);
+  EXPECT_THROW(pilot.flyTo(kPad), std::logic_error);
 }
 
 TEST(HeliPilot, SameFlightSameResult) {

@@ -46,6 +46,8 @@ Vec2 StickFinger::screenPoint(Vec2 value) const {
   return centre + value * (stick_->radius * scale);
 }
 
+bool StickFinger::live() const { return stick_ && stick_->enabled() && stick_->gameObject().activeInHierarchy(); }
+
 void StickFinger::set(Vec2 value) {
   if (!stick_ || value == value_) return;
   value_ = value;
@@ -88,6 +90,9 @@ HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSetting
 Vec3 HeliPilot::position() const { return heli_->gameObject().position(); }
 
 void HeliPilot::flyTo(Vec3 goal) {
+  if (!move_.live() || !engine_.live())
+    throw std::logic_error(fmt::format(
+        "{}: the helicopter's sticks are not shown (they are with controls \"Steering\")", heli_->gameObject().path()));
   goal_ = goal;
   touchedDown_ = false;
   holdAt_ = ground(position());

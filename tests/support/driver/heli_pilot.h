@@ -41,6 +41,7 @@ class StickFinger {
   explicit StickFinger(VirtualJoystick* stick = nullptr) : stick_(stick) {}
   void set(Vec2 value);  // (0, 0) lifts the finger
   Vec2 value() const { return value_; }
+  bool live() const;  // shown and enabled: the panel reads it
 
  private:
   Vec2 screenPoint(Vec2 value) const;
@@ -57,7 +58,8 @@ class HeliPilot final : public Autopilot {
   HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings = {});
 
   // Takes off, climbs to the cruise height, flies over `goal`, comes down and
-  // hovers `hoverHeight` over it.
+  // hovers `hoverHeight` over it. Refuses (std::logic_error) when the sticks
+  // are hidden.
   void flyTo(Vec3 goal);
   // From where it is, straight down onto what is below; landed once the
   // engine is down to nothing.
