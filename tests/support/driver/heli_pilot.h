@@ -1,0 +1,100 @@
+#pragma once
+// Flies the helicopter through its own controls, as fingers would: the left
+// on-screen stick (moves: the control panel reads it past its thresholds),
+// the right stick's vertical axis (engine force up and down) and the
+// control panel's turn keys (yaw). It reads the flight state back (height,
+// velocity, engine force, on the ground) and never moves the helicopter.
+// The sticks are shown with `controls` "Steering"; with the tilt the key
+// handler takes the moves from the device instead.
+#include <string>
+
+#include "platform/core/math.h"
+#include "support/driver/drive_loop.h"
+
+namespace dc {
+class GameObject;
+class HelicopterController;
+class InputState;
+class Rigidbody;
+class VirtualJoystick;
+}  // namespace dc
+
+namespace dc::driver {
+
+struct HeliPilotSettings {
+  float cruiseHeight = 60;    // m over the ground's level (y = 0)
+  float cruiseSpeed = 12;     // m/s
+  float accel = 1.2f;         // m/s^2: how early it slows for the goal
+  float climbRate = 4;        // m/s
+  float descentRate = 3;      // m/s
+  float landingRate = 1;      // m/s in the last metres
+  float hoverHeight = 3;      // m over the goal where it hovers
+  float arriveWithin = 1.5f;  // m over the ground from the goal that counts as over it
+};
+
+enum class HeliState { Idle, Climbing, Cruising, Descending, Hovering, Landing, Landed };
+
+// A finger on an on-screen stick: its value set through the stick's pointer
+// interface, at the screen point that gives it.
+class StickFinger {
+ public:
+  explicit StickFinger(VirtualJoystick* stick = nullptr) : stick_(stick) {}
+  void set(Vec2 value);  // (0, 0) lifts the finger
+  Vec2 value() const { return value_; }
+  bool live() const;  // shown and enabled: the panel reads it
+
+ private:
+  Vec2 screenPoint(Vec2 value) const;
+
+  VirtualJoystick* stick_;
+  Vec2 value_{0};
+  bool down_ = false;
+};
+
+class HeliPilot final : public Autopilot {
+ public:
+  // `helicopter` is the prefab's root (the flight model, the sticks and the
+  // control panel below it); keys go through `input`.
+  HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings = {});
+
+  // Takes off, climbs to the cruise height, flies over `goal`, comes down and
+  // hovers `hoverHeight` over it. Refuses (std::logic_error) when the sticks
+  // are hidden.
+  void flyTo(Vec3 goal);
+  // From where it is, straight down onto what is below; landed once the
+  // engine is down to nothing.
+  void land();
+
+  void tick(float dt) override;
+
+  HeliState state() const { return state_; }
+  bool hovering() const { return state_ == HeliState::Hovering; }
+  bool landed() const { return state_ == HeliState::Landed; }
+  Vec3 position() const;
+  float height() const { return position().y; }
+  HelicopterController& controller() const { return *heli_; }
+
+ private:
+  float wantedClimb() const;
+  Vec2 wantedVelocity() const;
+  void workEngine(float climb);
+  void workMoves(Vec2 velocity);
+  void workYaw();
+  void press(const std::string& key, bool down, bool& held);
+  void advance();
+
+  HeliPilotSettings settings_;
+  InputState& input_;
+  HelicopterController* heli_ = nullptr;
+  Rigidbody* body_ = nullptr;
+  StickFinger move_, engine_;
+  std::string turnLeft_, turnRight_;
+  bool turningLeft_ = false, turningRight_ = false;
+
+  HeliState state_ = HeliState::Idle;
+  Vec3 goal_{0};
+  Vec2 holdAt_{0};            // where it stays over while climbing
+  bool touchedDown_ = false;  // landing: on the ground, the engine going down
+};
+
+}  // namespace dc::driver

@@ -1,0 +1,121 @@
+#pragma once
+// Drives a garbage truck through its own input component, the way the HUD
+// would: each frame it writes the pedal (`hookAccelrateAxis`), the steering
+// (`hookSteerAxis`) and the handbrake (`ApplyHandbrakes`) of the truck's
+// VehicleTouchInput, and the truck's physics does the rest. It steers toward
+// a route by pure pursuit, holds a target speed that falls into turns and
+// toward the goal, and stops there; or it backs straight up to a point
+// behind. The steering is the arrows' (`controls` "Arrow"): with the wheel or
+// the tilt the input component reads its steering from those instead.
+#include <vector>
+
+#include "platform/core/math.h"
+#include "support/driver/drive_loop.h"
+#include "support/driver/road_graph.h"
+
+namespace dc {
+class GameObject;
+class Rigidbody;
+class VehicleController;
+class VehicleTouchInput;
+}  // namespace dc
+
+namespace dc::driver {
+
+struct TruckDriverSettings {
+  float cruiseSpeed = 8;      // m/s on the straight
+  float turnAccel = 1.5f;     // m/s^2 sideways: the speed through a bend
+  float brakeAccel = 1.5f;    // m/s^2: how early it slows for bends and the goal
+  float creepSpeed = 1;       // m/s: the least it drives at before arriving
+  float reverseSpeed = 2;     // m/s backing up
+  float arriveWithin = 0.3f;  // m short of the goal that counts as there
+  float pedalGain = 0.6f;     // pedal per m/s of speed error
+  float stuckSeconds = 5;     // no progress for this long is being stuck
+  float stuckDistance = 0.5f;
+};
+
+enum class DriveState { Idle, Driving, Reversing, Arrived, Stuck };
+
+// A polyline on the ground with arc length, tracked forward only.
+class GroundPath {
+ public:
+  GroundPath() = default;
+  explicit GroundPath(std::vector<Vec2> points);
+
+  bool empty() const { return points_.size() < 2; }
+  float length() const { return along_.empty() ? 0 : along_.back(); }
+  const std::vector<Vec2>& points() const { return points_; }
+  // The arc length of the path point nearest `p`, searched from the last
+  // answer onwards a few legs (so a route that passes itself is not cut).
+  float track(Vec2 p);
+  // The point at arc length s; past the end along the last leg.
+  Vec2 at(float s) const;
+  // Index of the leg holding arc length s.
+  std::size_t legAt(float s) const;
+  float alongAt(std::size_t i) const { return along_[i]; }
+
+ private:
+  std::vector<Vec2> points_;
+  std::vector<float> along_;
+  std::size_t leg_ = 0;
+};
+
+class TruckDriver final : public Autopilot {
+ public:
+  // `truck` is the object with the VehicleController and VehicleTouchInput.
+  explicit TruckDriver(GameObject& truck, TruckDriverSettings settings = {});
+
+  // Drives the route's waypoints to the last one and stops there.
+  void follow(const Route& route);
+  // Backs straight up until the truck's origin reaches `point` (behind it).
+  void reverseTo(Vec3 point);
+  // Stops and holds the truck on the brakes and handbrake.
+  void hold();
+
+  void tick(float dt) override;
+
+  DriveState state() const { return state_; }
+  bool arrived() const { return state_ == DriveState::Arrived; }
+  bool stuck() const { return state_ == DriveState::Stuck; }
+  bool done() const { return arrived() || stuck(); }
+  float distanceDriven() const { return driven_; }  // metres over the ground since made
+  float remaining() const { return path_.length() - progress_; }
+  float speed() const;  // signed, along the truck's heading
+  Vec3 position() const;
+  GameObject& truck() const { return truck_; }
+
+ private:
+  void start(DriveState state, std::vector<Vec2> points);
+  void drive(float dt);
+  float targetSpeed() const;
+  float pursuitSteer(float lookahead, bool backwards) const;
+  void setInputs(float pedal, float steer, float handbrake);
+  void watchProgress(float dt);
+
+  GameObject& truck_;
+  TruckDriverSettings settings_;
+  VehicleTouchInput* input_;
+  VehicleController* controller_;
+  Rigidbody* body_;
+  float rearAxle_ = 0;   // local z of the axle the truck turns about
+  float wheelbase_ = 0;  // to the steered axle
+  float maxSteer_ = 0;   // radians at full steering
+
+  DriveState state_ = DriveState::Idle;
+  GroundPath path_;
+  std::vector<float> limit_;  // speed limit at each point of the path
+  float progress_ = 0;
+  float driven_ = 0;
+  Vec2 last_{0};
+  Vec2 sample_{0};
+  float sinceSample_ = 0;
+};
+
+// The pose a docking manoeuvre's last metres need, put down at once: the
+// only way the driver moves a vehicle other than by its inputs. Refuses
+// (std::logic_error) a move of more than kMaxDockingPlacement. A rigid body
+// on the vehicle's object is put there at rest.
+inline constexpr float kMaxDockingPlacement = 10;
+void placeForDocking(GameObject& vehicle, Vec3 position, Quat rotation);
+
+}  // namespace dc::driver
