@@ -89,8 +89,8 @@ Command parseCommand(const std::vector<std::string>& args) {
   } catch (const CLI::CallForAllHelp&) {
     throw HelpRequested{app.help("", CLI::AppFormatMode::All)};
   } catch (const CLI::ParseError& e) {
-    throw UsageError(std::string(e.what()) + "\nRun 'dustcart " + (map->parsed() ? "map" : "run") +
-                     " --help' for the options.");
+    if (map->parsed()) throw UsageError(std::string(e.what()) + " ('dustcart map --help' lists the options)");
+    throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
   }
   if (map->parsed()) {
     if (m.out.empty()) throw UsageError("--out: expected a file name");

@@ -333,14 +333,17 @@ MapContents readScene(const Scene& scene) {
   return out;
 }
 
-MapFrame MapFrame::fit(const Bounds& bounds, int size) {
+MapFrame MapFrame::fit(const Bounds& bounds, int size, int mapWidth) {
+  size = std::max(size, 1);
+  mapWidth = mapWidth > 0 ? std::min(mapWidth, size) : size;
   const Vec2 lo = bounds.empty() ? Vec2(0) : bounds.min, hi = bounds.empty() ? Vec2(0) : bounds.max;
   const Vec2 centre = (lo + hi) * 0.5f;
   const float extent = std::max({hi.x - lo.x, hi.y - lo.y, kMinExtent}) * (1 + 2 * kMargin);
   MapFrame f;
   f.size = size;
-  f.metresPerPixel = extent / static_cast<float>(std::max(size, 1));
-  f.topLeft = Vec2(centre.x - extent / 2, centre.y + extent / 2);
+  f.metresPerPixel = extent / static_cast<float>(mapWidth);
+  f.topLeft = Vec2(centre.x - static_cast<float>(mapWidth) / 2 * f.metresPerPixel,
+                   centre.y + static_cast<float>(size) / 2 * f.metresPerPixel);
   return f;
 }
 
@@ -373,14 +376,16 @@ std::vector<std::string> stopLabels(std::span<const LevelStop> stops) {
 }
 
 void drawStops(Raster& raster, const MapFrame& frame, std::span<const LevelStop> stops) {
-  const float r = markerRadius(frame.size) * 1.6f;
+  const int scale = textScale(frame.size);
   const float width = std::max(2.0f, static_cast<float>(frame.size) / 300);
   for (std::size_t i = 1; i < stops.size(); ++i)
     raster.line(frame.toPixel(stops[i - 1].position), frame.toPixel(stops[i].position), width, kRoute);
   const std::vector<std::string> labels = stopLabels(stops);
-  const int scale = textScale(frame.size);
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const Vec2 at = frame.toPixel(stops[i].position);
+    // Large enough for its label.
+    const float r = std::max({markerRadius(frame.size) * 1.6f, 5.5f * static_cast<float>(scale),
+                              static_cast<float>(Raster::textWidth(labels[i], scale)) / 2 + 2.0f * scale});
     const bool start = stops[i].kind == LevelStop::Kind::Start;
     raster.fillCircle(at, r + width, start ? kPaper : kRoute);
     raster.fillCircle(at, r, start ? kStart : kJobSite);
@@ -388,7 +393,16 @@ void drawStops(Raster& raster, const MapFrame& frame, std::span<const LevelStop>
   }
 }
 
-void drawLegend(Raster& raster, const MapContents& contents, bool stops) {
+namespace {
+
+struct LegendRow {
+  enum Sign { KindSign, StartSign, SiteSign, InactiveSign };
+  std::string label;
+  Sign sign;
+  Kind kind = Kind::Ground;
+};
+
+std::vector<LegendRow> legendRows(const MapContents& contents, bool stops) {
   bool present[kKindCount] = {};
   bool inactive = false;
   for (const Area& a : contents.areas) {
@@ -399,78 +413,118 @@ void drawLegend(Raster& raster, const MapContents& contents, bool stops) {
     present[static_cast<int>(m.kind)] = true;
     inactive |= m.inactive;
   }
-  struct Row {
-    std::string label;
-    int kind;  // a Kind, or -1 a start, -2 a job site, -3 the inactive shade
-  };
-  std::vector<Row> rows;
+  std::vector<LegendRow> rows;
   for (int k = 0; k < kKindCount; ++k)
-    if (present[k]) rows.push_back({kindLabel(static_cast<Kind>(k)), k});
-  if (inactive) rows.push_back({"lighter: inactive", -3});
+    if (present[k]) rows.push_back({kindLabel(static_cast<Kind>(k)), LegendRow::KindSign, static_cast<Kind>(k)});
+  if (inactive) rows.push_back({"lighter: inactive", LegendRow::InactiveSign});
   if (stops) {
-    rows.push_back({"level start", -1});
-    rows.push_back({"job site, in order", -2});
+    rows.push_back({"level start", LegendRow::StartSign});
+    rows.push_back({"job site, in order", LegendRow::SiteSign});
   }
-  if (rows.empty()) return;
+  return rows;
+}
 
-  const int scale = textScale(raster.width()), pad = 4 * scale, swatch = 8 * scale, rowHeight = 12 * scale;
-  int textWidth = 0;
-  for (const Row& row : rows) textWidth = std::max(textWidth, Raster::textWidth(row.label, scale));
-  const int boxWidth = pad * 3 + swatch + textWidth, boxHeight = pad * 2 + rowHeight * static_cast<int>(rows.size());
-  const int x0 = raster.width() - boxWidth - pad, y0 = pad;
-  raster.fillRect(x0 - scale, y0 - scale, x0 + boxWidth + scale, y0 + boxHeight + scale, kInk);
-  raster.fillRect(x0, y0, x0 + boxWidth, y0 + boxHeight, kPaper);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int top = y0 + pad + static_cast<int>(i) * rowHeight, sx = x0 + pad,
-              sy = top + (rowHeight - swatch) / 2 - scale;
-    const Vec2 centre(static_cast<float>(sx) + swatch / 2.0f, static_cast<float>(sy) + swatch / 2.0f);
-    const int k = rows[i].kind;
-    if (k == -1 || k == -2) {
-      raster.fillCircle(centre, swatch / 2.0f, k == -1 ? kStart : kRoute);
-      if (k == -2) raster.fillCircle(centre, swatch / 2.0f - scale, kJobSite);
-    } else if (k == -3) {
+struct LegendMetrics {
+  int scale, pad, swatch, rowHeight;
+  explicit LegendMetrics(int size) : scale(textScale(size)), pad(4 * scale), swatch(8 * scale), rowHeight(12 * scale) {}
+  int boxWidth(const std::vector<LegendRow>& rows) const {
+    int text = 0;
+    for (const LegendRow& row : rows) text = std::max(text, Raster::textWidth(row.label, scale));
+    return pad * 3 + swatch + text;
+  }
+};
+
+void drawLegendSign(Raster& raster, const LegendRow& row, int sx, int sy, const LegendMetrics& m) {
+  const int swatch = m.swatch, scale = m.scale;
+  const Vec2 centre(static_cast<float>(sx) + swatch / 2.0f, static_cast<float>(sy) + swatch / 2.0f);
+  switch (row.sign) {
+    case LegendRow::StartSign:
+      raster.fillCircle(centre, swatch / 2.0f, kStart);
+      return;
+    case LegendRow::SiteSign:
+      raster.fillCircle(centre, swatch / 2.0f, kRoute);
+      raster.fillCircle(centre, swatch / 2.0f - scale, kJobSite);
+      return;
+    case LegendRow::InactiveSign:
       raster.fillRect(sx, sy, sx + swatch / 2, sy + swatch, kindColour(Kind::Building));
       raster.fillRect(sx + swatch / 2, sy, sx + swatch, sy + swatch, kindColour(Kind::Building, true));
-    } else if (const Kind kind = static_cast<Kind>(k); kind == Kind::Trigger) {
-      const Vec2 square[4] = {Vec2(sx + 1, sy + 1), Vec2(sx + swatch - 1, sy + 1),
-                              Vec2(sx + swatch - 1, sy + swatch - 1), Vec2(sx + 1, sy + swatch - 1)};
-      raster.strokePolygon(square, static_cast<float>(scale) * 1.5f, kindColour(kind));
-    } else if (isArea(kind)) {
-      raster.fillRect(sx, sy, sx + swatch, sy + swatch, kindColour(kind));
-    } else {
-      drawSign(raster, kind, centre, swatch / 2.0f - scale, Vec2(0, 1), kindColour(kind));
-    }
-    raster.text(sx + swatch + pad, top + (rowHeight - 7 * scale) / 2, rows[i].label, scale, kInk);
+      return;
+    case LegendRow::KindSign:
+      break;
+  }
+  if (row.kind == Kind::Trigger) {
+    const float lo = static_cast<float>(scale), hi = static_cast<float>(swatch - scale);
+    const Vec2 square[4] = {centre + Vec2(-swatch / 2.0f + lo, -swatch / 2.0f + lo),
+                            centre + Vec2(-swatch / 2.0f + hi, -swatch / 2.0f + lo),
+                            centre + Vec2(-swatch / 2.0f + hi, -swatch / 2.0f + hi),
+                            centre + Vec2(-swatch / 2.0f + lo, -swatch / 2.0f + hi)};
+    raster.strokePolygon(square, static_cast<float>(scale) * 1.5f, kindColour(row.kind));
+  } else if (isArea(row.kind)) {
+    raster.fillRect(sx, sy, sx + swatch, sy + swatch, kindColour(row.kind));
+  } else {
+    drawSign(raster, row.kind, centre, swatch / 2.0f - scale, Vec2(0, 1), kindColour(row.kind));
   }
 }
 
-void drawScaleBar(Raster& raster, const MapFrame& frame) {
-  const int scale = textScale(frame.size), pad = 4 * scale;
-  const float metres = roundLength(frame.metresPerPixel * static_cast<float>(frame.size) / 4);
+void drawLegend(Raster& raster, const std::vector<LegendRow>& rows, int x0, int y0, const LegendMetrics& m) {
+  if (rows.empty()) return;
+  const int boxWidth = m.boxWidth(rows), boxHeight = m.pad * 2 + m.rowHeight * static_cast<int>(rows.size());
+  raster.fillRect(x0 - m.scale, y0 - m.scale, x0 + boxWidth + m.scale, y0 + boxHeight + m.scale, kInk);
+  raster.fillRect(x0, y0, x0 + boxWidth, y0 + boxHeight, kPaper);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int top = y0 + m.pad + static_cast<int>(i) * m.rowHeight, sx = x0 + m.pad;
+    drawLegendSign(raster, rows[i], sx, top + (m.rowHeight - m.swatch) / 2 - m.scale, m);
+    raster.text(sx + m.swatch + m.pad, top + (m.rowHeight - 7 * m.scale) / 2, rows[i].label, m.scale, kInk);
+  }
+}
+
+// A bar of a round length in metres, at most `maxWidth` pixels wide, with
+// its bottom-left corner at (x0, y1).
+void drawScaleBar(Raster& raster, const MapFrame& frame, int x0, int y1, int maxWidth, const LegendMetrics& m) {
+  const int pad = m.pad, scale = m.scale;
+  const float metres = roundLength(frame.metresPerPixel * static_cast<float>(std::max(maxWidth - 2 * pad, 1)));
   const int length = std::max(1, static_cast<int>(std::lround(metres / frame.metresPerPixel)));
   const std::string label = fmt::format("{:g} m", metres);
-  const int labelWidth = Raster::textWidth(label, scale), barHeight = 2 * scale;
-  const int boxWidth = std::max(length, labelWidth) + pad * 2,
-            boxHeight = pad * 3 + Raster::textHeight(scale) + barHeight;
-  const int x0 = pad, y0 = raster.height() - pad - boxHeight;
-  raster.fillRect(x0, y0, x0 + boxWidth, y0 + boxHeight, kPaper);
+  const int barHeight = 2 * scale;
+  const int boxWidth = std::max(length, Raster::textWidth(label, scale)) + pad * 2;
+  const int boxHeight = pad * 3 + Raster::textHeight(scale) + barHeight, y0 = y1 - boxHeight;
+  raster.fillRect(x0, y0, x0 + boxWidth, y1, kPaper);
   raster.text(x0 + pad, y0 + pad, label, scale, kInk);
-  const int barY = y0 + boxHeight - pad - barHeight;
+  const int barY = y1 - pad - barHeight;
   raster.fillRect(x0 + pad, barY, x0 + pad + length, barY + barHeight, kInk);
   // Ticks at both ends.
   raster.fillRect(x0 + pad, barY - 2 * scale, x0 + pad + scale, barY + barHeight, kInk);
   raster.fillRect(x0 + pad + length - scale, barY - 2 * scale, x0 + pad + length, barY + barHeight, kInk);
 }
 
-Raster drawMap(const MapContents& contents, std::span<const LevelStop> stops, int size) {
+Bounds boundsWithStops(const MapContents& contents, std::span<const LevelStop> stops) {
   Bounds bounds = contents.bounds;
   for (const LevelStop& s : stops) bounds.add(Vec2(s.position.x, s.position.z));
-  const MapFrame frame = MapFrame::fit(bounds, size);
+  return bounds;
+}
+
+// The panel is as wide as the legend, and never more than a third of the picture.
+int panelWidth(const std::vector<LegendRow>& rows, const LegendMetrics& m, int size) {
+  return std::min(size / 3, m.boxWidth(rows) + 2 * m.pad);
+}
+
+}  // namespace
+
+MapLayout layoutMap(const MapContents& contents, std::span<const LevelStop> stops, int size) {
+  const LegendMetrics m(size);
+  const int panel = panelWidth(legendRows(contents, !stops.empty()), m, size);
+  return {MapFrame::fit(boundsWithStops(contents, stops), size, size - panel), size - panel};
+}
+
+Raster drawMap(const MapContents& contents, std::span<const LevelStop> stops, int size) {
+  const LegendMetrics m(size);
+  const MapLayout layout = layoutMap(contents, stops, size);
   Raster raster(size, size, kBackground);
-  drawContents(raster, frame, contents);
-  drawStops(raster, frame, stops);
-  drawLegend(raster, contents, !stops.empty());
-  drawScaleBar(raster, frame);
+  drawContents(raster, layout.frame, contents);
+  drawStops(raster, layout.frame, stops);
+  raster.fillRect(layout.panelLeft, 0, size, size, kBackground);
+  drawLegend(raster, legendRows(contents, !stops.empty()), layout.panelLeft + m.pad, m.pad, m);
+  drawScaleBar(raster, layout.frame, layout.panelLeft + m.pad, size - m.pad, size - layout.panelLeft - 2 * m.pad, m);
   return raster;
 }
 

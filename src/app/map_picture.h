@@ -88,14 +88,15 @@ std::vector<Vec2> footprint(const Collider& collider);
 // Everything the picture shows of `scene`, active or not.
 MapContents readScene(const Scene& scene);
 
-// A square of the world mapped onto `size` x `size` pixels, north up.
+// The world mapped onto a `size` x `size` picture, north up, square metres.
 struct MapFrame {
   Vec2 topLeft{0};  // world x and z of the picture's top-left corner
   float metresPerPixel = 1;
   int size = 0;
 
-  // Framed on `bounds` with a margin on every side.
-  static MapFrame fit(const Bounds& bounds, int size);
+  // `bounds`, with a margin on every side, fills the `mapWidth` pixels at the
+  // picture's left (all of it by default), centred.
+  static MapFrame fit(const Bounds& bounds, int size, int mapWidth = 0);
   Vec2 toPixel(Vec2 worldXZ) const noexcept;
   Vec2 toPixel(const Vec3& world) const noexcept { return toPixel(Vec2(world.x, world.z)); }
 };
@@ -108,12 +109,16 @@ std::vector<std::string> stopLabels(std::span<const LevelStop> stops);
 // The route through the stops in order, the start(s) and the numbered sites.
 void drawStops(Raster& raster, const MapFrame& frame, std::span<const LevelStop> stops);
 
-// The legend (the kinds in `contents`, and the stops' signs when `stops`) in
-// the top-right corner, and the scale bar in the bottom-left one.
-void drawLegend(Raster& raster, const MapContents& contents, bool stops);
-void drawScaleBar(Raster& raster, const MapFrame& frame);
+// The picture's parts: the map on the left, and a panel on the right with the
+// legend at its top and the scale bar at its bottom, so that neither covers
+// anything of the map.
+struct MapLayout {
+  MapFrame frame;  // framed on the contents and the stops
+  int panelLeft;   // the panel's left edge, in pixels
+};
+MapLayout layoutMap(const MapContents& contents, std::span<const LevelStop> stops, int size);
 
-// The whole picture, framed on the contents and the stops.
+// The whole picture.
 Raster drawMap(const MapContents& contents, std::span<const LevelStop> stops, int size);
 
 }  // namespace dc::map
