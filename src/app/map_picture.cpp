@@ -161,6 +161,7 @@ class SceneReader {
   }
   void addMarker(Kind kind, bool inactive, const GameObject& g) {
     const Vec3 p = g.position(), f = g.forward();
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return;
     const Vec2 heading = std::hypot(f.x, f.z) > 1e-4f ? glm::normalize(Vec2(f.x, f.z)) : Vec2(0, 1);
     out_.bounds.add(Vec2(p.x, p.z));
     out_.markers.push_back({kind, inactive, Vec2(p.x, p.z), heading});
@@ -230,8 +231,8 @@ float roundLength(float max) {
 
 void drawCentredText(Raster& raster, Vec2 at, std::string_view s, int scale, Rgba c) {
   // The glyphs' ink sits in the top 7 of their 9 rows.
-  raster.text(static_cast<int>(std::lround(at.x)) - Raster::textWidth(s, scale) / 2,
-              static_cast<int>(std::lround(at.y)) - 7 * scale / 2, s, scale, c);
+  raster.text(pixelFloor(at.x + 0.5f) - Raster::textWidth(s, scale) / 2, pixelFloor(at.y + 0.5f) - 7 * scale / 2, s,
+              scale, c);
 }
 
 }  // namespace
@@ -483,6 +484,7 @@ void drawLegend(Raster& raster, const std::vector<LegendRow>& rows, int x0, int 
 void drawScaleBar(Raster& raster, const MapFrame& frame, int x0, int y1, int maxWidth, const LegendMetrics& m) {
   const int pad = m.pad, scale = m.scale;
   const float metres = roundLength(frame.metresPerPixel * static_cast<float>(std::max(maxWidth - 2 * pad, 1)));
+  if (!std::isfinite(metres) || !(metres > 0)) return;  // a world too large to measure
   const int length = std::max(1, static_cast<int>(std::lround(metres / frame.metresPerPixel)));
   const std::string label = fmt::format("{:g} m", metres);
   const int barHeight = 2 * scale;

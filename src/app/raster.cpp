@@ -27,6 +27,8 @@ std::string printable(std::string_view s) {
   return out;
 }
 
+int pixelCeil(float v) noexcept { return -pixelFloor(-v); }
+
 }  // namespace
 
 Rgba lighter(Rgba c, float amount) {
@@ -34,6 +36,12 @@ Rgba lighter(Rgba c, float amount) {
     return static_cast<std::uint8_t>(std::lround(static_cast<float>(v) + (255.0f - v) * amount));
   };
   return {mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+int pixelFloor(float v) noexcept {
+  constexpr float kFar = 1 << 24;
+  if (!(v > -kFar)) return -static_cast<int>(kFar);
+  return static_cast<int>(std::floor(std::min(v, kFar)));
 }
 
 Raster::Raster(int width, int height, Rgba background)
@@ -70,28 +78,30 @@ void Raster::fillPolygon(std::span<const Vec2> points, Rgba c) {
     sum += p;
   }
   // Rows whose centres lie in [minY, maxY), clipped to the picture.
-  const int row0 = std::max(0, static_cast<int>(std::ceil(std::max(minY, -1.0f) - 0.5f)));
-  const int row1 = std::min(height_, static_cast<int>(std::ceil(std::min(maxY, height_ + 1.0f) - 0.5f)));
+  const int row0 = std::max(0, pixelCeil(minY - 0.5f));
+  const int row1 = std::min(height_, pixelCeil(maxY - 0.5f));
   bool covered = false;
   for (int y = row0; y < row1; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
     crossings_.clear();
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
       const Vec2 a = points[j], b = points[i];
-      if ((a.y <= yc) != (b.y <= yc)) crossings_.push_back(a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x));
+      if ((a.y <= yc) == (b.y <= yc)) continue;
+      // In double: differences of far-off floats overflow a float.
+      const double x = a.x + (double{yc} - a.y) / (double{b.y} - a.y) * (double{b.x} - a.x);
+      crossings_.push_back(static_cast<float>(std::clamp(x, -1e9, 1e9)));
     }
     std::sort(crossings_.begin(), crossings_.end());
     for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-      const float left = std::clamp(crossings_[k], -1.0f, width_ + 1.0f);
-      const float right = std::clamp(crossings_[k + 1], -1.0f, width_ + 1.0f);
-      const int x0 = static_cast<int>(std::ceil(left - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
+      // Pixels whose centres lie in [left, right).
+      const int x0 = pixelCeil(crossings_[k] - 0.5f), x1 = pixelCeil(crossings_[k + 1] - 0.5f);
       if (x1 > x0) covered = true;
       fillRect(x0, y, x1, y + 1, c);
     }
   }
   if (!covered) {
     const Vec2 centroid = sum / static_cast<float>(points.size());
-    set(static_cast<int>(std::floor(centroid.x)), static_cast<int>(std::floor(centroid.y)), c);
+    set(pixelFloor(centroid.x), pixelFloor(centroid.y), c);
   }
 }
 
@@ -118,10 +128,10 @@ void Raster::fillCircle(Vec2 centre, float radius, Rgba c) { ring(centre, radius
 void Raster::ring(Vec2 centre, float radius, float width, Rgba c) {
   const float outer = radius + width / 2, inner = std::max(0.0f, radius - width / 2);
   if (!(outer > 0) || !std::isfinite(outer) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
-  const int y0 = std::max(0, static_cast<int>(std::floor(centre.y - outer)));
-  const int y1 = std::min(height_, static_cast<int>(std::ceil(centre.y + outer)) + 1);
-  const int x0 = std::max(0, static_cast<int>(std::floor(centre.x - outer)));
-  const int x1 = std::min(width_, static_cast<int>(std::ceil(centre.x + outer)) + 1);
+  const int y0 = std::max(0, pixelFloor(centre.y - outer));
+  const int y1 = std::min(height_, pixelFloor(centre.y + outer) + 2);
+  const int x0 = std::max(0, pixelFloor(centre.x - outer));
+  const int x1 = std::min(width_, pixelFloor(centre.x + outer) + 2);
   bool covered = false;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
@@ -131,7 +141,7 @@ void Raster::ring(Vec2 centre, float radius, float width, Rgba c) {
         covered = true;
       }
     }
-  if (!covered && inner == 0) set(static_cast<int>(std::floor(centre.x)), static_cast<int>(std::floor(centre.y)), c);
+  if (!covered && inner == 0) set(pixelFloor(centre.x), pixelFloor(centre.y), c);
 }
 
 void Raster::text(int x, int y, std::string_view s, int scale, Rgba c) {

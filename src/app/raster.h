@@ -20,6 +20,11 @@ struct Rgba {
 // `c` moved toward white by `amount` (0 keeps it, 1 is white).
 Rgba lighter(Rgba c, float amount);
 
+// The whole pixel coordinate at or below `v`, held within a range far wider
+// than any picture (NaN goes far off the picture), so that any float can be
+// turned into a coordinate.
+int pixelFloor(float v) noexcept;
+
 class Raster {
  public:
   Raster(int width, int height, Rgba background);

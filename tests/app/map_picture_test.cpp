@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/physics/box_collider.h"
@@ -51,6 +52,27 @@ TEST(MapRaster, FillsPixelCentresClipsAndKeepsSmallShapes) {
   huge.fillCircle(Vec2(-1e6f, 5), 3, kWhite);
   huge.line(Vec2(-50, -50), Vec2(-40, -40), 3, kWhite);
   EXPECT_EQ(count(huge, kRed), 256);
+  // Coordinates far beyond any picture are clipped all the same; ones that
+  // are not numbers draw nothing.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  Raster far(16, 16, kWhite);
+  const Vec2 halfPlane[3] = {{3e38f, -3e38f}, {-3e38f, 3e38f}, {3e38f, 3e38f}};  // x + y > 0, in effect
+  far.fillPolygon(halfPlane, kRed);
+  EXPECT_EQ(count(far, kRed), 256);
+  Raster none(16, 16, kWhite);
+  const Vec2 broken[3] = {{nan, 0}, {inf, 1}, {0, 5}};
+  none.fillPolygon(broken, kRed);
+  none.ring(Vec2(1e30f, nan), 1e30f, 5, kRed);
+  none.fillCircle(Vec2(8, 8), inf, kRed);
+  none.text(1 << 30, -(1 << 30), "far", 1, kRed);
+  EXPECT_EQ(count(none, kRed), 0);
+
+  // Edges on pixel centres: a centre on the top or left edge is inside.
+  Raster half(8, 8, kWhite);
+  const Vec2 cell[4] = {{1.5f, 1.5f}, {3.5f, 1.5f}, {3.5f, 3.5f}, {1.5f, 3.5f}};
+  half.fillPolygon(cell, kRed);
+  EXPECT_EQ(count(half, kRed), 4);
+  EXPECT_EQ(half.at(1, 1), kRed);
 }
 
 TEST(MapRaster, TextInksGlyphsOfAnyByte) {
