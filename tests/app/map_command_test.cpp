@@ -18,6 +18,8 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_SIMD  // its SIMD paths do not build unoptimised
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
