@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/map_command.h"
 #include "platform/core/json_document.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
@@ -47,8 +48,9 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
 
 // ---- arguments ---------------------------------------------------------------------
 
-RunOptions parseArgs(const std::vector<std::string>& args) {
+Command parseCommand(const std::vector<std::string>& args) {
   RunOptions o;
+  MapOptions m;
   CLI::App app{"Dustcart: the game, headless and deterministic.", "dustcart"};
   app.require_subcommand(1);
   CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
@@ -66,6 +68,14 @@ RunOptions parseArgs(const std::vector<std::string>& args) {
   run->add_option("--state", o.state, "Write the final state as JSON to FILE");
   run->add_flag("--quiet", o.quiet, "Do not print the log");
 
+  CLI::App* map = app.add_subcommand("map", "Draw a top-down picture of a scene as a PNG file.");
+  map->add_option("--scene", m.scene, "Build index or name of the scene")->required();
+  map->add_option("--out", m.out, "The PNG file to write")->required();
+  map->add_option("--level", m.level, "Mark career level K's start and job sites in order (1..10)")
+      ->check(CLI::Range(MapOptions::kMinLevel, MapOptions::kMaxLevel));
+  map->add_option("--size", m.size, "Width and height of the picture in pixels (default 1024)")
+      ->check(CLI::Range(MapOptions::kMinSize, MapOptions::kMaxSize));
+
   std::vector<std::string> argv_s;
   argv_s.reserve(args.size() + 1);
   argv_s.push_back("dustcart");
@@ -75,11 +85,16 @@ RunOptions parseArgs(const std::vector<std::string>& args) {
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
-    throw HelpRequested{run->parsed() ? run->help() : app.help()};
+    throw HelpRequested{run->parsed() ? run->help() : map->parsed() ? map->help() : app.help()};
   } catch (const CLI::CallForAllHelp&) {
     throw HelpRequested{app.help("", CLI::AppFormatMode::All)};
   } catch (const CLI::ParseError& e) {
+    if (map->parsed()) throw UsageError(std::string(e.what()) + " ('dustcart map --help' lists the options)");
     throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
+  }
+  if (map->parsed()) {
+    if (m.out.empty()) throw UsageError("--out: expected a file name");
+    return m;
   }
   if (!scene.empty()) o.scene = scene;
   const auto x = screen.find('x');
@@ -93,6 +108,27 @@ RunOptions parseArgs(const std::vector<std::string>& args) {
     if (s.find('=') == std::string::npos || s.find('.') == std::string::npos || s.find('.') > s.find('='))
       throw UsageError("--set: expected Class.field=value, got \"" + clip(s) + "\"");
   return o;
+}
+
+RunOptions parseArgs(const std::vector<std::string>& args) {
+  Command c = parseCommand(args);
+  if (auto* run = std::get_if<RunOptions>(&c)) return std::move(*run);
+  throw UsageError("expected the run command");
+}
+
+std::filesystem::path assetsDir() {
+  if (const char* env = std::getenv("DUSTCART_ASSETS_DIR"); env && *env) return env;
+  return DUSTCART_DEFAULT_ASSETS_DIR;
+}
+
+const BuildEntry& sceneEntry(const SceneLoader& loader, std::string_view sc) {
+  const bool numeric = !sc.empty() && std::all_of(sc.begin(), sc.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto index = numeric ? parseIndex(sc) : std::nullopt;
+  const BuildEntry* entry = !numeric ? loader.entry(sc) : index ? loader.entry(*index) : nullptr;
+  if (entry) return *entry;
+  std::string names;
+  for (const auto& e : loader.buildList()) names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.index, e.name);
+  throw UsageError(fmt::format("--scene {}: no such scene in the build list ({})", clip(sc), names));
 }
 
 // ---- the state dump ----------------------------------------------------------------
@@ -187,19 +223,15 @@ SetOverride parseSet(const std::string& s) {
   return SetOverride{info, f, std::move(value)};
 }
 
-// The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
-std::filesystem::path assetsDir() {
-  if (const char* env = std::getenv("DUSTCART_ASSETS_DIR"); env && *env) return env;
-  return DUSTCART_DEFAULT_ASSETS_DIR;
-}
-
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RunOptions o;
   std::vector<TimelineEvent> timeline;
   try {
-    o = parseArgs(args);
+    Command command = parseCommand(args);
+    if (const auto* map = std::get_if<MapOptions>(&command)) return runMap(*map, out, err);
+    o = std::get<RunOptions>(std::move(command));
     if (!o.input.empty()) timeline = parseTimeline(readFile(o.input, "the input timeline"), o.input.string());
   } catch (const HelpRequested& h) {
     out << h.text;
@@ -246,18 +278,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!o.scene) {
     loadErr = engine->loadSceneNow(0);
   } else {
-    const std::string& sc = *o.scene;
-    const bool numeric = !sc.empty() && std::all_of(sc.begin(), sc.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto index = numeric ? parseIndex(sc) : std::nullopt;
-    const BuildEntry* entry = !numeric ? engine->loader().entry(sc) : index ? engine->loader().entry(*index) : nullptr;
-    if (!entry) {
-      std::string names;
-      for (const auto& e : engine->loader().buildList())
-        names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.index, e.name);
-      err << "dustcart: --scene " << clip(sc) << ": no such scene in the build list (" << names << ")\n";
+    try {
+      loadErr = engine->loadSceneNow(sceneEntry(engine->loader(), *o.scene).index);
+    } catch (const UsageError& e) {
+      err << "dustcart: " << e.what() << "\n";
       return kBadInput;
     }
-    loadErr = engine->loadSceneNow(entry->index);
   }
   if (loadErr) {
     err << "dustcart: scene failed to load: " << loadErr->what() << "\n";

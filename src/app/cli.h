@@ -1,11 +1,13 @@
 #pragma once
-// The `dustcart` command line: options, the input timeline (app/timeline.h)
-// and the state dump.
+// The `dustcart` command line: options, the input timeline (app/timeline.h),
+// the state dump, and the map picture (app/map_command.h).
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/timeline.h"
@@ -38,8 +40,29 @@ struct RunOptions {
   bool quiet = false;
 };
 
-// Parses `dustcart run ...` (argv without the program name). Throws UsageError.
+struct MapOptions {
+  static constexpr int kDefaultSize = 1024, kMinSize = 64, kMaxSize = 8192;
+  static constexpr int kMinLevel = 1, kMaxLevel = 10;
+
+  std::string scene;  // build index or name
+  std::filesystem::path out;
+  std::optional<int> level;  // career level, 1-based
+  int size = kDefaultSize;
+};
+
+using Command = std::variant<RunOptions, MapOptions>;
+
+// Parses `dustcart run ...` or `dustcart map ...` (argv without the program
+// name). Throws UsageError, or HelpRequested.
+Command parseCommand(const std::vector<std::string>& args);
+// Parses `dustcart run ...`; any other command is a UsageError.
 RunOptions parseArgs(const std::vector<std::string>& args);
+
+// The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
+std::filesystem::path assetsDir();
+// The build-list entry `--scene` names (a build index or a scene name). Throws
+// UsageError naming the argument and listing the scenes when there is none.
+const BuildEntry& sceneEntry(const SceneLoader& loader, std::string_view scene);
 
 // The JSON written by --state.
 Json stateDump(Engine& engine);

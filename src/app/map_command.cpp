@@ -1,0 +1,134 @@
+#include "app/map_command.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <span>
+
+#include "app/map_picture.h"
+#include "career/level_stops.h"
+#include "platform/services/log.h"
+
+namespace dc::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kManagerClass = "CareerModeManager";
+constexpr const char* kLevelsField = "Levels";
+
+// The first component of class `info` (or derived) in the scene, active or not.
+const Component* findComponent(const Scene& scene, const ClassInfo& info) {
+  const Component* found = nullptr;
+  for (const auto& root : scene.roots()) {
+    if (!root || found) continue;
+    root->forEach([&](GameObject& g) {
+      for (const auto& c : g.components())
+        if (!found && c->classInfo().isA(info)) found = c.get();
+    });
+  }
+  return found;
+}
+
+// Career level `level`'s object (1-based): that element of the scene's
+// career manager's `Levels`. Throws UsageError saying what is missing.
+const GameObject& levelObject(const Scene& scene, int level) {
+  const ClassInfo* manager = TypeRegistry::instance().find(kManagerClass);
+  const Component* found = manager ? findComponent(scene, *manager) : nullptr;
+  if (!found) throw UsageError(fmt::format("--level {}: scene {} has no {}", level, scene.name(), kManagerClass));
+  const std::string where =
+      fmt::format("--level {}: {}.{} on {}", level, kManagerClass, kLevelsField, found->gameObject().path());
+  const FieldInfo* field = manager->findField(kLevelsField);
+  if (!field) throw UsageError(where + ": no such field");
+  const Json levels = field->write(*found);
+  const std::size_t count = levels.is_array() ? levels.size() : 0;
+  if (static_cast<std::size_t>(level) > count) throw UsageError(fmt::format("{}: it has {} entries", where, count));
+  const Json& entry = levels[static_cast<std::size_t>(level - 1)];
+  if (!entry.is_string()) throw UsageError(fmt::format("{}: entry {} is empty", where, level - 1));
+  const GameObject* g = scene.findPath(entry.get<std::string>());
+  if (!g) throw UsageError(fmt::format("{}: entry {} names no object", where, level - 1));
+  return *g;
+}
+
+// Writes `bytes` through a temporary file beside `file`, renamed into place,
+// so that `file` is either the whole picture or untouched. Returns why not.
+std::optional<std::string> writeWhole(const fs::path& file, std::span<const unsigned char> bytes) {
+  if (bytes.empty()) return "the picture could not be encoded";
+  const fs::path temporary = file.parent_path() / fmt::format(".{}.{}.tmp", file.filename().string(), ::getpid());
+  std::error_code ignored;
+  {
+    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
+    if (!f) return "cannot create the file";
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+      fs::remove(temporary, ignored);
+      return "cannot write the file";
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+  if (ec) {
+    fs::remove(temporary, ignored);
+    return "cannot write the file (" + ec.message() + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
+  // Building a scene may log; the picture is all this command gives.
+  Log::setCapture(false);
+  struct CaptureReset {
+    ~CaptureReset() { Log::setCapture(true); }
+  } captureReset;
+
+  EngineConfig cfg;
+  cfg.assetsDir = assetsDir();
+  std::unique_ptr<Engine> engine;
+  try {
+    engine = std::make_unique<Engine>(cfg);
+  } catch (const SceneError& e) {
+    err << "dustcart: " << e.what() << "\n";
+    return kSceneFailed;
+  }
+  std::optional<SceneError> loadErr;
+  try {
+    loadErr = engine->loadSceneNow(sceneEntry(engine->loader(), o.scene).index);
+  } catch (const UsageError& e) {
+    err << "dustcart: " << e.what() << "\n";
+    return kBadInput;
+  }
+  if (loadErr) {
+    err << "dustcart: scene failed to load: " << loadErr->what() << "\n";
+    return kSceneFailed;
+  }
+  const Scene& scene = *engine->activeScene();
+
+  std::vector<LevelStop> stops;
+  if (o.level) {
+    try {
+      stops = levelStops(levelObject(scene, *o.level));
+    } catch (const UsageError& e) {
+      err << "dustcart: " << e.what() << "\n";
+      return kBadInput;
+    }
+  }
+
+  const Raster picture = map::drawMap(map::readScene(scene), stops, o.size);
+  if (const auto why = writeWhole(o.out, picture.encodePng())) {
+    err << "dustcart: --out " << o.out.string() << ": " << *why << "\n";
+    return kBadInput;
+  }
+  out << fmt::format("{}: {} {}, {} x {} pixels", o.out.string(), scene.buildIndex(), scene.name(), o.size, o.size);
+  if (o.level) out << fmt::format(", level {} with {} stops", *o.level, stops.size());
+  out << "\n";
+  return kDone;
+}
+
+}  // namespace dc::cli

@@ -1,0 +1,326 @@
+// The map picture: the rasteriser, what a scene's colliders and objects
+// become, the frame, and a level's stops.
+#include "app/map_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+
+namespace dc::map {
+namespace {
+
+constexpr Rgba kRed{255, 0, 0}, kWhite{255, 255, 255};
+
+int count(const Raster& r, Rgba c) {
+  int n = 0;
+  for (int y = 0; y < r.height(); ++y)
+    for (int x = 0; x < r.width(); ++x) n += r.at(x, y) == c;
+  return n;
+}
+
+TEST(MapRaster, FillsPixelCentresClipsAndKeepsSmallShapes) {
+  Raster r(16, 16, kWhite);
+  const Vec2 rect[4] = {{2, 2}, {6, 2}, {6, 5}, {2, 5}};
+  r.fillPolygon(rect, kRed);
+  EXPECT_EQ(count(r, kRed), 12);
+  EXPECT_EQ(r.at(2, 2), kRed);
+  EXPECT_EQ(r.at(6, 2), kWhite);  // the right and bottom edges are open
+  EXPECT_EQ(r.at(2, 5), kWhite);
+
+  // A shape between pixel centres still marks the pixel under it.
+  Raster tiny(16, 16, kWhite);
+  const Vec2 speck[3] = {{9.6f, 9.6f}, {9.9f, 9.6f}, {9.7f, 9.9f}};
+  tiny.fillPolygon(speck, kRed);
+  EXPECT_EQ(count(tiny, kRed), 1);
+  EXPECT_EQ(tiny.at(9, 9), kRed);
+
+  // Far outside the picture: clipped, and a cover of everything fills it.
+  Raster huge(16, 16, kWhite);
+  const Vec2 all[3] = {{-1e7f, -1e7f}, {1e7f, -1e7f}, {0, 1e7f}};
+  huge.fillPolygon(all, kRed);
+  huge.fillCircle(Vec2(-1e6f, 5), 3, kWhite);
+  huge.line(Vec2(-50, -50), Vec2(-40, -40), 3, kWhite);
+  EXPECT_EQ(count(huge, kRed), 256);
+  // Coordinates far beyond any picture are clipped all the same; ones that
+  // are not numbers draw nothing.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  Raster far(16, 16, kWhite);
+  const Vec2 halfPlane[3] = {{3e38f, -3e38f}, {-3e38f, 3e38f}, {3e38f, 3e38f}};  // x + y > 0, in effect
+  far.fillPolygon(halfPlane, kRed);
+  EXPECT_EQ(count(far, kRed), 256);
+  Raster none(16, 16, kWhite);
+  const Vec2 broken[3] = {{nan, 0}, {inf, 1}, {0, 5}};
+  none.fillPolygon(broken, kRed);
+  none.ring(Vec2(1e30f, nan), 1e30f, 5, kRed);
+  none.fillCircle(Vec2(8, 8), inf, kRed);
+  none.text(1 << 30, -(1 << 30), "far", 1, kRed);
+  EXPECT_EQ(count(none, kRed), 0);
+
+  // Edges on pixel centres: a centre on the top or left edge is inside.
+  Raster half(8, 8, kWhite);
+  const Vec2 cell[4] = {{1.5f, 1.5f}, {3.5f, 1.5f}, {3.5f, 3.5f}, {1.5f, 3.5f}};
+  half.fillPolygon(cell, kRed);
+  EXPECT_EQ(count(half, kRed), 4);
+  EXPECT_EQ(half.at(1, 1), kRed);
+}
+
+TEST(MapRaster, TextInksGlyphsOfAnyByte) {
+  Raster r(64, 16, kWhite);
+  r.text(1, 1, "Ab\x01\xe9\n", 1, kRed);
+  EXPECT_GT(count(r, kRed), 10);
+  EXPECT_GT(Raster::textWidth("100 m", 2), Raster::textWidth("10 m", 2));
+  EXPECT_EQ(Raster::textWidth("10 m", 2), 2 * Raster::textWidth("10 m", 1));
+}
+
+// An engine with one scene built in code, for reading back.
+struct MapScene : ::testing::Test {
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineConfig::codeOnly());
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>("Map", 0);
+
+  void TearDown() override {
+    engine.reset();
+    Log::clear();
+  }
+  GameObject* obj(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+    GameObject* g = scene->addRoot(std::make_unique<GameObject>(name));
+    if (parent) g->setParent(parent, false);
+    g->setLocalPosition(at);
+    return g;
+  }
+  BoxCollider* box(GameObject* g, Vec3 size, bool trigger = false) {
+    auto* b = g->addComponent<BoxCollider>();
+    b->setSize(size);
+    b->setIsTrigger(trigger);
+    return b;
+  }
+  MapContents read() {
+    engine->runScene(std::move(scene));
+    return readScene(*engine->activeScene());
+  }
+};
+
+struct Extent {
+  Vec2 min, max;
+};
+Extent extentOf(const std::vector<Vec2>& points) {
+  Extent e{points.at(0), points.at(0)};
+  for (const Vec2& p : points) {
+    e.min = glm::min(e.min, p);
+    e.max = glm::max(e.max, p);
+  }
+  return e;
+}
+
+TEST_F(MapScene, FootprintsFollowTheWorldTransform) {
+  GameObject* parent = obj("Parent", Vec3(10, 0, 5));
+  GameObject* turned = obj("Turned", Vec3(0), parent);
+  turned->setLocalEulerAngles(Vec3(0, 90, 0));
+  turned->setLocalScale(Vec3(2, 1, 1));
+  BoxCollider* b = box(turned, Vec3(4, 1, 2));
+  b->setCenter(Vec3(1, 0, 0));
+  GameObject* ball = obj("Ball", Vec3(-20, 3, 0));
+  ball->setLocalScale(Vec3(1, 3, 1));
+  ball->addComponent<SphereCollider>()->setRadius(1);
+  GameObject* pill = obj("Pill", Vec3(0, 1, -30));
+  auto* capsule = pill->addComponent<CapsuleCollider>();
+  capsule->setDirection(0);
+  capsule->setHeight(6);
+  capsule->setRadius(1);
+  engine->runScene(std::move(scene));
+
+  struct Case {
+    const Collider* collider;
+    Extent expected;
+  } cases[] = {
+      // Local x in [-2, 6] (scaled by 2) and z in [-1, 1], turned a quarter
+      // clockwise seen from above (x <- z, z <- -x), then moved.
+      {b, {{9, -1}, {11, 7}}},
+      {ball->getComponent<SphereCollider>(), {{-23, -3}, {-17, 3}}},
+      {capsule, {{-3, -31}, {3, -29}}},
+  };
+  for (const Case& c : cases) {
+    const Extent e = extentOf(footprint(*c.collider));
+    EXPECT_NEAR(e.min.x, c.expected.min.x, 1e-3) << c.collider->gameObject().name();
+    EXPECT_NEAR(e.min.y, c.expected.min.y, 1e-3) << c.collider->gameObject().name();
+    EXPECT_NEAR(e.max.x, c.expected.max.x, 1e-3) << c.collider->gameObject().name();
+    EXPECT_NEAR(e.max.y, c.expected.max.y, 1e-3) << c.collider->gameObject().name();
+  }
+}
+
+TEST_F(MapScene, CollidersAreDrawnByTagNameAndHeightInDrawOrder) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    float y, height;
+    bool trigger, body, active;
+    std::optional<Kind> kind;
+  } cases[] = {
+      {"Slab", "road", 0, 0.1f, false, false, true, Kind::Road},
+      {"River", "Water", -1, 1, true, false, true, Kind::Water},
+      {"Block", "buildings", 10, 20, false, false, true, Kind::Building},
+      {"Closed", "buildings", 10, 20, false, false, false, Kind::Building},
+      {"Bollard", "Hardle", 0.4f, 0.8f, false, false, true, Kind::Obstacle},
+      {"Parked", "TrafficCar", 0.75f, 1.5f, false, false, true, Kind::TrafficCar},
+      {"Sensor", "Untagged", 1, 2, true, false, true, Kind::Trigger},
+      {"Field", "Untagged", -0.5f, 1, false, false, true, Kind::Ground},
+      {"Kerb", "Untagged", 0.1f, 0.2f, false, false, true, Kind::Pavement},
+      {"Pavement3", "Untagged", 5, 1, false, false, true, Kind::Pavement},
+      {"Skids", "Untagged", 0.1f, 0.2f, false, true, true, std::nullopt},  // part of a body
+      {"Shed", "Untagged", 5, 10, false, false, true, std::nullopt},
+      {"Hull", "Player", 1, 2, false, true, true, std::nullopt},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    GameObject* g = obj(c.name, Vec3(100.0f * i, c.y, 0));
+    g->setTag(c.tag);
+    g->setActive(c.active);
+    if (c.body) g->addComponent<Rigidbody>()->setIsKinematic(true);
+    box(g, Vec3(4, c.height, 4), c.trigger);
+  }
+  const MapContents m = read();
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const auto area = std::find_if(m.areas.begin(), m.areas.end(), [&](const Area& a) {
+      return std::abs(extentOf(a.outline).min.x - (100.0f * i - 2)) < 1e-3f;
+    });
+    if (!c.kind) {
+      EXPECT_EQ(area, m.areas.end()) << c.name << " is drawn as " << kindLabel(area->kind);
+      continue;
+    }
+    ASSERT_NE(area, m.areas.end()) << c.name;
+    EXPECT_EQ(area->kind, *c.kind) << c.name << " is drawn as " << kindLabel(area->kind);
+    EXPECT_EQ(area->inactive, !c.active) << c.name;
+  }
+  EXPECT_TRUE(
+      std::is_sorted(m.areas.begin(), m.areas.end(), [](const Area& a, const Area& b) { return a.kind < b.kind; }));
+  EXPECT_FLOAT_EQ(m.bounds.min.x, -2);
+  EXPECT_FLOAT_EQ(m.bounds.max.x, 100.0f * 9 + 2);  // the last drawn one, "Pavement3"
+}
+
+TEST_F(MapScene, MarkedObjectsGetOneMarkerEachFacingTheirWay) {
+  GameObject* truck = obj("Truck", Vec3(30, 0, 40));
+  truck->setLocalEulerAngles(Vec3(0, 90, 0));
+  truck->addComponent<VehicleController>();
+  obj("Cab", Vec3(0, 2, 0), truck)->addComponent<CarController>();  // the same vehicle
+  GameObject* parked = obj("Parked", Vec3(-30, 0, 0));
+  parked->addComponent<CarController>();
+  parked->setActive(false);
+  obj("Patch", Vec3(5, 0, -5))->setTag("dust");
+  GameObject* yard = obj("GarbageYard", Vec3(250, 0, -250));
+  obj("Gate", Vec3(0, 0, -40), yard)->setName("GarbageYard");
+  const MapContents m = read();
+
+  ASSERT_EQ(m.markers.size(), 4u);
+  struct Expect {
+    Kind kind;
+    Vec2 at;
+    bool inactive;
+  } expected[] = {
+      {Kind::Vehicle, {30, 40}, false},
+      {Kind::Vehicle, {-30, 0}, true},
+      {Kind::Patch, {5, -5}, false},
+      {Kind::Yard, {250, -250}, false},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(m.markers[i].kind, expected[i].kind) << i;
+    EXPECT_NEAR(m.markers[i].at.x, expected[i].at.x, 1e-4) << i;
+    EXPECT_NEAR(m.markers[i].at.y, expected[i].at.y, 1e-4) << i;
+    EXPECT_EQ(m.markers[i].inactive, expected[i].inactive) << i;
+  }
+  EXPECT_NEAR(m.markers[0].heading.x, 1, 1e-4);  // turned to face east
+  EXPECT_NEAR(m.markers[0].heading.y, 0, 1e-4);
+  EXPECT_FLOAT_EQ(m.bounds.max.x, 250);
+  EXPECT_FLOAT_EQ(m.bounds.min.y, -250);
+}
+
+TEST(MapFrame, IsASquareNorthUpWithTheExtentInside) {
+  Bounds b;
+  b.add(Vec2(0, 0));
+  b.add(Vec2(100, 50));
+  const MapFrame f = MapFrame::fit(b, 200);
+  const Vec2 sw = f.toPixel(Vec2(0, 0)), ne = f.toPixel(Vec2(100, 50)), mid = f.toPixel(Vec2(50, 25));
+  EXPECT_LT(sw.x, ne.x);  // east is right
+  EXPECT_GT(sw.y, ne.y);  // north is up
+  EXPECT_NEAR(mid.x, 100, 1e-3);
+  EXPECT_NEAR(mid.y, 100, 1e-3);
+  // The wider side fills the picture but for the margin; metres are square.
+  EXPECT_GT(sw.x, 2);
+  EXPECT_LT(ne.x, 198);
+  EXPECT_GT(ne.x - sw.x, 170);
+  EXPECT_NEAR(sw.y - ne.y, (ne.x - sw.x) / 2, 1e-3);
+
+  // Framed in the left part of the picture only.
+  const MapFrame left = MapFrame::fit(b, 200, 150);
+  EXPECT_NEAR(left.toPixel(Vec2(50, 25)).x, 75, 1e-3);
+  EXPECT_NEAR(left.toPixel(Vec2(50, 25)).y, 100, 1e-3);
+  EXPECT_LT(left.toPixel(Vec2(100, 50)).x, 150);
+
+  const MapFrame point = MapFrame::fit(Bounds{}, 64);  // nothing: still a frame
+  EXPECT_GT(point.metresPerPixel, 0);
+  EXPECT_NEAR(point.toPixel(Vec2(0, 0)).x, 32, 1e-3);
+}
+
+LevelStop stop(LevelStop::Kind kind, float x, float z) { return {kind, 0, Vec3(x, 0, z), ""}; }
+
+TEST(MapStops, StartsAreMarkedAndJobSitesNumberedInOrder) {
+  using K = LevelStop::Kind;
+  const std::vector<LevelStop> stops = {stop(K::Start, 0, 0), stop(K::Bin, 10, 0), stop(K::Yard, 10, 10),
+                                        stop(K::Start, 20, 20), stop(K::Container, 30, 0)};
+  EXPECT_EQ(stopLabels(stops), (std::vector<std::string>{"S", "1", "2", "S", "3"}));
+  EXPECT_TRUE(stopLabels({}).empty());
+}
+
+TEST(MapStops, TheRouteJoinsTheStopsInOrderAndTheyAreFramed) {
+  using K = LevelStop::Kind;
+  const std::vector<LevelStop> stops = {stop(K::Start, -400, 0), stop(K::Bin, 400, 0), stop(K::Patch, 400, 600)};
+  MapContents contents;  // a small scene; the stops lie far outside it
+  contents.areas.push_back({Kind::Building, false, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}});
+  contents.bounds.add(Vec2(-5, -5));
+  contents.bounds.add(Vec2(5, 5));
+  const Raster r = drawMap(contents, stops, 512);
+
+  const MapFrame f = layoutMap(contents, stops, 512).frame;
+  const Vec2 west = f.toPixel(Vec2(-400, 0)), north = f.toPixel(Vec2(400, 600));
+  EXPECT_GT(west.x, 0);  // the stops are inside the picture
+  EXPECT_GT(north.y, 0);
+  const auto at = [&](float x, float z) {
+    const Vec2 p = f.toPixel(Vec2(x, z));
+    return r.at(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_EQ(at(0, 0), kRoute);         // start to 1, over the building
+  EXPECT_EQ(at(400, 300), kRoute);     // 1 to 2
+  EXPECT_EQ(at(0, 300), kBackground);  // never from the last stop back to the start
+  EXPECT_EQ(at(-300, 500), kBackground);
+  // Each stop's disc, with its label in it.
+  const auto near = [&](float x, float z, Rgba c) {
+    const Vec2 p = f.toPixel(Vec2(x, z));
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) n += r.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy) == c;
+    return n;
+  };
+  // (within the discs' radius, so rims do not count)
+  EXPECT_GT(near(-400, 0, kStart), 10);
+  EXPECT_GT(near(-400, 0, kPaper), 5);  // the "S"
+  EXPECT_GT(near(400, 0, kJobSite), 10);
+  EXPECT_GT(near(400, 0, kInk), 5);  // the "1"
+  EXPECT_GT(near(400, 600, kInk), 5);
+
+  // No stops: nothing of the route.
+  EXPECT_EQ(count(drawMap(contents, {}, 128), kRoute), 0);
+}
+
+}  // namespace
+}  // namespace dc::map
