@@ -39,8 +39,11 @@ void Level1::start() {
       Objective2();
       if (Slider* s = slider.get()) s->setValue(0.5f);
       break;
-    case 2: Objective3(); break;
-    default: break;
+    case 2:
+      Objective3();
+      break;
+    default:
+      break;
   }
 }
 
@@ -137,10 +140,7 @@ void Level1::truck2Stage() {
 
 void Level1::heliStage() {
   logRunning(3);
-  if (GameConstants::isContainerPicked && manager.get() && manager.get()->isDumpContainerDialogue) {
-    setActive(heliObjects, kBin, true);
-    dumpContainerDialogueOnce(manager.get());
-  }
+  if (containerPickedDialogue(manager.get())) setActive(heliObjects, kBin, true);
   if (consume(GameConstants::isContainerDroped)) {
     objective = 3;
     logCompleted(3);

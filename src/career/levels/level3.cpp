@@ -51,13 +51,17 @@ void Level3::update() {
   }
   if (objective >= 0 && objective < kBins) logRunning(objective + 1);
   switch (objective) {
-    case 0: nextBinAt(0.25f, &Level3::Objective2, 1); break;
+    case 0:
+      nextBinAt(0.25f, &Level3::Objective2, 1);
+      break;
     case 1:
       // Half way: a word of praise, play goes on.
       if (sliderAt(slider, 0.5f)) showCongrats(congratsDialog, congratsText, manager.get(), kHalfText, false);
       nextBinAt(0.5f, &Level3::Objective3, 2);
       break;
-    case 2: nextBinAt(0.75f, &Level3::Objective4, 3); break;
+    case 2:
+      nextBinAt(0.75f, &Level3::Objective4, 3);
+      break;
     case 3:
       if (sliderAt(slider, 1.0f)) {
         objective = kBins;
@@ -65,7 +69,8 @@ void Level3::update() {
         ObjectiveCompleted();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -91,7 +96,7 @@ DC_REGISTER(Level3, c) {
          .set(l.slider, "slider")
          .set(l.congratsDialog, "congratsDialog")
          .set(l.congratsText, "congratsText")
-         .children(l.spawnpoints, kBins, "spawnpoints")
+         .children(l.spawnpoints, Level3::kBins, "spawnpoints")
          .elements(l.truck1Objects, 3, "truck1Objects")
          .elementChildren(l.truck1Objects, kBin, 2, "truck1Objects")
          .result();

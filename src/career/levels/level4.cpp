@@ -55,9 +55,15 @@ void Level4::update() {
   }
   if (objective >= 0 && objective < kBuckets) logRunning(objective + 1);
   switch (objective) {
-    case 0: nextBucketAt(0.25f, &Level4::Objective2, 1); break;
-    case 1: nextBucketAt(0.5f, &Level4::Objective3, 2); break;
-    case 2: nextBucketAt(0.75f, &Level4::Objective4, 3); break;
+    case 0:
+      nextBucketAt(0.25f, &Level4::Objective2, 1);
+      break;
+    case 1:
+      nextBucketAt(0.5f, &Level4::Objective3, 2);
+      break;
+    case 2:
+      nextBucketAt(0.75f, &Level4::Objective4, 3);
+      break;
     case 3:
       isCleaned = allClean(patches);
       if (sliderAt(slider, 1.0f) && isCleaned) {
@@ -66,7 +72,8 @@ void Level4::update() {
         ObjectiveCompleted();
       }
       break;
-    default: break;
+    default:
+      break;
   }
   praise();
 }
@@ -114,10 +121,10 @@ DC_REGISTER(Level4, c) {
          .set(l.slider, "slider")
          .set(l.congratsDialog, "congratsDialog")
          .set(l.congratsText, "congratsText")
-         .children(l.spawnpoints, kBuckets, "spawnpoints")
+         .children(l.spawnpoints, Level4::kBuckets, "spawnpoints")
          .elements(l.truck2Objects, 3, "truck2Objects")
          .elementChildren(l.truck2Objects, kBin, 2, "truck2Objects")
-         .elements(l.patches, kPatchesToShowBucket, "patches")
+         .elements(l.patches, Level4::kPatchesToShowBucket, "patches")
          .result();
    })
       .field("congratsDialog", &Level4::congratsDialog)

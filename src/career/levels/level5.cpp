@@ -100,7 +100,7 @@ DC_REGISTER(Level5, c) {
          .set(l.slider, "slider")
          .set(l.congratsDialog, "congratsDialog")
          .set(l.congratsText, "congratsText")
-         .children(l.spawnpoints, kBins, "spawnpoints")
+         .children(l.spawnpoints, Level5::kBins, "spawnpoints")
          .elements(l.truck1Objects, 4, "truck1Objects")
          .elementChildren(l.truck1Objects, kBin, 2, "truck1Objects")
          .result();

@@ -120,10 +120,10 @@ DC_REGISTER(Level6, c) {
          .set(l.slider, "slider")
          .set(l.congratsDialog, "congratsDialog")
          .set(l.congratsText, "congratsText")
-         .children(l.spawnpoints, kBuckets, "spawnpoints")
+         .children(l.spawnpoints, Level6::kBuckets, "spawnpoints")
          .elements(l.truck2Objects, 4, "truck2Objects")
          .elementChildren(l.truck2Objects, kBin, 2, "truck2Objects")
-         .elements(l.patches, kPatchesToShowBucket, "patches")
+         .elements(l.patches, Level6::kPatchesToShowBucket, "patches")
          .result();
    })
       .field("congratsDialog", &Level6::congratsDialog)

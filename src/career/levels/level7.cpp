@@ -42,10 +42,7 @@ void Level7::update() {
 void Level7::firstDelivery() {
   logRunning(3);
   CareerModeManager* m = manager.get();
-  if (GameConstants::isContainerPicked && m && consume(m->isDumpContainerDialogue)) {
-    m->ShowDumpContainereDialogue();
-    setActive(heliObjects, kBin, true);
-  }
+  if (containerPickedDialogue(m)) setActive(heliObjects, kBin, true);
   if (!GameConstants::isContainerDroped) return;
   Objective1Completed();
   objective = 1;
@@ -59,8 +56,7 @@ void Level7::firstDelivery() {
 void Level7::secondDelivery() {
   logRunning(3);
   CareerModeManager* m = manager.get();
-  if (GameConstants::isContainerPicked && m && consume(m->isDumpContainerDialogue)) {
-    m->ShowDumpContainereDialogue();
+  if (containerPickedDialogue(m)) {
     setActive(heliObjects, kBin, true);
     GameConstants::isContainerPicked = false;
     setActive(heliObjects, kSecondPickSign, true);
@@ -109,7 +105,7 @@ DC_REGISTER(Level7, c) {
          .set(l.congratsDialog, "congratsDialog")
          .set(l.congratsText, "congratsText")
          .set(l.spawnpoint, "spawnpoint")
-         .elements(l.heliObjects, kHeliElements, "heliObjects")
+         .elements(l.heliObjects, Level7::kHeliElements, "heliObjects")
          .result();
    })
       .field("congratsDialog", &Level7::congratsDialog)

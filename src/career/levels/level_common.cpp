@@ -158,9 +158,10 @@ void dumpGarbageDialogueOnce(CareerModeManager* manager) {
   manager->ShowDumpGarbageDialogue();
 }
 
-void dumpContainerDialogueOnce(CareerModeManager* manager) {
-  if (!manager || !consume(manager->isDumpContainerDialogue)) return;
+bool containerPickedDialogue(CareerModeManager* manager) {
+  if (!GameConstants::isContainerPicked || !manager || !consume(manager->isDumpContainerDialogue)) return false;
   manager->ShowDumpContainereDialogue();
+  return true;
 }
 
 // Level N runs when `loadedLevel` is N - 1, so both branches give N; a
@@ -185,6 +186,11 @@ void fadeout() {
 void logRunning(int objective) { Log::write("Objective" + std::to_string(objective) + " Running ..."); }
 void logCompleted(int objective) { Log::write("Objective" + std::to_string(objective) + " Completed ..."); }
 void logYes() { Log::write("YES !!!!"); }
+
+Checks& Checks::present(bool isSet, const char* field) {
+  if (why_.empty() && !isSet) why_ = std::string(field) + " is not set";
+  return *this;
+}
 
 Checks& Checks::elements(const Objects& list, std::size_t count, const char* field) {
   if (!why_.empty()) return *this;

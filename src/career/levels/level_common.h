@@ -32,7 +32,7 @@ inline constexpr std::size_t kDumpSign = 3;  // trucks: shown when the load is r
 inline constexpr std::size_t kDumpSign2 = 4;
 
 // Waits, in seconds of game time.
-inline constexpr double kLevelCompletedWait = 3;  // last stage done -> progress saved, panel
+inline constexpr double kLevelCompletedWait = 3;   // last stage done -> progress saved, panel
 inline constexpr double kVehicleChangeWait = 0.5;  // stage done -> next vehicle
 
 // The camera fades at a vehicle change.
@@ -83,10 +83,12 @@ void showCongrats(const Ref<GameObject>& dialog, const Ref<Text>& label, CareerM
 void closeCongrats(const Ref<GameObject>& dialog);
 void setPlaying(bool on);  // game speed 1 or 0
 
-// Shows the manager's dump-garbage (or dump-container) dialogue while its
-// flag is armed, and disarms it: once per stage.
+// Shows the manager's dump-garbage dialogue while its flag is armed, and
+// disarms it: once per stage.
 void dumpGarbageDialogueOnce(CareerModeManager* manager);
-void dumpContainerDialogueOnce(CareerModeManager* manager);
+// Once the container is picked up: the dump-container dialogue while its flag
+// is armed, disarming it. True when it showed.
+bool containerPickedDialogue(CareerModeManager* manager);
 
 // "CompletedLevels" after level `number` (1..9) is completed.
 int progressAfter(int number);
@@ -105,8 +107,7 @@ class Checks {
  public:
   template <class T>
   Checks& set(const Ref<T>& ref, const char* field) {
-    if (why_.empty() && !ref.get()) why_ = std::string(field) + " is not set";
-    return *this;
+    return present(ref.get() != nullptr, field);
   }
   // At least `count` elements, each set.
   Checks& elements(const Objects& list, std::size_t count, const char* field);
@@ -117,6 +118,7 @@ class Checks {
   std::string result() const { return why_; }
 
  private:
+  Checks& present(bool isSet, const char* field);
   std::string why_;
 };
 
