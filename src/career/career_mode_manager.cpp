@@ -49,20 +49,20 @@ void requestFullScreenAd() {
   if (AdsManager* a = ads()) a->ShowInterstatialCoroutine();
 }
 
-}  // namespace
-
-bool& CareerModeManager::TaskDone() { return CareerTask::done; }
-
 // Job flags outlive scenes: a dump or a crash left from free mode or from an
 // earlier attempt would otherwise finish or fail a stage of this one.
-static void clearJobFlags() {
-  CareerModeManager::TaskDone() = false;
+void clearJobFlags() {
+  CareerTask::done = false;
   GameConstants::isDrumDroped = false;
   GameConstants::isBucketDroped = false;
   GameConstants::isContainerPicked = false;
   GameConstants::isContainerDroped = false;
   GameConstants::crashed = false;
 }
+
+}  // namespace
+
+bool& CareerModeManager::TaskDone() { return CareerTask::done; }
 
 void CareerModeManager::start() {
   clearJobFlags();
