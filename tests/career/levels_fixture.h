@@ -93,7 +93,7 @@ inline const Vec3 kDropZone{-400, 0, 400};
 inline constexpr int kPatches = 6;
 
 class LevelRun : public ::testing::Test {
- protected:
+ public:
   std::filesystem::path dir;
   std::unique_ptr<Engine> engine;
   CareerModeManager* manager = nullptr;
@@ -335,6 +335,12 @@ class LevelRun : public ::testing::Test {
     find("Levels/Level" + std::to_string(n))->sendMessage("PressOk");
     steps(1);
   }
+  // Closes the dialog when it is up (play scripts that do not look).
+  void okIfShown(int n) {
+    if (active(at::Congrats)) find("Levels/Level" + std::to_string(n))->sendMessage("PressOk");
+    steps(1);
+  }
+  void stageChange() { seconds(0.6); }  // a stage's end and the next vehicle
   std::string congratsText() const { return find(at::CongratsText)->getComponent<Text>()->text; }
   Vec3 position(const std::string& path) const { return find(path)->position(); }
   static int logged(std::string_view line) {
