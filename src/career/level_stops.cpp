@@ -22,13 +22,20 @@ namespace dc {
 
 const char* levelStopKindName(LevelStop::Kind kind) {
   switch (kind) {
-    case LevelStop::Kind::Start: return "start";
-    case LevelStop::Kind::Bin: return "bin";
-    case LevelStop::Kind::Bucket: return "bucket";
-    case LevelStop::Kind::Patch: return "patch";
-    case LevelStop::Kind::Yard: return "yard";
-    case LevelStop::Kind::Container: return "container";
-    case LevelStop::Kind::DropZone: return "drop zone";
+    case LevelStop::Kind::Start:
+      return "start";
+    case LevelStop::Kind::Bin:
+      return "bin";
+    case LevelStop::Kind::Bucket:
+      return "bucket";
+    case LevelStop::Kind::Patch:
+      return "patch";
+    case LevelStop::Kind::Yard:
+      return "yard";
+    case LevelStop::Kind::Container:
+      return "container";
+    case LevelStop::Kind::DropZone:
+      return "drop zone";
   }
   return "?";
 }
@@ -149,7 +156,9 @@ void stopsOf(const Level1& l, Stops& s) {
       s.bins(kTruck2, l.spawnpoints, 1, 1);
       s.yard(kTruck2, l.Garage);
       break;
-    default: s.heliJob(l.heliObjects); break;
+    default:
+      s.heliJob(l.heliObjects);
+      break;
   }
 }
 
