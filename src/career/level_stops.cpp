@@ -1,21 +1,251 @@
 #include "career/level_stops.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "career/career_mode_manager.h"
+#include "career/levels/level1.h"
+#include "career/levels/level10.h"
+#include "career/levels/level2.h"
+#include "career/levels/level3.h"
+#include "career/levels/level4.h"
+#include "career/levels/level5.h"
+#include "career/levels/level6.h"
+#include "career/levels/level7.h"
+#include "career/levels/level8.h"
+#include "career/levels/level9.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/scene.h"
+
 namespace dc {
 
 const char* levelStopKindName(LevelStop::Kind kind) {
   switch (kind) {
-    case LevelStop::Kind::Start: return "start";
-    case LevelStop::Kind::Bin: return "bin";
-    case LevelStop::Kind::Bucket: return "bucket";
-    case LevelStop::Kind::Patch: return "patch";
-    case LevelStop::Kind::Yard: return "yard";
-    case LevelStop::Kind::Container: return "container";
-    case LevelStop::Kind::DropZone: return "drop zone";
+    case LevelStop::Kind::Start:
+      return "start";
+    case LevelStop::Kind::Bin:
+      return "bin";
+    case LevelStop::Kind::Bucket:
+      return "bucket";
+    case LevelStop::Kind::Patch:
+      return "patch";
+    case LevelStop::Kind::Yard:
+      return "yard";
+    case LevelStop::Kind::Container:
+      return "container";
+    case LevelStop::Kind::DropZone:
+      return "drop zone";
   }
   return "?";
 }
 
-// Filled in with the level scripts.
-std::vector<LevelStop> levelStops(const GameObject&) { return {}; }
+namespace {
+
+using Kind = LevelStop::Kind;
+using Objects = std::vector<Ref<GameObject>>;
+
+constexpr int kTruck1 = 0, kTruck2 = 1, kHeli = 2;
+
+// Scene objects the level does not hold itself, active or not: the first in
+// scene order with one of the names or carrying a component of one of the
+// classes, skipping those in `skip`.
+struct SceneQuery {
+  std::initializer_list<std::string_view> names;
+  std::initializer_list<std::string_view> classes;
+  const Objects* skip = nullptr;
+
+  bool matches(const GameObject& g) const {
+    if (skip)
+      for (const Ref<GameObject>& s : *skip)
+        if (s.get() == &g) return false;
+    if (std::find(names.begin(), names.end(), g.name()) != names.end()) return true;
+    for (const auto& c : g.components())
+      if (std::find(classes.begin(), classes.end(), c->className()) != classes.end()) return true;
+    return false;
+  }
+};
+
+const GameObject* findIn(const GameObject& g, const SceneQuery& q) {
+  if (q.matches(g)) return &g;
+  for (std::size_t i = 0; i < g.childCount(); ++i)
+    if (const GameObject* found = findIn(*g.child(i), q)) return found;
+  return nullptr;
+}
+
+const GameObject* findInScene(const GameObject& level, const SceneQuery& q) {
+  const Scene* scene = level.scene();
+  if (!scene) {
+    const GameObject* top = &level;
+    while (top->parent()) top = top->parent();
+    return findIn(*top, q);
+  }
+  const GameObject* found = nullptr;
+  scene->forEachRoot([&](GameObject& root) {
+    if (!found) found = findIn(root, q);
+  });
+  return found;
+}
+
+const SceneQuery kYard{{"GarbageYard"}, {"Truck1CollidesGarbageGarage", "GarbageGarageCollider"}};
+const SceneQuery kDropZone{{"ContainerDropZone"}, {"EnvironmentCollidWithHeli1"}};
+
+const GameObject* elementAt(const Objects& list, std::size_t i) { return i < list.size() ? list[i].get() : nullptr; }
+
+class Stops {
+ public:
+  explicit Stops(const GameObject& level) : level_(level) {}
+
+  void start(int vehicle, const Vec3& position) { list_.push_back({Kind::Start, vehicle, position, ""}); }
+  void startAt(int vehicle, const Objects& objects) {
+    if (const GameObject* v = elementAt(objects, 0)) start(vehicle, v->position());
+  }
+  void site(Kind kind, int vehicle, const GameObject* g) {
+    if (g) siteAt(kind, vehicle, g->position(), g);
+  }
+  void siteAt(Kind kind, int vehicle, const Vec3& position, const GameObject* g) {
+    list_.push_back({kind, vehicle, position, g->path()});
+  }
+  void spawnPoint(Kind kind, int vehicle, const Ref<GameObject>& spawnpoints, std::size_t k) {
+    if (const GameObject* points = spawnpoints.get()) site(kind, vehicle, points->child(k));
+  }
+  void bins(int vehicle, const Ref<GameObject>& spawnpoints, std::size_t first, std::size_t count) {
+    const Kind kind = vehicle == kTruck1 ? Kind::Bin : Kind::Bucket;
+    for (std::size_t k = first; k < first + count; ++k) spawnPoint(kind, vehicle, spawnpoints, k);
+  }
+  void patches(const Objects& list) {
+    for (const Ref<GameObject>& p : list) site(Kind::Patch, kTruck2, p.get());
+  }
+  void yard(int vehicle, const Ref<GameObject>& garage = {}) {
+    site(Kind::Yard, vehicle, garage.get() ? garage.get() : findInScene(level_, kYard));
+  }
+  // The helicopter's start, the container the scene holds for it and the drop zone.
+  void heliJob(const Objects& heli) {
+    startAt(kHeli, heli);
+    site(Kind::Container, kHeli, findInScene(level_, {{"HeliContainer"}, {"HeliContainerCollision"}, &heli}));
+    dropZone();
+  }
+  void dropZone() { site(Kind::DropZone, kHeli, findInScene(level_, kDropZone)); }
+
+  std::vector<LevelStop> take() { return std::move(list_); }
+
+ private:
+  const GameObject& level_;
+  std::vector<LevelStop> list_;
+};
+
+// Level 1's object may also stand at the second and third places of the
+// manager's list, entering that stage directly.
+int level1Stage(const Level1& l) {
+  const CareerModeManager* m = l.manager.get();
+  if (!m) return 0;
+  for (std::size_t i = 1; i < m->Levels.size() && i <= 2; ++i)
+    if (m->Levels[i].get() == &l.gameObject()) return static_cast<int>(i);
+  return 0;
+}
+
+void stopsOf(const Level1& l, Stops& s) {
+  switch (level1Stage(l)) {
+    case 0:
+      s.start(kTruck1, l.truck1Pos);
+      s.bins(kTruck1, l.spawnpoints, 0, 1);
+      s.yard(kTruck1, l.Garage);
+      break;
+    case 1:
+      s.start(kTruck2, l.truck2Pos);
+      s.bins(kTruck2, l.spawnpoints, 1, 1);
+      s.yard(kTruck2, l.Garage);
+      break;
+    default:
+      s.heliJob(l.heliObjects);
+      break;
+  }
+}
+
+void stopsOf(const Level2& l, Stops& s) {
+  s.start(kTruck2, l.truck2Pos);
+  s.patches(l.patches);
+}
+
+void stopsOf(const Level3& l, Stops& s) {
+  s.start(kTruck1, l.truck1Pos);
+  s.bins(kTruck1, l.spawnpoints, 0, Level3::kBins);
+}
+
+// The bucket shows up once patches are swept.
+void stopsOf(const Level4& l, Stops& s) {
+  s.start(kTruck2, l.truck2Pos);
+  s.patches(l.patches);
+  s.bins(kTruck2, l.spawnpoints, 0, Level4::kBuckets);
+}
+
+void stopsOf(const Level5& l, Stops& s) {
+  s.start(kTruck1, l.truck1Pos);
+  s.bins(kTruck1, l.spawnpoints, 0, Level5::kBins);
+  s.yard(kTruck1, l.Garage);
+}
+
+void stopsOf(const Level6& l, Stops& s) {
+  s.start(kTruck2, l.truck2Pos);
+  s.patches(l.patches);
+  s.bins(kTruck2, l.spawnpoints, 0, Level6::kBuckets);
+  s.yard(kTruck2, l.Garage);
+}
+
+// Two deliveries: the scene's container, then the level's own, which waits
+// at `spawnpoint` once the first is dropped.
+void stopsOf(const Level7& l, Stops& s) {
+  s.heliJob(l.heliObjects);
+  const GameObject* spot = l.spawnpoint.get();
+  if (!spot) return;
+  const GameObject* container = elementAt(l.heliObjects, Level7::kSecondContainer);
+  s.siteAt(Kind::Container, kHeli, spot->position(), container ? container : spot);
+  s.dropZone();
+}
+
+void stopsOf(const Level8& l, Stops& s) {
+  s.start(kTruck1, l.truck1Pos);
+  s.bins(kTruck1, l.spawnpoints, 0, Level8::kBins);
+  s.yard(kTruck1);
+  s.heliJob(l.heliObjects);
+}
+
+void stopsOf(const Level9& l, Stops& s) {
+  s.start(kTruck2, l.truck2Pos);
+  s.bins(kTruck2, l.spawnpoints, 0, Level9::kBuckets);
+  s.patches(l.patches);
+  s.yard(kTruck2);
+  s.heliJob(l.heliObjects);
+}
+
+void stopsOf(const Level10& l, Stops& s) {
+  s.start(kTruck1, l.truck1Pos);
+  s.bins(kTruck1, l.spawnpoints, 0, 2);
+  s.yard(kTruck1);
+  s.start(kTruck2, l.truck2Pos);
+  s.bins(kTruck2, l.spawnpoints, 2, 2);
+  s.patches(l.patches);
+  s.yard(kTruck2);
+  s.heliJob(l.heliObjects);
+}
+
+template <class Level>
+bool collect(const GameObject& object, Stops& s) {
+  const Level* l = object.getComponent<Level>();
+  if (!l) return false;
+  stopsOf(*l, s);
+  return true;
+}
+
+}  // namespace
+
+std::vector<LevelStop> levelStops(const GameObject& levelObject) {
+  Stops s(levelObject);
+  collect<Level1>(levelObject, s) || collect<Level2>(levelObject, s) || collect<Level3>(levelObject, s) ||
+      collect<Level4>(levelObject, s) || collect<Level5>(levelObject, s) || collect<Level6>(levelObject, s) ||
+      collect<Level7>(levelObject, s) || collect<Level8>(levelObject, s) || collect<Level9>(levelObject, s) ||
+      collect<Level10>(levelObject, s);
+  return s.take();
+}
 
 }  // namespace dc
