@@ -1,40 +1,24 @@
 #include "machinery/bucket_loader.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "machinery/bucket.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 
-void BucketLoader::onTriggerEnter(Collider& other) {
-  Bucket* b = other.gameObject().getComponent<Bucket>();
-  if (!b) return;
-  const Ref<Bucket> ref(b);
-  if (std::find(inReach_.begin(), inReach_.end(), ref) == inReach_.end()) inReach_.push_back(ref);
-}
-
-void BucketLoader::onTriggerExit(Collider& other) {
-  const Ref<Bucket> ref(other.gameObject().getComponent<Bucket>());
-  std::erase(inReach_, ref);
-}
-
-// Buckets hidden since they entered left without an exit: only live ones count.
-Bucket* BucketLoader::nearestInReach() const {
+GameObject* BucketLoader::nearestInReach() const {
   const GameObject* h = hopper.get();
   if (!h) return nullptr;
-  Bucket* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  for (const Ref<Bucket>& ref : inReach_) {
-    Bucket* b = ref.get();
-    if (!b || !b->gameObject().activeInHierarchy()) continue;
-    const float d = glm::distance(b->gameObject().position(), h->position());
-    if (d < bestDistance) {
+  GameObject* best = nullptr;
+  float bestDistance = reach;
+  for (GameObject* g : GameObject::findGameObjectsWithTag(kBucketTag)) {
+    if (!g->activeInHierarchy() || !g->getComponent<Bucket>()) continue;
+    const float d = glm::distance(g->position(), h->position());
+    if (d <= bestDistance) {
       bestDistance = d;
-      best = b;
+      best = g;
     }
   }
   return best;
@@ -42,12 +26,13 @@ Bucket* BucketLoader::nearestInReach() const {
 
 void BucketLoader::Lift() {
   if (lifting_) return;
-  Bucket* b = nearestInReach();
-  if (!b) return;
+  GameObject* bucket = nearestInReach();
+  if (!bucket) return;
   lifting_ = true;
-  startCoroutine(carry(Ref<GameObject>(&b->gameObject())));
+  startCoroutine(carry(Ref<GameObject>(bucket)));
 }
 
+// Eased from where it stands to the hopper, on game time, so a pause holds it.
 Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
   const Vec3 restPosition = bucket.get()->localPosition();
   const Vec3 from = bucket.get()->position();
@@ -60,7 +45,7 @@ Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
       lifting_ = false;
       co_return;
     }
-    const float k = liftTime > 0 ? std::min(t / liftTime, 1.0f) : 1.0f;
+    const float k = std::min(t / liftTime, 1.0f);
     b->setPosition(glm::mix(from, h->position(), k * k * (3 - 2 * k)));
   }
   co_await wait(holdTime);
@@ -73,9 +58,15 @@ Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
 
 DC_REGISTER(BucketLoader, c) {
   c.field("hopper", &BucketLoader::hopper)
+      .field("reach", &BucketLoader::reach)
       .field("liftTime", &BucketLoader::liftTime)
       .field("holdTime", &BucketLoader::holdTime)
-      .method("Lift", &BucketLoader::Lift);
+      .method("Lift", &BucketLoader::Lift)
+      .validate([](const BucketLoader& l) -> std::string {
+        return l.liftTime > 0 && l.holdTime >= 0 && l.reach >= 0
+                   ? ""
+                   : "liftTime must be above 0, holdTime and reach not below 0";
+      });
 }
 
 }  // namespace dc

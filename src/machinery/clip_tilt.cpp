@@ -15,6 +15,13 @@ void ClipTilt::lateUpdate() {
   gameObject().setLocalEulerAngles(tilt * progress);
 }
 
-DC_REGISTER(ClipTilt, c) { c.field("clip", &ClipTilt::clip).field("tilt", &ClipTilt::tilt); }
+DC_REGISTER(ClipTilt, c) {
+  c.field("clip", &ClipTilt::clip)
+      .field("tilt", &ClipTilt::tilt)
+      .validate([](const ClipTilt& t, FieldContext& ctx) -> std::string {
+        return t.clip.empty() || ctx.asset("animation", t.clip) ? ""
+                                                                : "clip \"" + t.clip + "\" is not in the catalogue";
+      });
+}
 
 }  // namespace dc
