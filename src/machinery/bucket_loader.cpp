@@ -1,0 +1,72 @@
+#include "machinery/bucket_loader.h"
+
+#include <algorithm>
+
+#include "machinery/bucket.h"
+#include "platform/core/registration.h"
+#include "platform/core/time.h"
+
+namespace dc {
+
+GameObject* BucketLoader::nearestInReach() const {
+  const GameObject* h = hopper.get();
+  if (!h) return nullptr;
+  GameObject* best = nullptr;
+  float bestDistance = reach;
+  for (GameObject* g : GameObject::findGameObjectsWithTag(kBucketTag)) {
+    if (!g->activeInHierarchy() || !g->getComponent<Bucket>()) continue;
+    const float d = glm::distance(g->position(), h->position());
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = g;
+    }
+  }
+  return best;
+}
+
+void BucketLoader::Lift() {
+  if (lifting_) return;
+  GameObject* bucket = nearestInReach();
+  if (!bucket) return;
+  lifting_ = true;
+  startCoroutine(carry(Ref<GameObject>(bucket)));
+}
+
+// Eased from where it stands to the hopper, on game time, so a pause holds it.
+Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
+  const Vec3 restPosition = bucket.get()->localPosition();
+  const Vec3 from = bucket.get()->position();
+  for (float t = 0; t < liftTime;) {
+    co_await nextFrame();
+    t += Time::deltaTime();
+    GameObject* b = bucket.get();
+    const GameObject* h = hopper.get();
+    if (!b || !h) {
+      lifting_ = false;
+      co_return;
+    }
+    const float k = std::min(t / liftTime, 1.0f);
+    b->setPosition(glm::mix(from, h->position(), k * k * (3 - 2 * k)));
+  }
+  co_await wait(holdTime);
+  if (GameObject* b = bucket.get()) {
+    b->setLocalPosition(restPosition);
+    b->setActive(false);
+  }
+  lifting_ = false;
+}
+
+DC_REGISTER(BucketLoader, c) {
+  c.field("hopper", &BucketLoader::hopper)
+      .field("reach", &BucketLoader::reach)
+      .field("liftTime", &BucketLoader::liftTime)
+      .field("holdTime", &BucketLoader::holdTime)
+      .method("Lift", &BucketLoader::Lift)
+      .validate([](const BucketLoader& l) -> std::string {
+        return l.liftTime > 0 && l.holdTime >= 0 && l.reach >= 0
+                   ? ""
+                   : "liftTime must be above 0, holdTime and reach not below 0";
+      });
+}
+
+}  // namespace dc
