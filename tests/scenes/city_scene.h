@@ -102,9 +102,18 @@ class CityScene {
   }
 
  private:
+  // The game's own objects placed on the city (vehicles, jobs, the yard, the
+  // levels, the manager): the city's checks look at the town itself.
+  static bool isGameRoot(const std::string& name) {
+    for (const char* root : {"Controls", "ModeMenuEntry", "Vehicles", "Jobs", "GarbageYard", "Levels", "CareerManager"})
+      if (name == root) return true;
+    return false;
+  }
+
   void collect() {
     std::vector<const GameObject*> open;
-    for (const auto& r : scene_->roots()) open.push_back(r.get());
+    for (const auto& r : scene_->roots())
+      if (!isGameRoot(r->name())) open.push_back(r.get());
     while (!open.empty()) {
       const GameObject* g = open.back();
       open.pop_back();

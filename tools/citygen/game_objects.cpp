@@ -1,9 +1,420 @@
-// The game's own objects in the career scene: the career manager, the
-// vehicles and the level objects go here, built on the city's markers.
+// The game's own objects in the career scene, built on the city's markers:
+// the vehicles, the jobs they share (the drum, the bucket, the yard), the
+// control switcher, the career manager with its HUD, and one object per
+// career level holding that level's script, spawn points, patches,
+// containers, fires and congratulation dialog.
+//
+// Every level uses the same three vehicles and the same drum and bucket (a
+// level moves them to its own spawn points), so the references between the
+// trucks, the jobs and the yard are written once here.
+#include <string>
+
 #include "city.h"
 
 namespace citygen {
 
-std::vector<Json> gameObjects(const City&) { return {}; }
+namespace {
+
+// ---- paths of the shared objects ------------------------------------------------------
+
+const std::string kDrumTruck = "Vehicles/DrumTruck";
+const std::string kBucketTruck = "Vehicles/BucketTruck";
+const std::string kHeli = "Vehicles/Helicopter";
+const std::string kDrum = "Jobs/Drum";
+const std::string kBucket = "Jobs/Bucket";
+const std::string kYard = "GarbageYard";
+const std::string kManager = "CareerManager";
+const std::string kSlider = "CareerManager/Canvas/TrashBar";
+const std::string kControls = "Controls";
+const std::string kMainCam = "Main Camera";
+
+// Where the helicopter waits: open grass south of the ring road.
+const Vec3 kHelipad{0, 1.2, -380};
+
+Json component(const std::string& type, Json fields) { return Json{{"type", type}, {"fields", std::move(fields)}}; }
+
+Json fieldsOverride(const std::string& path, const std::string& type, Json fields) {
+  Json o{{"component", type}, {"fields", std::move(fields)}};
+  if (!path.empty()) o["path"] = path;
+  return Json(Json{{"path", path}}).is_null() ? o : o;
+}
+
+Json binding(const std::string& target, const std::string& type, const std::string& method) {
+  return Json{{"target", target}, {"component", type}, {"method", method}};
+}
+
+Json rect(double ax, double ay, double x, double y, double w, double h) {
+  return component("RectTransform", {{"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"anchoredPosition", {x, y}},
+                                     {"sizeDelta", {w, h}}});
+}
+
+// ---- the vehicles ----------------------------------------------------------------------
+
+Json drumTruck(const Vec3& at) {
+  Json t = instance("DrumTruck", "DrumTruck", at);
+  t["active"] = false;
+  t["overrides"] = Json::array(
+      {fieldsOverride("", "AnimateLifter", {{"slider", kSlider}, {"garbageDummyDrum", kDrum + "/Placeholder"}}),
+       fieldsOverride("", "Truck1DumpScript", {{"garbageDumpCamera", kYard + "/Truck1DumpCamera"}})});
+  return t;
+}
+
+Json bucketTruck(const Vec3& at) {
+  Json t = instance("BucketTruck", "BucketTruck", at);
+  t["active"] = false;
+  return t;
+}
+
+// The helicopter's job buttons call every container and drop zone of the
+// levels: only the one the helicopter is in holds it, the others find no
+// helicopter to release and do nothing.
+Json helicopter(const City& city) {
+  Json attach = Json::array(), dump = Json::array();
+  for (int k = 0; k < kLevels; ++k) {
+    const LevelSites& s = city.levels[static_cast<std::size_t>(k)];
+    const std::string level = "Levels/Level" + std::to_string(k + 1);
+    if (!s.containers.empty())
+      attach.push_back(binding(level + "/Containers/0", "HeliContainerCollision", "OnClickContainer"));
+    if (k == 6 && s.containers.size() > 1)
+      attach.push_back(binding(level + "/SecondContainer", "HeliContainerCollision", "OnClickContainer"));
+    if (s.dropZone) {
+      dump.push_back(binding(level + "/DropZone/DropTrigger", "EnvironmentCollidWithHeli1", "OnClickContainerDump"));
+      if (k == 6)
+        dump.push_back(binding(level + "/DropZone2/DropTrigger", "EnvironmentCollidWithHeli1", "OnClickContainerDump"));
+    }
+  }
+  Json h = instance("Helicopter", "Helicopter", kHelipad);
+  h["active"] = false;
+  h["overrides"] = Json::array({fieldsOverride("Hud/AttachButton", "Button", {{"onClick", attach}}),
+                                fieldsOverride("Hud/DumpButton", "Button", {{"onClick", dump}})});
+  return h;
+}
+
+Json vehicles(const City& city) {
+  const LevelSites& first = city.levels[0];
+  return group("Vehicles", {drumTruck(first.truck1.position), bucketTruck(first.truck2.position), helicopter(city)});
+}
+
+// ---- the jobs the levels share ---------------------------------------------------------
+
+// A sign shown at the yard when a load is ready to be dumped.
+Json sign(const std::string& name, const Vec3& at) {
+  Json s = instance("JobSign", name, at);
+  s["active"] = false;
+  return s;
+}
+
+Json drum() {
+  Json d = instance("Drum", "Drum", {0, kRoadTop, 0});
+  d["active"] = false;
+  d["overrides"] = Json::array({fieldsOverride(
+      "Armed", "DrumCollisionWithTruck",
+      {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
+       {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
+       {"truckControls", kDrumTruck + "/Hud/Canvas"},
+       {"liftControls", {kDrumTruck + "/JobHud/LiftControls"}},
+       {"truck", kDrumTruck}})});
+  return d;
+}
+
+Json bucket() {
+  const Json truckParts{{"backDoor", kBucketTruck + "/BackDoor"},
+                        {"backJack", kBucketTruck + "/BackJack"},
+                        {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"},
+                        {"truckControlls", kBucketTruck + "/Hud/Canvas"},
+                        {"pickUpButton", kBucketTruck + "/JobHud/PickUpButton"}};
+  Json collide = truckParts;
+  collide["messageDialog"] = "Jobs/Hints/LoadBucket";
+  Json lifted = truckParts;
+  lifted["slider"] = kSlider;
+  lifted["truckObject"] = kBucketTruck;
+  Json b = instance("GarbageBucket", "Bucket", {0, kRoadTop, 0});
+  b["active"] = false;
+  b["overrides"] = Json::array(
+      {fieldsOverride("Armed", "CollideWithTruck", collide), fieldsOverride("Bucket", "Bucket", lifted)});
+  return b;
+}
+
+// The hints the loading and tipping steps show: small panels over the HUD.
+Json hints() {
+  auto hint = [](const std::string& name, const std::string& text) {
+    return Json{{"name", name},
+                {"active", false},
+                {"components", Json::array({rect(0.5, 1, 0, -140, 700, 80), component("Image", {{"sprite", "panel"}})})},
+                {"children", Json::array({Json{{"name", "Text"},
+                                               {"components", Json::array({rect(0.5, 0.5, 0, 0, 680, 70),
+                                                                           component("Text", {{"text", text},
+                                                                                              {"fontSize", 30},
+                                                                                              {"raycastTarget", false}})})}}})}};
+  };
+  return Json{{"name", "Hints"},
+              {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 1}})})},
+              {"children", Json::array({hint("LoadBucket", "Press the button to load the bin into the truck."),
+                                        hint("TipLoad", "Hold the button to tip the load.")})}};
+}
+
+Json jobs(const City& city) {
+  (void)city;
+  const Vec3 yard{kYardX, 0, kYardZ};
+  return group("Jobs", {drum(), bucket(), hints(), sign("Truck1DumpSign", {yard.x - 12, 0, yard.z}),
+                        sign("Truck2DumpSign", {yard.x + 12, 0, yard.z}), sign("Truck1DumpArrow", {yard.x - 12, 0, yard.z + 30}),
+                        sign("Truck2DumpArrow", {yard.x + 12, 0, yard.z + 30}), sign("YardBeacon", {yard.x, 0, yard.z + 36}),
+                        sign("DropSign", {0, 0, 0})});
+}
+
+Json garbageYard() {
+  Json y = instance("GarbageYard", kYard, {kYardX, 0, kYardZ}, std::nullopt, 180);
+  y["overrides"] = Json::array(
+      {fieldsOverride("Truck1Bay", "Truck1CollidesGarbageGarage",
+                      {{"truckObject", kDrumTruck},
+                       {"truckControls", kDrumTruck + "/Hud/Canvas"},
+                       {"truckDumpButton", kDrumTruck + "/JobHud/DumpButton"},
+                       {"truckMainCamera", kDrumTruck + "/Cameras/FollowCamera"}}),
+       fieldsOverride("Truck2Entry", "GarbageGarageCollider",
+                      {{"messageDialog", "Jobs/Hints/TipLoad"},
+                       {"truckObject", kBucketTruck},
+                       {"backDoor", kBucketTruck + "/BackDoor"},
+                       {"truckControls", kBucketTruck + "/Hud/Canvas"},
+                       {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
+                       {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}}),
+       fieldsOverride("Truck2Tipped", "GarbageGarageCollider1",
+                      {{"truckObject", kBucketTruck},
+                       {"backDoor", kBucketTruck + "/BackDoor"},
+                       {"truckBack", kBucketTruck + "/Container"},
+                       {"truckControls", kBucketTruck + "/Hud/Canvas"},
+                       {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
+                       {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}})});
+  return y;
+}
+
+// ---- the control switcher, the mode menu's career entry, the manager ------------------
+
+Json controls() {
+  auto hud = [](const std::string& truck, const std::string& widget) { return truck + "/Hud/Canvas/" + widget; };
+  return Json{{"name", "Controls"},
+              {"components", Json::array({component("ChangeControls",
+                                                    {{"steering", hud(kDrumTruck, "Steering")},
+                                                     {"leftArrow", hud(kDrumTruck, "LeftArrow")},
+                                                     {"rightArrow", hud(kDrumTruck, "RightArrow")},
+                                                     {"accelrate", hud(kDrumTruck, "Accelerator")},
+                                                     {"brake", hud(kDrumTruck, "Brake")},
+                                                     {"brake1", hud(kDrumTruck, "TiltBrake")},
+                                                     {"steering1", hud(kBucketTruck, "Steering")},
+                                                     {"leftArrow1", hud(kBucketTruck, "LeftArrow")},
+                                                     {"rightArrow1", hud(kBucketTruck, "RightArrow")},
+                                                     {"accelrate1", hud(kBucketTruck, "Accelerator")},
+                                                     {"brake2", hud(kBucketTruck, "Brake")},
+                                                     {"brake21", hud(kBucketTruck, "TiltBrake")},
+                                                     {"heliJoystick", kHeli + "/Hud/LeftStick"}})})}};
+}
+
+// The next-level button goes back through the mode menu's career entry; the
+// entry's own per-frame work (the back key to the main menu) stays off here.
+Json modeMenuEntry() {
+  return Json{{"name", "ModeMenuEntry"},
+              {"components", Json::array({Json{{"type", "GameModeScript"},
+                                               {"enabled", false},
+                                               {"fields", {{"buttonClick", kManager + "/Sounds/ButtonClick"}}}}})}};
+}
+
+Json careerManager() {
+  Json levels = Json::array();
+  for (int k = 1; k <= kLevels; ++k) levels.push_back("Levels/Level" + std::to_string(k));
+  Json m{{"prefab", "CareerManager"}, {"name", kManager}};
+  m["overrides"] = Json::array({fieldsOverride("", "CareerModeManager",
+                                               {{"refGameModeScript", "ModeMenuEntry"},
+                                                {"Levels", levels},
+                                                {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
+                                                {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
+                                                {"heliObjects", {kHeli, kHeli + "/Hud"}}})});
+  return m;
+}
+
+// ---- the levels -------------------------------------------------------------------------
+
+const char* const kFirstTruckPaints[] = {"truck1_paint0", "truck1_paint1"};
+const char* const kSecondTruckPaints[] = {"truck2_paint0", "truck2_paint1"};
+
+// The congratulation dialog of one level: its own canvas, a text and an OK
+// button that calls the level's PressOk.
+Json congratsCanvas(const std::string& levelPath, const std::string& script) {
+  Json ok{{"prefab", "UIButton"},
+          {"name", "Ok"},
+          {"overrides",
+           Json::array({Json{{"component", "RectTransform"},
+                             {"fields", {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"anchoredPosition", {0, 70}}}}},
+                        Json{{"component", "Button"}, {"fields", {{"onClick", {binding(levelPath, script, "PressOk")}}}}},
+                        Json{{"path", "Label"}, {"component", "Text"}, {"fields", {{"text", "OK"}}}}})}};
+  Json text{{"name", "Text"},
+            {"components", Json::array({rect(0.5, 0.5, 0, 40, 760, 220),
+                                        component("Text", {{"text", ""}, {"fontSize", 30}, {"raycastTarget", false}})})}};
+  Json dialog{{"name", "CongratsDialog"},
+              {"active", false},
+              {"components", Json::array({rect(0.5, 0.5, 0, 0, 820, 420), component("Image", {{"sprite", "panel"}})})},
+              {"children", Json::array({text, ok})}};
+  return Json{{"name", "Canvas"},
+              {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 3}})})},
+              {"children", Json::array({dialog})}};
+}
+
+Json spots(const std::string& name, const std::vector<LaneSpot>& list) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.push_back(marker(std::to_string(i), list[i].position, list[i].heading + 180));
+  return group(name, std::move(out));
+}
+
+Json patches(const std::vector<LaneSpot>& list) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.push_back(instance("DirtyPatch", std::to_string(i), list[i].position, std::nullopt, list[i].heading));
+  return group("Patches", std::move(out));
+}
+
+Json containers(const std::vector<Vec3>& list, const std::string& hanging) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Json c = instance("HeliContainer", std::to_string(i), list[i]);
+    c["overrides"] = Json::array({fieldsOverride("", "HeliContainerCollision",
+                                                 {{"container", hanging},
+                                                  {"heliControlls", kHeli + "/ControlPanel"},
+                                                  {"attachContainer", kHeli + "/Hud/AttachButton"}})});
+    out.push_back(std::move(c));
+  }
+  return group("Containers", std::move(out));
+}
+
+Json dropZone(const std::string& name, const Vec3& at, bool active) {
+  Json z = instance("ContainerDropZone", name, at);
+  if (!active) z["active"] = false;
+  z["overrides"] = Json::array({fieldsOverride("DropTrigger", "EnvironmentCollidWithHeli1",
+                                               {{"container", "../DroppedContainer"},
+                                                {"heliContainer", kHeli + "/Body/HangingContainer"},
+                                                {"heliControlls", kHeli + "/ControlPanel"},
+                                                {"attachContainer", kHeli + "/Hud/DumpButton"}}),
+                                fieldsOverride("UpperCamZone", "EnvironmentCollidWithHeli",
+                                               {{"heliUpperCam", kHeli + "/Body/UpperCamera"}})});
+  return z;
+}
+
+Json fires(const std::vector<Vec3>& list) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(instance("Fire", std::to_string(i), list[i]));
+  return group("Fires", std::move(out));
+}
+
+// Which fields each level script declares (the rest of the shared set it lacks).
+struct LevelShape {
+  bool truck1, truck2, heli, dialog, spawns, slider, garage, patches, paint1, paint2;
+};
+constexpr LevelShape kShapes[kLevels] = {
+    // truck1 truck2 heli  dialog spawns slider garage patches paint1 paint2
+    {true, true, true, true, true, true, true, true, true, true},          // 1
+    {false, true, false, false, false, false, false, true, false, true},   // 2
+    {true, false, false, true, true, true, false, false, true, false},     // 3
+    {false, true, false, true, true, true, false, true, false, true},      // 4
+    {true, false, false, true, true, true, true, false, true, false},      // 5
+    {false, true, false, true, true, true, true, true, false, true},       // 6
+    {false, false, true, true, false, false, false, false, false, false},  // 7
+    {true, false, true, true, true, true, false, false, true, false},      // 8
+    {false, true, true, true, true, true, false, true, false, true},       // 9
+    {true, true, true, true, true, true, false, true, true, true},         // 10
+};
+
+Json levelObject(const City& city, int k) {
+  const int number = k + 1;
+  const LevelSites& s = city.levels[static_cast<std::size_t>(k)];
+  const LevelShape& shape = kShapes[k];
+  const std::string script = "Level" + std::to_string(number);
+  const std::string path = "Levels/" + script;
+
+  Json truck1 = Json::array({kDrumTruck, kDrumTruck + "/Hud/Canvas", kDrum, "Jobs/Truck1DumpSign"});
+  Json truck2 = Json::array({kBucketTruck, kBucketTruck + "/Hud/Canvas", kBucket, "Jobs/Truck2DumpSign"});
+  if (number == 8) truck1.push_back("Jobs/Truck1DumpArrow");
+  if (number == 9) truck2.push_back("Jobs/Truck2DumpArrow");
+  Json heli = Json::array({kHeli, kHeli + "/Hud", "Jobs/DropSign"});
+  if (number == 7)
+    for (const char* extra : {"/SecondContainer", "/DropZone2", "/Delivered"}) heli.push_back(path + extra);
+
+  Json f = Json::object();
+  if (shape.dialog) {
+    f["congratsDialog"] = path + "/Canvas/CongratsDialog";
+    f["congratsText"] = path + "/Canvas/CongratsDialog/Text";
+  }
+  f["changeControls"] = kControls;
+  if (number == 1) f["Arrows"] = {path + "/Arrows/0", path + "/Arrows/1", path + "/Arrows/2", path + "/Arrows/3"};
+  if (shape.truck1) f["truck1Objects"] = truck1;
+  if (shape.truck2) f["truck2Objects"] = truck2;
+  if (shape.patches && !s.patches.empty()) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < s.patches.size(); ++i) list.push_back(path + "/Patches/" + std::to_string(i));
+    f["patches"] = list;
+  }
+  if (shape.heli) f["heliObjects"] = heli;
+  if (shape.spawns) f["spawnpoints"] = path + "/SpawnPoints";
+  if (number == 7) {
+    f["spawnpoint"] = path + "/SecondContainerSpot";
+    f["trashBar"] = kSlider;
+  }
+  if (shape.garage) f["Garage"] = "Jobs/YardBeacon";
+  if (shape.slider) f["slider"] = kSlider;
+  f["mainCam"] = kMainCam;
+  f["manager"] = kManager;
+  if (shape.paint1) f["truck1Textures"] = kFirstTruckPaints;
+  if (shape.paint2) {
+    f["truck2FTextures"] = kSecondTruckPaints;
+    f["truck2BTextures"] = kSecondTruckPaints;
+  }
+  if (shape.truck1) f["truck1Pos"] = vec(s.truck1.position);
+  if (shape.truck2) f["truck2Pos"] = vec(s.truck2.position);
+
+  std::vector<Json> children;
+  if (shape.dialog) children.push_back(congratsCanvas(path, script));
+  children.push_back(spots("SpawnPoints", s.spawns));
+  if (!s.patches.empty()) children.push_back(patches(s.patches));
+  if (!s.containers.empty()) children.push_back(containers({s.containers.front()}, kHeli + "/Body/HangingContainer"));
+  if (s.dropZone) children.push_back(dropZone("DropZone", *s.dropZone, true));
+  if (number == 7 && s.containers.size() > 1) {
+    // The second delivery: a container placed at `spawnpoint` once the
+    // first is dropped, its own drop zone shown at the second pick-up.
+    Json second = containers({s.containers[1]}, kHeli + "/Body/HangingContainer");
+    Json c = second["children"][0];
+    c["name"] = "SecondContainer";
+    children.push_back(c);
+    children.push_back(marker("SecondContainerSpot", s.containers[1]));
+    const Vec3 zone2{s.dropZone->x, s.dropZone->y, s.dropZone->z + 40};
+    children.push_back(dropZone("DropZone2", zone2, false));
+    children.push_back(sign("Delivered", zone2));
+  }
+  if (number == 1) {
+    const Vec3 yard{kYardX, 0, kYardZ};
+    std::vector<Json> arrows;
+    const Vec3 at[] = {s.spawns[0].position, {yard.x - 12, 0, yard.z}, s.spawns[1].position, {yard.x + 12, 0, yard.z}};
+    for (int i = 0; i < 4; ++i) {
+      Json a = instance("GuideArrow", std::to_string(i), {at[i].x, 8, at[i].z});
+      a["active"] = false;
+      arrows.push_back(a);
+    }
+    children.push_back(group("Arrows", std::move(arrows)));
+  }
+  children.push_back(fires(s.fires));
+
+  return Json{{"name", script},
+              {"active", false},
+              {"components", Json::array({component(script, f)})},
+              {"children", std::move(children)}};
+}
+
+Json levels(const City& city) {
+  std::vector<Json> out;
+  for (int k = 0; k < kLevels; ++k) out.push_back(levelObject(city, k));
+  return group("Levels", std::move(out));
+}
+
+}  // namespace
+
+std::vector<Json> gameObjects(const City& city) {
+  return {controls(), modeMenuEntry(), vehicles(city), jobs(city), garbageYard(), levels(city), careerManager()};
+}
 
 }  // namespace citygen

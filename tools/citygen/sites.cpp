@@ -83,7 +83,7 @@ void chooseSites(City& city) {
   for (int level = 0; level < kLevels; ++level) {
     LevelSites& s = city.levels[static_cast<std::size_t>(level)];
     s.truck1 = laneSpot(Axis::NorthSouth, 5, -150, kLaneOffset, kTruckRide);  // avenue x = 200, northbound
-    s.truck2 = laneSpot(Axis::EastWest, 1, 150, -kLaneOffset, kTruckRide);    // street z = -200, eastbound
+    s.truck2 = laneSpot(Axis::NorthSouth, 4, -150, kLaneOffset, kTruckRide);  // avenue x = 100, northbound
     for (const auto& quarter : candidates)
       s.spawns.push_back(quarter[static_cast<std::size_t>(level) % quarter.size()]);
   }
