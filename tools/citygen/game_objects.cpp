@@ -260,7 +260,7 @@ Json congratsCanvas(const std::string& levelPath, const std::string& script) {
 Json spots(const std::string& name, const std::vector<LaneSpot>& list) {
   std::vector<Json> out;
   for (std::size_t i = 0; i < list.size(); ++i)
-    out.push_back(marker(std::to_string(i), list[i].position, list[i].heading + 180));
+    out.push_back(marker(std::to_string(i), list[i].position, list[i].heading));
   return group(name, std::move(out));
 }
 
