@@ -87,6 +87,9 @@ void chooseSites(City& city) {
     for (const auto& quarter : candidates)
       s.spawns.push_back(quarter[static_cast<std::size_t>(level) % quarter.size()]);
   }
+  // The first drum of the first level stands a short drive ahead of the
+  // truck's start, on its own avenue: a new player's first job.
+  city.levels[0].spawns[0] = laneSpot(Axis::NorthSouth, 5, -50, kParkingOffset, kOnRoad);
   for (LevelSites& s : city.levels)
     for (const LaneSpot& sp : s.spawns) city.keepClear.push_back(heldArea(sp));
 
