@@ -14,6 +14,8 @@
 #include "platform/ui/ui.h"
 #include "platform/vehicles/helicopter_controller.h"
 #include "platform/vehicles/virtual_joystick.h"
+#include "state/game_constants.h"
+#include "state/scene_ids.h"
 #include "support/driver/road_graph.h"
 
 namespace dc::driver {
@@ -62,10 +64,20 @@ void StickFinger::set(Vec2 value) {
   }
 }
 
+// ---- a finger on a key's button ------------------------------------------------------------------
+
+void KeyFinger::hold(bool down) {
+  if (!input_ || down == held_) return;
+  held_ = down;
+  if (down)
+    input_->queueKeyDown(key_, true);
+  else
+    input_->queueKeyUp(key_);
+}
+
 // ---- the pilot ----------------------------------------------------------------------------------
 
-HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings)
-    : settings_(settings), input_(input) {
+HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings) : settings_(settings) {
   VirtualJoystick *moveStick = nullptr, *engineStick = nullptr;
   ControlPanel* panel = nullptr;
   helicopter.forEach([&](GameObject& o) {
@@ -77,22 +89,30 @@ HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSetting
     }
   });
   body_ = heli_ ? heli_->rigidbody() : nullptr;
-  if (!heli_ || !body_ || !moveStick || !engineStick || !panel)
+  if (!heli_ || !body_ || !panel)
     throw std::invalid_argument(
-        fmt::format("{}: a helicopter needs a HelicopterController with a body, the two sticks and a ControlPanel",
-                    helicopter.path()));
+        fmt::format("{}: a helicopter needs a HelicopterController with a body and a ControlPanel", helicopter.path()));
   move_ = StickFinger(moveStick);
   engine_ = StickFinger(engineStick);
-  turnLeft_ = panel->TurnLeft;
-  turnRight_ = panel->TurnRight;
+  speedUp_ = KeyFinger(input, panel->SpeedUp);
+  speedDown_ = KeyFinger(input, panel->SpeedDown);
+  forward_ = KeyFinger(input, panel->Forward);
+  back_ = KeyFinger(input, panel->Back);
+  left_ = KeyFinger(input, panel->Left);
+  right_ = KeyFinger(input, panel->Right);
+  turnLeft_ = KeyFinger(input, panel->TurnLeft);
+  turnRight_ = KeyFinger(input, panel->TurnRight);
 }
 
 Vec3 HeliPilot::position() const { return heli_->gameObject().position(); }
 
 void HeliPilot::flyTo(Vec3 goal) {
-  if (!move_.live() || !engine_.live())
-    throw std::logic_error(fmt::format(
-        "{}: the helicopter's sticks are not shown (they are with controls \"Steering\")", heli_->gameObject().path()));
+  const std::string& mode = GameConstants::controls;
+  if (mode != ids::controls::Steering && mode != ids::controls::Arrow)
+    throw std::logic_error(
+        fmt::format("{}: with controls \"{}\" the helicopter's moves do not come from its sticks or keys",
+                    heli_->gameObject().path(), mode));
+  chooseControls();
   goal_ = goal;
   touchedDown_ = false;
   holdAt_ = ground(position());
@@ -100,6 +120,7 @@ void HeliPilot::flyTo(Vec3 goal) {
 }
 
 void HeliPilot::land() {
+  chooseControls();
   holdAt_ = ground(position());
   state_ = HeliState::Landing;
 }
@@ -108,11 +129,11 @@ void HeliPilot::tick(float) {
   advance();
   if (state_ == HeliState::Idle) return;
   if (state_ == HeliState::Landed || touchedDown_) {
-    // On the ground: sticks let go but for the engine, turned down to nothing.
-    move_.set(Vec2(0));
-    engine_.set(heli_->engineForce() > 0 ? Vec2(0, -kEnginePush) : Vec2(0));
-    press(turnLeft_, false, turningLeft_);
-    press(turnRight_, false, turningRight_);
+    // On the ground: everything let go but the engine, turned down to nothing.
+    pushMove(Vec2(0));
+    pushEngine(heli_->engineForce() > 0 ? -1 : 0);
+    turnLeft_.hold(false);
+    turnRight_.hold(false);
     return;
   }
   workEngine(wantedClimb());
@@ -192,9 +213,9 @@ void HeliPilot::workEngine(float climb) {
   const float wanted = heli_->hoverEngineForce * (kGravity + accel) / (kGravity * lean);
   const float force = heli_->engineForce();
   float push = 0;
-  if (force < wanted - 0.5f * HelicopterKeyHandler::kSpeedUpStep) push = kEnginePush;
-  if (force > wanted + 0.5f * HelicopterKeyHandler::kSpeedDownStep) push = -kEnginePush;
-  engine_.set(Vec2(0, push));
+  if (force < wanted - 0.5f * HelicopterKeyHandler::kSpeedUpStep) push = 1;
+  if (force > wanted + 0.5f * HelicopterKeyHandler::kSpeedDownStep) push = -1;
+  pushEngine(push);
 }
 
 // The move request that gives the wanted velocity, reached by pushing the
@@ -215,9 +236,9 @@ void HeliPilot::workMoves(Vec2 velocity) {
   const Vec2 request = heli_->moveRequest;
   const auto push = [](float want, float have) {
     constexpr float kDeadBand = 0.02f;
-    return want > have + kDeadBand ? kMovePush : want < have - kDeadBand ? -kMovePush : 0.0f;
+    return want > have + kDeadBand ? 1.0f : want < have - kDeadBand ? -1.0f : 0.0f;
   };
-  move_.set(heli_->isOnGround() ? Vec2(0) : Vec2(push(wanted.x, request.x), push(wanted.y, request.y)));
+  pushMove(heli_->isOnGround() ? Vec2(0) : Vec2(push(wanted.x, request.x), push(wanted.y, request.y)));
 }
 
 // Cruising far from the goal it turns to face it; otherwise it stops turning.
@@ -231,17 +252,43 @@ void HeliPilot::workYaw() {
   }
   const float u = toRight - 1.5f * yawRate;
   const bool airborne = !heli_->isOnGround();
-  press(turnRight_, airborne && u > 0.05f, turningRight_);
-  press(turnLeft_, airborne && u < -0.05f, turningLeft_);
+  turnRight_.hold(airborne && u > 0.05f);
+  turnLeft_.hold(airborne && u < -0.05f);
 }
 
-void HeliPilot::press(const std::string& key, bool down, bool& held) {
-  if (down == held) return;
-  held = down;
-  if (down)
-    input_.queueKeyDown(key, true);
-  else
-    input_.queueKeyUp(key);
+// Keys when the move stick is not there to push (or the arrows are the
+// chosen controls), else the sticks; whatever the other way held is let go.
+void HeliPilot::chooseControls() {
+  const bool keys = GameConstants::controls == ids::controls::Arrow || !move_.live() || !engine_.live();
+  if (keys != byKeys_) letGo();
+  byKeys_ = keys;
+}
+
+void HeliPilot::letGo() {
+  move_.set(Vec2(0));
+  engine_.set(Vec2(0));
+  for (KeyFinger* key : {&speedUp_, &speedDown_, &forward_, &back_, &left_, &right_, &turnLeft_, &turnRight_})
+    key->hold(false);
+}
+
+void HeliPilot::pushMove(Vec2 push) {
+  if (!byKeys_) {
+    move_.set(push * kMovePush);
+    return;
+  }
+  right_.hold(push.x > 0);
+  left_.hold(push.x < 0);
+  forward_.hold(push.y > 0);
+  back_.hold(push.y < 0);
+}
+
+void HeliPilot::pushEngine(float push) {
+  if (!byKeys_) {
+    engine_.set(Vec2(0, push * kEnginePush));
+    return;
+  }
+  speedUp_.hold(push > 0);
+  speedDown_.hold(push < 0);
 }
 
 }  // namespace dc::driver

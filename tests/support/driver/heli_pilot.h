@@ -1,12 +1,15 @@
 #pragma once
-// Flies the helicopter through its own controls, as fingers would: the left
-// on-screen stick (moves: the control panel reads it past its thresholds),
-// the right stick's vertical axis (engine force up and down) and the
-// control panel's turn keys (yaw). It reads the flight state back (height,
-// velocity, engine force, on the ground) and never moves the helicopter.
-// The sticks are shown with `controls` "Steering"; with the tilt the key
-// handler takes the moves from the device instead.
+// Flies the helicopter through its own controls, as fingers would. With
+// the sticks shown (`controls` "Steering") it uses the left on-screen stick
+// (moves: the control panel reads it past its thresholds) and the right
+// stick's vertical axis (engine force up and down); with "Arrow", or with
+// the move stick hidden, it holds the control panel's keys instead
+// (forward, back, left, right, speed up and down). Yaw always comes from
+// the panel's turn keys. It reads the flight state back (height, velocity,
+// engine force, on the ground) and never moves the helicopter. With the
+// tilt the key handler takes the moves from the device, so it refuses.
 #include <string>
+#include <utility>
 
 #include "platform/core/math.h"
 #include "support/driver/drive_loop.h"
@@ -51,6 +54,21 @@ class StickFinger {
   bool down_ = false;
 };
 
+// A finger on an on-screen button that stands for one of the panel's keys:
+// the key is held while the finger is down.
+class KeyFinger {
+ public:
+  KeyFinger() = default;
+  KeyFinger(InputState& input, std::string key) : input_(&input), key_(std::move(key)) {}
+  void hold(bool down);
+  bool held() const { return held_; }
+
+ private:
+  InputState* input_ = nullptr;
+  std::string key_;
+  bool held_ = false;
+};
+
 class HeliPilot final : public Autopilot {
  public:
   // `helicopter` is the prefab's root (the flight model, the sticks and the
@@ -58,12 +76,14 @@ class HeliPilot final : public Autopilot {
   HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings = {});
 
   // Takes off, climbs to the cruise height, flies over `goal`, comes down and
-  // hovers `hoverHeight` over it. Refuses (std::logic_error) when the sticks
-  // are hidden.
+  // hovers `hoverHeight` over it, holding still there. Refuses
+  // (std::logic_error) when `controls` is neither "Steering" nor "Arrow".
   void flyTo(Vec3 goal);
   // From where it is, straight down onto what is below; landed once the
   // engine is down to nothing.
   void land();
+  // Lifts every finger (sticks and keys); the next tick puts them back.
+  void letGo();
 
   void tick(float dt) override;
 
@@ -73,6 +93,7 @@ class HeliPilot final : public Autopilot {
   Vec3 position() const;
   float height() const { return position().y; }
   HelicopterController& controller() const { return *heli_; }
+  bool flyingByKeys() const { return byKeys_; }
 
  private:
   float wantedClimb() const;
@@ -80,16 +101,18 @@ class HeliPilot final : public Autopilot {
   void workEngine(float climb);
   void workMoves(Vec2 velocity);
   void workYaw();
-  void press(const std::string& key, bool down, bool& held);
+  void chooseControls();
+  // Each axis -1, 0 or 1: the stick pushed past its threshold that way, or the key held.
+  void pushMove(Vec2 push);
+  void pushEngine(float push);
   void advance();
 
   HeliPilotSettings settings_;
-  InputState& input_;
   HelicopterController* heli_ = nullptr;
   Rigidbody* body_ = nullptr;
   StickFinger move_, engine_;
-  std::string turnLeft_, turnRight_;
-  bool turningLeft_ = false, turningRight_ = false;
+  KeyFinger speedUp_, speedDown_, forward_, back_, left_, right_, turnLeft_, turnRight_;
+  bool byKeys_ = false;
 
   HeliState state_ = HeliState::Idle;
   Vec3 goal_{0};
