@@ -326,6 +326,23 @@ TEST_F(UiTest, PressedObjectKeepsThePointerWhileItDragsAway) {
   EXPECT_EQ(seen[2].first, EventTriggerType::PointerClick);
 }
 
+// A pedal held while a job hides the drive controls: the finger's lift still
+// reaches it, or the truck would drive off by itself when handed back.
+TEST_F(UiTest, AHeldControlHiddenInBetweenHearsItsRelease) {
+  GameObject* panel = button(canvas, "Panel", {0, 0}, {400, 400});
+  GameObject* pedal = button(panel, "Pedal", {0, 0}, {100, 100});
+  auto* trigger = pedal->addComponent<EventTrigger>();
+  run();
+  std::vector<EventTriggerType> seen;
+  for (auto t : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
+    trigger->add(t, nullptr, [&seen, t](const PointerEventData&) { seen.push_back(t); });
+
+  touch(TouchPhase::Began, {640, 360});
+  panel->setActive(false);
+  touch(TouchPhase::Ended, {640, 360});
+  EXPECT_EQ(seen, (std::vector<EventTriggerType>{EventTriggerType::PointerDown, EventTriggerType::PointerUp}));
+}
+
 TEST_F(UiTest, OnlyAnInteractableEnabledButtonClicks) {
   GameObject* a = button(canvas, "A", {0, 0}, {100, 100});
   GameObject* target = object(canvas, "Target");

@@ -458,7 +458,12 @@ void UiEventSystem::pointerUp(int id, Vec2 pos, bool canceled) {
   const PointerEventData data{pos, pos - p->last, p->pressPosition, id, target};
   *p = Pointer{};  // released before any handler runs
   if (!target || target->destroyQueued()) return;
-  if (auto* tr = liveComponent<EventTrigger>(*target)) tr->raise(EventTriggerType::PointerUp, data);
+  // The control that took the press hears its release even if it was hidden
+  // in between (a pedal held while a job hides the drive controls would
+  // otherwise stay pressed); only a disabled trigger is left out. A hidden
+  // control does not click.
+  if (auto* tr = target->getComponent<EventTrigger>(); tr && tr->enabled())
+    tr->raise(EventTriggerType::PointerUp, data);
   if (canceled || pressTarget(pos) != target.get()) return;
 
   if (auto* tr = liveComponent<EventTrigger>(*target)) tr->raise(EventTriggerType::PointerClick, data);
