@@ -1,5 +1,7 @@
 #include "career/levels/level_common.h"
 
+#include <string_view>
+
 #include "career/career_mode_manager.h"
 #include "platform/core/time.h"
 #include "platform/media/render.h"
@@ -183,8 +185,21 @@ void fadeout() {
   CameraFade::fadeTo(kFadeOutTo, kFadeOutTime);
 }
 
-void logRunning(int objective) { Log::write("Objective" + std::to_string(objective) + " Running ..."); }
-void logCompleted(int objective) { Log::write("Objective" + std::to_string(objective) + " Completed ..."); }
+// The lines of the stages the levels have, written every frame: kept as
+// text so a frame builds no string.
+constexpr std::string_view kRunning[] = {"Objective1 Running ...", "Objective2 Running ...", "Objective3 Running ...",
+                                         "Objective4 Running ..."};
+constexpr std::string_view kCompleted[] = {"Objective1 Completed ...", "Objective2 Completed ...",
+                                           "Objective3 Completed ...", "Objective4 Completed ..."};
+
+void logRunning(int objective) {
+  if (objective >= 1 && objective <= 4) return Log::write(kRunning[objective - 1]);
+  Log::write("Objective" + std::to_string(objective) + " Running ...");
+}
+void logCompleted(int objective) {
+  if (objective >= 1 && objective <= 4) return Log::write(kCompleted[objective - 1]);
+  Log::write("Objective" + std::to_string(objective) + " Completed ...");
+}
 void logYes() { Log::write("YES !!!!"); }
 
 Checks& Checks::present(bool isSet, const char* field) {
