@@ -313,6 +313,27 @@ TEST_F(Cli, TheStateGivesARigidBodysVelocity) {
   EXPECT_TRUE(sawTruck);
 }
 
+// A career level chosen outside the ten, by hand or by `--set`, opens the
+// first level with a line rather than an empty city.
+TEST_F(Cli, ACareerLevelOutOfRangeOpensTheFirstLevel) {
+  for (const char* level : {"-1", "10", "2147483647"}) {
+    GameConstants::resetToInitialValues();
+    const auto state = dir / "state.json";
+    ASSERT_EQ(run({"run", "--scene", "CareerMode", "--prefs", prefs(), "--seconds", "0.1", "--set",
+                   std::string("GameConstants.loadedLevel=") + level, "--state", state.string()}),
+              kDone)
+        << err.str();
+    EXPECT_NE(out.str().find(std::string("CareerModeManager: loadedLevel ") + level +
+                             " is not a career level, opening level 1"),
+              std::string::npos)
+        << level;
+    std::ifstream in(state);
+    const Json j = Json::parse(in);
+    for (const auto& o : j["objects"])
+      if (o["path"] == "Levels/Level1") EXPECT_TRUE(o["active"].get<bool>()) << level;
+  }
+}
+
 TEST_F(Cli, TheExampleTimelineWalksAFirstLaunchToTheCareerScene) {
   const auto state = dir / "state.json";
   ASSERT_EQ(run({"run", "--input", "examples/first-launch.json", "--seconds", "30", "--prefs", prefs(), "--quiet",
