@@ -20,7 +20,6 @@
 #include "career/career_city.h"
 #include "career/level_stops.h"
 #include "platform/core/game_object.h"
-#include "state/game_constants.h"
 #include "support/driver/heli_pilot.h"
 #include "support/driver/truck_driver.h"
 
