@@ -87,6 +87,14 @@ const GameObject* findInScene(const GameObject& level, const SceneQuery& q) {
   return found;
 }
 
+// The level's own object first: every helicopter level holds a container
+// and a drop zone of its own, and the first in scene order would be another
+// level's.
+const GameObject* findNear(const GameObject& level, const SceneQuery& q) {
+  if (const GameObject* own = findIn(level, q)) return own;
+  return findInScene(level, q);
+}
+
 const SceneQuery kYard{{"GarbageYard"}, {"Truck1CollidesGarbageGarage", "GarbageGarageCollider"}};
 const SceneQuery kDropZone{{"ContainerDropZone"}, {"EnvironmentCollidWithHeli1"}};
 
@@ -122,10 +130,14 @@ class Stops {
   // The helicopter's start, the container the scene holds for it and the drop zone.
   void heliJob(const Objects& heli) {
     startAt(kHeli, heli);
-    site(Kind::Container, kHeli, findInScene(level_, {{"HeliContainer"}, {"HeliContainerCollision"}, &heli}));
+    site(Kind::Container, kHeli, findNear(level_, {{"HeliContainer"}, {"HeliContainerCollision"}, &heli}));
     dropZone();
   }
-  void dropZone() { site(Kind::DropZone, kHeli, findInScene(level_, kDropZone)); }
+  // The drop zone within `holder` when it has one, else the level's.
+  void dropZone(const GameObject* holder = nullptr) {
+    const GameObject* zone = holder ? findIn(*holder, kDropZone) : nullptr;
+    site(Kind::DropZone, kHeli, zone ? zone : findNear(level_, kDropZone));
+  }
 
   std::vector<LevelStop> take() { return std::move(list_); }
 
@@ -200,7 +212,8 @@ void stopsOf(const Level7& l, Stops& s) {
   if (!spot) return;
   const GameObject* container = elementAt(l.heliObjects, Level7::kSecondContainer);
   s.siteAt(Kind::Container, kHeli, spot->position(), container ? container : spot);
-  s.dropZone();
+  // The element shown at the second pick-up may be the second delivery's own zone.
+  s.dropZone(elementAt(l.heliObjects, Level7::kSecondPickSign));
 }
 
 void stopsOf(const Level8& l, Stops& s) {

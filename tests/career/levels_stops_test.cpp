@@ -78,6 +78,33 @@ TEST_F(LevelStops, Level1AtALaterPlaceGivesThatStage) {
   EXPECT_EQ(stopsOf(1)[1].position, spawnPosition(1));
 }
 
+// Every helicopter level of a town holds its own container and drop zone:
+// the level's own are its stops, not the first in the scene; level 7's
+// second drop is the zone it shows at the second pick-up.
+TEST_F(LevelStops, AHelicopterLevelsOwnContainerAndDropZoneComeFirst) {
+  const Vec3 container{60, 0, 70}, zone{-300, 0, 310}, zone2{-300, 0, 350};
+  json scene = careerScene();
+  scene["objects"][0]["children"][1]["children"] =
+      json::array({at("HeliContainer", {1, 0, 1}), at("ContainerDropZone", {2, 0, 2})});  // level 2's
+  json& level8 = scene["objects"][0]["children"][7];
+  level8["children"] = json::array({at("HeliContainer", container), at("ContainerDropZone", zone)});
+  json& level7 = scene["objects"][0]["children"][6];
+  level7["children"] = json::array({at("ContainerDropZone", zone), at("Zone2", zone2)});
+  level7["children"][1]["children"] = json::array({at("ContainerDropZone", {})});
+  fieldsOf(scene, 7)["heliObjects"][4] = "Levels/Level7/Zone2";
+  engine->runScene(read(scene));
+
+  const std::vector<LevelStop> heli = stopsOf(8);
+  ASSERT_EQ(heli.size(), 7u);
+  EXPECT_EQ(heli[5].position, container);
+  EXPECT_EQ(heli[6].position, zone);
+  const std::vector<LevelStop> two = stopsOf(7);
+  ASSERT_EQ(two.size(), 5u);
+  EXPECT_EQ(two[2].position, zone);
+  EXPECT_EQ(two[4].position, zone2);
+  EXPECT_EQ(two[4].object, "Levels/Level7/Zone2/ContainerDropZone");
+}
+
 TEST_F(LevelStops, NoneForAnObjectWithoutALevel) { EXPECT_TRUE(levelStops(*find(at::MainCam)).empty()); }
 
 }  // namespace

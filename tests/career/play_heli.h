@@ -1,0 +1,84 @@
+#pragma once
+// The helicopter's job, played in the real career scene one step at a time:
+// take the controls, fly from wherever the helicopter stands to a container,
+// hover into its pick-up trigger until the attach button shows, press it,
+// fly the hanging container to a drop zone, hover in until the dump button
+// shows, press it. Each step flies through the helicopter's own sticks
+// ("Steering" controls) or its control panel's keys ("Arrow"), as
+// `HeliPilot` chooses, and checks what the step should have left behind.
+//
+// A mixin over the fixture so that a level mixing vehicles can stack the
+// job routines it needs: `class Level8 : public PlayHeli<PlayDrum<CareerCity>>`.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "career/career_city.h"
+#include "platform/core/game_object.h"
+#include "support/driver/heli_pilot.h"
+
+namespace dc::test {
+
+template <class Base = CareerCity>
+class PlayHeli : public Base {
+ protected:
+  static constexpr const char* kAttachButton = "Vehicles/Helicopter/Hud/AttachButton";
+  static constexpr const char* kDumpButton = "Vehicles/Helicopter/Hud/DumpButton";
+  static constexpr const char* kHanging = "Vehicles/Helicopter/Body/HangingContainer";
+  static constexpr double kFlightLimit = 300;  // s of game time for one leg across the town
+
+  std::unique_ptr<driver::HeliPilot> pilot;
+
+  // Puts the pilot in the seat of the helicopter the level has brought out.
+  void takeHeli(const driver::HeliPilotSettings& settings = {}) {
+    ASSERT_TRUE(this->shown(CareerCity::kHeli)) << "the level has not brought the helicopter out";
+    ASSERT_FALSE(pilot) << "the pilot is already in the seat";
+    pilot = std::make_unique<driver::HeliPilot>(this->get(CareerCity::kHeli), this->engine->input(), settings);
+    this->loop->add(*pilot);
+  }
+
+  // Flies over the container at `path` and down into its pick-up trigger,
+  // which holds the helicopter still and shows the attach button.
+  void flyToContainer(const std::string& path) {
+    ASSERT_TRUE(this->shown(path)) << path << " is not standing there";
+    pilot->flyTo(this->get(path).position());
+    this->runUntil([&] { return this->shown(kAttachButton); }, kFlightLimit, "the attach button over " + path);
+  }
+
+  // The attach acts a frame after the press; the container then hangs and
+  // the one on the ground is gone.
+  void attachContainer(const std::string& path) {
+    this->tap(kAttachButton);
+    this->runUntil([&] { return this->shown(kHanging); }, 1, "the container hooked on");
+    EXPECT_FALSE(this->shown(path)) << path << " still stands on the ground";
+    EXPECT_FALSE(this->shown(kAttachButton));
+  }
+
+  // Flies the hanging container over the drop zone at `path` and down into
+  // its trigger, which holds the helicopter and shows the dump button.
+  void flyToDropZone(const std::string& path) {
+    // A level may bring the zone out in the frame after the pick-up.
+    this->runUntil([&] { return this->shown(path); }, 1, path + " to come out");
+    pilot->flyTo(this->get(path).position());
+    this->runUntil([&] { return this->shown(kDumpButton); }, kFlightLimit, "the dump button over " + path);
+  }
+
+  // The drop acts a frame after the press: the container stands in the zone.
+  void dropContainer(const std::string& path) {
+    this->tap(kDumpButton);
+    this->runUntil([&] { return this->shown(path + "/DroppedContainer"); }, 1, "the container set down in " + path);
+    EXPECT_FALSE(this->shown(kHanging)) << "the container still hangs";
+    EXPECT_FALSE(this->shown(kDumpButton));
+  }
+
+  // One whole delivery, from wherever the helicopter is.
+  void deliver(const std::string& container, const std::string& zone) {
+    ASSERT_NO_FATAL_FAILURE(flyToContainer(container));
+    ASSERT_NO_FATAL_FAILURE(attachContainer(container));
+    ASSERT_NO_FATAL_FAILURE(flyToDropZone(zone));
+    ASSERT_NO_FATAL_FAILURE(dropContainer(zone));
+  }
+};
+
+}  // namespace dc::test
