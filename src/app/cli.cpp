@@ -11,8 +11,10 @@
 
 #include "app/map_command.h"
 #include "platform/core/json_document.h"
+#include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
+#include "platform/ui/ui.h"
 
 namespace dc::cli {
 
@@ -168,6 +170,8 @@ Json stateDump(Engine& engine) {
           const Vec3 v = rb->velocity();
           o["velocity"] = {v.x, v.y, v.z};
         }
+        if (const Renderer* r = g.getComponent<Renderer>(); r && !r->materials.empty()) o["materials"] = r->materials;
+        if (const Slider* sl = g.getComponent<Slider>()) o["value"] = sl->value;
         objects.push_back(std::move(o));
       });
   }
