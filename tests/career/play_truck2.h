@@ -234,8 +234,9 @@ class PlayTruck2 : public virtual CareerCity {
   // waits until the truck is handed back with the slider one step on.
   void loadBucket(int spawn) {
     const GameObject& point = get(levelPath("SpawnPoints/" + std::to_string(spawn)));
-    ASSERT_TRUE(shown(kBucket));
-    ASSERT_LT(glm::distance(get(kBucket).position(), point.position()), 0.01f) << "bucket not at " << spawn;
+    runUntil([&] { return shown(kBucket) && glm::distance(get(kBucket).position(), point.position()) < 0.01f; }, 1,
+             "the bucket at spawn point " + std::to_string(spawn));
+    if (HasFatalFailure()) return;
     const Streets s(*roads);
     const LanePlace bucket = s.placeOf(point.position());
     std::vector<Vec2> centre{s.point(here())};
@@ -255,6 +256,11 @@ class PlayTruck2 : public virtual CareerCity {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(kinematic());
     const float before = slider();
+    if (std::getenv("DC_DEBUG_ROUTE")) {
+      const Vec3 h = get("Vehicles/BucketTruck/HopperBottom").position(), b = get("Jobs/Bucket/Bucket").position();
+      std::fprintf(stderr, "spawn %d hopper %.2f %.2f bucket %.2f %.2f dist %.2f\n", spawn, h.x, h.z, b.x, b.z,
+                   glm::distance(h, b));
+    }
     tap(kPickUp);
     runUntil([&] { return slider() > before && !kinematic(); }, 15, "the truck handed back");
     if (HasFatalFailure()) return;
