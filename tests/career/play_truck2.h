@@ -185,8 +185,6 @@ class PlayTruck2 : public virtual CareerCity {
   // Drives a route to its end; a congratulation dialog on the way gets its OK.
   void drive(const driver::Route& route, double limit, const std::string& what) {
     driver->follow(route);
-    if (std::getenv("DC_DEBUG_ROUTE"))
-      for (const Vec3& w : route.waypoints) std::fprintf(stderr, "wp %.1f %.1f\n", w.x, w.z);
     for (;;) {
       runUntil([&] { return driver->done() || shown(congrats()); }, limit, what);
       if (HasFatalFailure()) return;
@@ -256,11 +254,6 @@ class PlayTruck2 : public virtual CareerCity {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(kinematic());
     const float before = slider();
-    if (std::getenv("DC_DEBUG_ROUTE")) {
-      const Vec3 h = get("Vehicles/BucketTruck/HopperBottom").position(), b = get("Jobs/Bucket/Bucket").position();
-      std::fprintf(stderr, "spawn %d hopper %.2f %.2f bucket %.2f %.2f dist %.2f\n", spawn, h.x, h.z, b.x, b.z,
-                   glm::distance(h, b));
-    }
     tap(kPickUp);
     runUntil([&] { return slider() > before && !kinematic(); }, 15, "the truck handed back");
     if (HasFatalFailure()) return;
@@ -311,7 +304,9 @@ class PlayTruck2 : public virtual CareerCity {
     if (HasFatalFailure()) return t;
 
     const GameObject& entry = get(kEntry);
-    const Vec3 before = yard.transformPoint(Vec3(15, 0, 8));
+    // Squared up on the bay's line where the turn ended.
+    const float endZ = yard.inverseTransformPoint(truck().position()).z;
+    const Vec3 before = yard.transformPoint(Vec3(15, 0, endZ));
     driver::placeForDocking(truck(), Vec3(before.x, truck().position().y, before.z),
                             yard.rotation() * quatFromEuler(Vec3(0, 180, 0)));
     run(0.3);
