@@ -51,7 +51,6 @@ Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
   co_await wait(holdTime);
   if (GameObject* b = bucket.get()) {
     b->setLocalPosition(restPosition);
-    b->setActive(false);
   }
   lifting_ = false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The second garbage truck's bucket loader: Lift (the pick-up button) carries
 // the nearest garbage bucket within reach of the hopper into it, holds it
-// there while it empties, and puts it back out of sight where it stood. The
-// bucket's own trigger meeting the hopper's bottom finishes the job.
+// there while it empties, and puts it back where it stood, ready for the
+// next time its site is armed. The bucket's own trigger meeting the hopper's
+// bottom finishes the job.
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
@@ -16,7 +17,7 @@ class BucketLoader : public Component {
   Ref<GameObject> hopper;  // the bucket's base is carried to this object's position
   float reach = 8;         // metres from the hopper to a bucket that can be lifted
   float liftTime = 2;      // seconds of game time from the ground to the hopper
-  float holdTime = 2;      // seconds in the hopper before the bucket is put away
+  float holdTime = 2;      // seconds in the hopper before the bucket is put back
 
   void Lift();
 

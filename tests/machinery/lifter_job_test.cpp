@@ -180,9 +180,9 @@ TEST(BucketJob, DocksLiftsIntoTheHopperAndReleases) {
   EXPECT_FALSE(s.active("BucketTruck/BackJack"));
   EXPECT_EQ(s.progress(), 0.25f);
 
-  // Emptied, the lifted bucket goes back out of sight where it stood.
+  // Emptied, the lifted bucket goes back where it stood, liftable again.
   s.run(3);
-  EXPECT_FALSE(s.active("GarbageBucket/Bucket"));
+  EXPECT_TRUE(s.active("GarbageBucket/Bucket"));
   EXPECT_LT(glm::distance(s.find("GarbageBucket/Bucket")->position(), stand), 1e-4f);
   EXPECT_EQ(s.progress(), 0.25f);
 }

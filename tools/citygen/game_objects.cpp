@@ -44,8 +44,9 @@ Json binding(const std::string& target, const std::string& type, const std::stri
 }
 
 Json rect(double ax, double ay, double x, double y, double w, double h) {
-  return component("RectTransform", {{"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"anchoredPosition", {x, y}},
-                                     {"sizeDelta", {w, h}}});
+  return component(
+      "RectTransform",
+      {{"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}});
 }
 
 // ---- the vehicles ----------------------------------------------------------------------
@@ -107,13 +108,12 @@ Json sign(const std::string& name, const Vec3& at) {
 Json drum() {
   Json d = instance("Drum", "Drum", {0, kRoadTop, 0});
   d["active"] = false;
-  d["overrides"] = Json::array({fieldsOverride(
-      "Armed", "DrumCollisionWithTruck",
-      {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
-       {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
-       {"truckControls", kDrumTruck + "/Hud/Canvas"},
-       {"liftControls", {kDrumTruck + "/JobHud/LiftControls"}},
-       {"truck", kDrumTruck}})});
+  d["overrides"] = Json::array({fieldsOverride("Armed", "DrumCollisionWithTruck",
+                                               {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
+                                                {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
+                                                {"truckControls", kDrumTruck + "/Hud/Canvas"},
+                                                {"liftControls", {kDrumTruck + "/JobHud/LiftControls"}},
+                                                {"truck", kDrumTruck}})});
   return d;
 }
 
@@ -130,60 +130,65 @@ Json bucket() {
   lifted["truckObject"] = kBucketTruck;
   Json b = instance("GarbageBucket", "Bucket", {0, kRoadTop, 0});
   b["active"] = false;
-  b["overrides"] = Json::array(
-      {fieldsOverride("Armed", "CollideWithTruck", collide), fieldsOverride("Bucket", "Bucket", lifted)});
+  b["overrides"] =
+      Json::array({fieldsOverride("Armed", "CollideWithTruck", collide), fieldsOverride("Bucket", "Bucket", lifted)});
   return b;
 }
 
 // The hints the loading and tipping steps show: small panels over the HUD.
 Json hints() {
   auto hint = [](const std::string& name, const std::string& text) {
-    return Json{{"name", name},
-                {"active", false},
-                {"components", Json::array({rect(0.5, 1, 0, -140, 700, 80), component("Image", {{"sprite", "panel"}})})},
-                {"children", Json::array({Json{{"name", "Text"},
-                                               {"components", Json::array({rect(0.5, 0.5, 0, 0, 680, 70),
-                                                                           component("Text", {{"text", text},
-                                                                                              {"fontSize", 30},
-                                                                                              {"raycastTarget", false}})})}}})}};
+    return Json{
+        {"name", name},
+        {"active", false},
+        {"components", Json::array({rect(0.5, 1, 0, -140, 700, 80), component("Image", {{"sprite", "panel"}})})},
+        {"children",
+         Json::array({Json{
+             {"name", "Text"},
+             {"components",
+              Json::array({rect(0.5, 0.5, 0, 0, 680, 70),
+                           component("Text", {{"text", text}, {"fontSize", 30}, {"raycastTarget", false}})})}}})}};
   };
-  return Json{{"name", "Hints"},
-              {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 1}})})},
-              {"children", Json::array({hint("LoadBucket", "Press the button to load the bin into the truck."),
-                                        hint("TipLoad", "Hold the button to tip the load.")})}};
+  return Json{
+      {"name", "Hints"},
+      {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 1}})})},
+      {"children", Json::array({hint("LoadBucket", "Press the button to load the bin into the truck."),
+                                hint("TipLoad", "Hold the button to tip the load.")})}};
 }
 
 Json jobs(const City& city) {
   (void)city;
   const Vec3 yard{kYardX, 0, kYardZ};
-  return group("Jobs", {drum(), bucket(), hints(), sign("Truck1DumpSign", {yard.x - 12, 0, yard.z}),
-                        sign("Truck2DumpSign", {yard.x + 12, 0, yard.z}), sign("Truck1DumpArrow", {yard.x - 12, 0, yard.z + 30}),
-                        sign("Truck2DumpArrow", {yard.x + 12, 0, yard.z + 30}), sign("YardBeacon", {yard.x, 0, yard.z + 36}),
-                        sign("DropSign", {0, 0, 0})});
+  return group(
+      "Jobs", {drum(), bucket(), hints(), sign("Truck1DumpSign", {yard.x - 12, 0, yard.z}),
+               sign("Truck2DumpSign", {yard.x + 12, 0, yard.z}), sign("Truck1DumpArrow", {yard.x - 12, 0, yard.z + 30}),
+               sign("Truck2DumpArrow", {yard.x + 12, 0, yard.z + 30}), sign("YardBeacon", {yard.x, 0, yard.z + 36}),
+               sign("DropSign", {0, 0, 0})});
 }
 
 Json garbageYard() {
   Json y = instance("GarbageYard", kYard, {kYardX, 0, kYardZ}, std::nullopt, 180);
-  y["overrides"] = Json::array(
-      {fieldsOverride("Truck1Bay", "Truck1CollidesGarbageGarage",
-                      {{"truckObject", kDrumTruck},
-                       {"truckControls", kDrumTruck + "/Hud/Canvas"},
-                       {"truckDumpButton", kDrumTruck + "/JobHud/DumpButton"},
-                       {"truckMainCamera", kDrumTruck + "/Cameras/FollowCamera"}}),
-       fieldsOverride("Truck2Entry", "GarbageGarageCollider",
-                      {{"messageDialog", "Jobs/Hints/TipLoad"},
-                       {"truckObject", kBucketTruck},
-                       {"backDoor", kBucketTruck + "/BackDoor"},
-                       {"truckControls", kBucketTruck + "/Hud/Canvas"},
-                       {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
-                       {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}}),
-       fieldsOverride("Truck2Tipped", "GarbageGarageCollider1",
-                      {{"truckObject", kBucketTruck},
-                       {"backDoor", kBucketTruck + "/BackDoor"},
-                       {"truckBack", kBucketTruck + "/Container"},
-                       {"truckControls", kBucketTruck + "/Hud/Canvas"},
-                       {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
-                       {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}})});
+  y["overrides"] = Json::array({fieldsOverride("Truck1Bay", "Truck1CollidesGarbageGarage",
+                                               {{"truckObject", kDrumTruck},
+                                                {"truckControls", kDrumTruck + "/Hud/Canvas"},
+                                                {"truckDumpButton", kDrumTruck + "/JobHud/DumpButton"},
+                                                {"truckMainCamera", kDrumTruck + "/Cameras/FollowCamera"}}),
+                                // The yard opens and closes the door itself: its
+                                // animation is on the door, not the hinge.
+                                fieldsOverride("Truck2Entry", "GarbageGarageCollider",
+                                               {{"messageDialog", "Jobs/Hints/TipLoad"},
+                                                {"truckObject", kBucketTruck},
+                                                {"backDoor", kBucketTruck + "/BackDoor/Door"},
+                                                {"truckControls", kBucketTruck + "/Hud/Canvas"},
+                                                {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
+                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}}),
+                                fieldsOverride("Truck2Tipped", "GarbageGarageCollider1",
+                                               {{"truckObject", kBucketTruck},
+                                                {"backDoor", kBucketTruck + "/BackDoor/Door"},
+                                                {"truckBack", kBucketTruck + "/Container"},
+                                                {"truckControls", kBucketTruck + "/Hud/Canvas"},
+                                                {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
+                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}})});
   return y;
 }
 
@@ -192,20 +197,19 @@ Json garbageYard() {
 Json controls() {
   auto hud = [](const std::string& truck, const std::string& widget) { return truck + "/Hud/Canvas/" + widget; };
   return Json{{"name", "Controls"},
-              {"components", Json::array({component("ChangeControls",
-                                                    {{"steering", hud(kDrumTruck, "Steering")},
-                                                     {"leftArrow", hud(kDrumTruck, "LeftArrow")},
-                                                     {"rightArrow", hud(kDrumTruck, "RightArrow")},
-                                                     {"accelrate", hud(kDrumTruck, "Accelerator")},
-                                                     {"brake", hud(kDrumTruck, "Brake")},
-                                                     {"brake1", hud(kDrumTruck, "TiltBrake")},
-                                                     {"steering1", hud(kBucketTruck, "Steering")},
-                                                     {"leftArrow1", hud(kBucketTruck, "LeftArrow")},
-                                                     {"rightArrow1", hud(kBucketTruck, "RightArrow")},
-                                                     {"accelrate1", hud(kBucketTruck, "Accelerator")},
-                                                     {"brake2", hud(kBucketTruck, "Brake")},
-                                                     {"brake21", hud(kBucketTruck, "TiltBrake")},
-                                                     {"heliJoystick", kHeli + "/Hud/LeftStick"}})})}};
+              {"components", Json::array({component("ChangeControls", {{"steering", hud(kDrumTruck, "Steering")},
+                                                                       {"leftArrow", hud(kDrumTruck, "LeftArrow")},
+                                                                       {"rightArrow", hud(kDrumTruck, "RightArrow")},
+                                                                       {"accelrate", hud(kDrumTruck, "Accelerator")},
+                                                                       {"brake", hud(kDrumTruck, "Brake")},
+                                                                       {"brake1", hud(kDrumTruck, "TiltBrake")},
+                                                                       {"steering1", hud(kBucketTruck, "Steering")},
+                                                                       {"leftArrow1", hud(kBucketTruck, "LeftArrow")},
+                                                                       {"rightArrow1", hud(kBucketTruck, "RightArrow")},
+                                                                       {"accelrate1", hud(kBucketTruck, "Accelerator")},
+                                                                       {"brake2", hud(kBucketTruck, "Brake")},
+                                                                       {"brake21", hud(kBucketTruck, "TiltBrake")},
+                                                                       {"heliJoystick", kHeli + "/Hud/LeftStick"}})})}};
 }
 
 // The next-level button goes back through the mode menu's career entry; the
@@ -238,23 +242,26 @@ const char* const kSecondTruckPaints[] = {"truck2_paint0", "truck2_paint1"};
 // The congratulation dialog of one level: its own canvas, a text and an OK
 // button that calls the level's PressOk.
 Json congratsCanvas(const std::string& levelPath, const std::string& script) {
-  Json ok{{"prefab", "UIButton"},
-          {"name", "Ok"},
-          {"overrides",
-           Json::array({Json{{"component", "RectTransform"},
-                             {"fields", {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"anchoredPosition", {0, 70}}}}},
-                        Json{{"component", "Button"}, {"fields", {{"onClick", {binding(levelPath, script, "PressOk")}}}}},
-                        Json{{"path", "Label"}, {"component", "Text"}, {"fields", {{"text", "OK"}}}}})}};
-  Json text{{"name", "Text"},
-            {"components", Json::array({rect(0.5, 0.5, 0, 40, 760, 220),
-                                        component("Text", {{"text", ""}, {"fontSize", 30}, {"raycastTarget", false}})})}};
+  Json ok{
+      {"prefab", "UIButton"},
+      {"name", "Ok"},
+      {"overrides",
+       Json::array({Json{{"component", "RectTransform"},
+                         {"fields", {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"anchoredPosition", {0, 70}}}}},
+                    Json{{"component", "Button"}, {"fields", {{"onClick", {binding(levelPath, script, "PressOk")}}}}},
+                    Json{{"path", "Label"}, {"component", "Text"}, {"fields", {{"text", "OK"}}}}})}};
+  Json text{
+      {"name", "Text"},
+      {"components", Json::array({rect(0.5, 0.5, 0, 40, 760, 220),
+                                  component("Text", {{"text", ""}, {"fontSize", 30}, {"raycastTarget", false}})})}};
   Json dialog{{"name", "CongratsDialog"},
               {"active", false},
               {"components", Json::array({rect(0.5, 0.5, 0, 0, 820, 420), component("Image", {{"sprite", "panel"}})})},
               {"children", Json::array({text, ok})}};
-  return Json{{"name", "Canvas"},
-              {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 3}})})},
-              {"children", Json::array({dialog})}};
+  return Json{
+      {"name", "Canvas"},
+      {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 3}})})},
+      {"children", Json::array({dialog})}};
 }
 
 Json spots(const std::string& name, const std::vector<LaneSpot>& list) {
@@ -287,13 +294,13 @@ Json containers(const std::vector<Vec3>& list, const std::string& hanging) {
 Json dropZone(const std::string& name, const Vec3& at, bool active) {
   Json z = instance("ContainerDropZone", name, at);
   if (!active) z["active"] = false;
-  z["overrides"] = Json::array({fieldsOverride("DropTrigger", "EnvironmentCollidWithHeli1",
-                                               {{"container", "../DroppedContainer"},
-                                                {"heliContainer", kHeli + "/Body/HangingContainer"},
-                                                {"heliControlls", kHeli + "/ControlPanel"},
-                                                {"attachContainer", kHeli + "/Hud/DumpButton"}}),
-                                fieldsOverride("UpperCamZone", "EnvironmentCollidWithHeli",
-                                               {{"heliUpperCam", kHeli + "/Body/UpperCamera"}})});
+  z["overrides"] = Json::array(
+      {fieldsOverride("DropTrigger", "EnvironmentCollidWithHeli1",
+                      {{"container", "../DroppedContainer"},
+                       {"heliContainer", kHeli + "/Body/HangingContainer"},
+                       {"heliControlls", kHeli + "/ControlPanel"},
+                       {"attachContainer", kHeli + "/Hud/DumpButton"}}),
+       fieldsOverride("UpperCamZone", "EnvironmentCollidWithHeli", {{"heliUpperCam", kHeli + "/Body/UpperCamera"}})});
   return z;
 }
 
@@ -332,6 +339,9 @@ Json levelObject(const City& city, int k) {
   Json truck2 = Json::array({kBucketTruck, kBucketTruck + "/Hud/Canvas", kBucket, "Jobs/Truck2DumpSign"});
   if (number == 8) truck1.push_back("Jobs/Truck1DumpArrow");
   if (number == 9) truck2.push_back("Jobs/Truck2DumpArrow");
+  // Level 2 only sweeps, and activating the truck's array would bring out
+  // the shared bucket where it waits, on a junction in the truck's way.
+  if (number == 2) truck2 = Json::array({kBucketTruck, kBucketTruck + "/Hud/Canvas"});
   Json heli = Json::array({kHeli, kHeli + "/Hud", "Jobs/DropSign"});
   if (number == 7)
     for (const char* extra : {"/SecondContainer", "/DropZone2", "/Delivered"}) heli.push_back(path + extra);
