@@ -133,6 +133,21 @@ const BuildEntry& sceneEntry(const SceneLoader& loader, std::string_view sc) {
   throw UsageError(fmt::format("--scene {}: no such scene in the build list ({})", clip(sc), names));
 }
 
+int openScene(Engine& engine, const std::optional<std::string>& scene, std::ostream& err) {
+  std::optional<SceneError> loadErr;
+  try {
+    loadErr = engine.loadSceneNow(scene ? sceneEntry(engine.loader(), *scene).index : 0);
+  } catch (const UsageError& e) {
+    err << "dustcart: " << e.what() << "\n";
+    return kBadInput;
+  }
+  if (loadErr) {
+    err << "dustcart: scene failed to load: " << loadErr->what() << "\n";
+    return kSceneFailed;
+  }
+  return 0;
+}
+
 // ---- the state dump ----------------------------------------------------------------
 
 Json stateDump(Engine& engine) {
@@ -278,21 +293,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
 
   // The first scene.
-  std::optional<SceneError> loadErr;
-  if (!o.scene) {
-    loadErr = engine->loadSceneNow(0);
-  } else {
-    try {
-      loadErr = engine->loadSceneNow(sceneEntry(engine->loader(), *o.scene).index);
-    } catch (const UsageError& e) {
-      err << "dustcart: " << e.what() << "\n";
-      return kBadInput;
-    }
-  }
-  if (loadErr) {
-    err << "dustcart: scene failed to load: " << loadErr->what() << "\n";
-    return kSceneFailed;
-  }
+  if (const int status = openScene(*engine, o.scene, err)) return status;
 
   TimelinePlayer player(std::move(timeline));
   const double dt = 1.0 / o.fps;

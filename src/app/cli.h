@@ -63,6 +63,11 @@ std::filesystem::path assetsDir();
 // The build-list entry `--scene` names (a build index or a scene name). Throws
 // UsageError naming the argument and listing the scenes when there is none.
 const BuildEntry& sceneEntry(const SceneLoader& loader, std::string_view scene);
+// Opens the scene `--scene` names (or the first of the build list when it
+// names none) as the running scene. 0 when it is up; otherwise the exit
+// status, with one line on `err`: kBadInput for a scene the list lacks,
+// kSceneFailed for one that fails to load.
+int openScene(Engine& engine, const std::optional<std::string>& scene, std::ostream& err);
 
 // The JSON written by --state.
 Json stateDump(Engine& engine);

@@ -97,17 +97,7 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
     err << "dustcart: " << e.what() << "\n";
     return kSceneFailed;
   }
-  std::optional<SceneError> loadErr;
-  try {
-    loadErr = engine->loadSceneNow(sceneEntry(engine->loader(), o.scene).index);
-  } catch (const UsageError& e) {
-    err << "dustcart: " << e.what() << "\n";
-    return kBadInput;
-  }
-  if (loadErr) {
-    err << "dustcart: scene failed to load: " << loadErr->what() << "\n";
-    return kSceneFailed;
-  }
+  if (const int status = openScene(*engine, o.scene, err)) return status;
   const Scene& scene = *engine->activeScene();
 
   std::vector<LevelStop> stops;
