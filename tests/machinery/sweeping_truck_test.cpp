@@ -52,7 +52,7 @@ class SweepingRoad : public ::testing::Test {
   // The sweeper leaves the physics world and comes back where it is: every
   // patch under it is touched again.
   void retouch() {
-    GameObject* sweeper = find("Truck/Sweeper");
+    GameObject* sweeper = find("Truck/WaterParticles/Sweeper");
     sweeper->setActive(false);
     frame();
     sweeper->setActive(true);
@@ -67,6 +67,11 @@ class SweepingRoad : public ::testing::Test {
     truck->setPosition(start);
     input = truck->getComponent<VehicleTouchInput>();
     engine->runScene(std::move(scene));
+    frame();
+  }
+  // The cleaning switched on, as the HUD's sweeper button does.
+  void cleaningOn() {
+    truck->getComponent<SliderScript>()->onOffCleaningAnimation();
     frame();
   }
   GameObject* find(const std::string& path) const { return engine->activeScene()->findPath(path); }
@@ -85,11 +90,23 @@ class SweepingRoad : public ::testing::Test {
   }
 };
 
+// With the cleaning switched off the truck drives over every patch and
+// cleans none, and the brushes make no sound, however long it drives on roads.
+TEST_F(SweepingRoad, SwitchedOffTheSweeperCleansNothing) {
+  open(Vec3(0, 0.7f, 0));
+  drive(1);
+  run(40);
+  EXPECT_GT(truck->position().z, 150) << "the truck passed every patch";
+  EXPECT_EQ(DustyPlaneCollision::counter, 0);
+  EXPECT_TRUE(find("Patches/Patch0")->activeSelf());
+  EXPECT_EQ(Log::count("audio: play brushes"), 0);
+}
+
 // Each patch counts once as the sweeper passes, stays for 3 s, then goes;
-// the ninth raises the task flag and the tenth leaves it up. Brushes that
-// are switched off make no sound, however long the truck drives on roads.
+// the ninth raises the task flag and the tenth leaves it up.
 TEST_F(SweepingRoad, CountedPatchesCountOnceVanishLaterAndTheNinthDoesTheTask) {
   open(Vec3(0, 0.7f, 0));
+  cleaningOn();
   std::array<GameObject*, kPatches> patch{};
   std::array<double, kPatches> countedAt{};
   countedAt.fill(-1);
@@ -120,7 +137,6 @@ TEST_F(SweepingRoad, CountedPatchesCountOnceVanishLaterAndTheNinthDoesTheTask) {
 
   for (int k = 1; k < kPatches; ++k) EXPECT_GT(countedAt[k], countedAt[k - 1]) << "counted in the order passed";
   for (GameObject* p : patch) EXPECT_FALSE(p->activeSelf());
-  EXPECT_EQ(Log::count("audio: play brushes"), 0);
 }
 
 // A group's "Plane" patches turn invisible and untagged but stay; the full
@@ -128,6 +144,7 @@ TEST_F(SweepingRoad, CountedPatchesCountOnceVanishLaterAndTheNinthDoesTheTask) {
 // text and counts afresh; the last full group ends the level as completed.
 TEST_F(SweepingRoad, PatchGroupsChainAndTheLastEndsTheLevel) {
   open(Vec3(20, 0.7f, 0));
+  cleaningOn();
   GameObject* groupA = find("GroupA");
   GameObject* groupB = find("GroupB");
   const Text* label = find("ObjectiveStrip/Label")->getComponent<Text>();
@@ -165,7 +182,7 @@ TEST_F(SweepingRoad, PatchGroupsChainAndTheLastEndsTheLevel) {
 // the seam between two road slabs, and stops once off the last road.
 TEST_F(SweepingRoad, BrushesTurnOverRoadsAndStopOffThem) {
   open(Vec3(-20, 0.7f, 60));
-  truck->getComponent<SliderScript>()->onOffCleaningAnimation();
+  cleaningOn();
   run(0.5);
   const GameObject* brush = find("Truck/WaterParticles/MainBrush");
   ASSERT_TRUE(brush->activeInHierarchy());
