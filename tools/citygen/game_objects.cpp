@@ -112,7 +112,7 @@ Json drum() {
       {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
        {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
        {"truckControls", kDrumTruck + "/Hud/Canvas"},
-       {"liftControls", {kDrumTruck + "/JobHud/LiftControls"}},
+       {"liftControls", {kDrumTruck + "/JobHud/LiftControls/PickUpButton"}},
        {"truck", kDrumTruck}})});
   return d;
 }
