@@ -134,6 +134,10 @@ TEST_F(PlayLevelsTruck1, ACrashOnTheWayFailsTheLevelAndSavesNothing) {
     else
       ASSERT_NO_FATAL_FAILURE(driveIntoTheRiver());
     runUntil([&] { return shown(kLevelFailed); }, 10, "the game-over panel");
+    EXPECT_EQ(Log::contains("LEVEL FAIL TRAFFIC HIT"), c.crash == Crash::ParkedCar) << "crashed by the wrong cause";
+    if (c.crash == Crash::River) {
+      EXPECT_LT(get(kTruck).position().y, -0.5f) << "in the water";
+    }
     EXPECT_FALSE(GameConstants::crashed) << "the level takes the crash";
     EXPECT_FALSE(shown(kDriveControls));
     EXPECT_FALSE(shown(kLevelComplete));

@@ -53,12 +53,17 @@ class PlayTruck1 : public City {
 
   static constexpr float kPastTheBin = 12;  // the route runs on past the bin (m)
 
+  // Opens the level as the fixture does, with no driver yet.
+  void openLevel(int number, int completed = 0, const std::string& controls = "Arrow", int paint = 0) {
+    driver_.reset();
+    City::openLevel(number, completed, controls, paint);
+  }
+
   // The driver at the wheel of the first truck, made when first asked for
   // in each opened level.
   driver::TruckDriver& truck1() {
-    if (!driver_ || driverEngine_ != engine.get()) {
+    if (!driver_) {
       driver_ = std::make_unique<driver::TruckDriver>(get(kTruck));
-      driverEngine_ = engine.get();
       loop->add(*driver_);
     }
     return *driver_;
@@ -116,8 +121,8 @@ class PlayTruck1 : public City {
 
   // Drives by road to the yard's gate, turns in, round on the apron and
   // stops facing the gate in line with the first truck's bay; backs up into
-  // the bay until the dump button shows. The driver puts the truck in the
-  // bay itself only should the last metres of backing miss it.
+  // the bay until the dump button shows (the bay's trigger puts the truck in
+  // its pose: no placing by the driver is needed).
   void driveToYardAndDock() {
     GameObject& yard = get(CareerCity::kYard);
     driver::TruckDriver& d = truck1();
@@ -133,10 +138,7 @@ class PlayTruck1 : public City {
     const Vec2 inBay = driver::ground(pose.position()) + behind * 0.8f;
     d.reverseTo(onGround(inBay, d.position().y));
     runUntil([&] { return shown(kDump) || d.done(); }, 40, "backing into the bay");
-    if (!shown(kDump)) {
-      driver::placeForDocking(d.truck(), onGround(inBay, d.position().y), pose.rotation());
-      runUntil([&] { return shown(kDump); }, 1, "the dump button after placing the truck in the bay");
-    }
+    ASSERT_TRUE(shown(kDump)) << "backed up to " << d.position().x << ", " << d.position().z << " and missed the bay";
     d.hold();
     EXPECT_LT(glm::distance(d.position(), pose.position()), 1e-3f) << "the bay puts the truck in its pose";
     EXPECT_TRUE(truck1Body().isKinematic());
@@ -216,7 +218,6 @@ class PlayTruck1 : public City {
 
  private:
   std::unique_ptr<driver::TruckDriver> driver_;
-  const Engine* driverEngine_ = nullptr;
 };
 
 }  // namespace dc::test
