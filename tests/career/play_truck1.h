@@ -79,7 +79,7 @@ class PlayTruck1 : public City {
 
   // Drives by road to the bin at the level's spawn point k, arriving along
   // the spawn's lane so the truck's front runs into the bin's trigger, until
-  // the lift controls show and the truck stands held by the job.
+  // the pick-up button shows and the truck stands held by the job.
   void driveToBin(int k) {
     const GameObject& spot = get(levelPath() + "/SpawnPoints/" + std::to_string(k));
     const GameObject& drum = get(kDrum);
@@ -93,7 +93,7 @@ class PlayTruck1 : public City {
     d.follow(*route);
     const double limit = route->length / 3 + 30;
     runUntil([&] { return shown(kPickUp) || d.done(); }, limit,
-             "the lift controls at spawn point " + std::to_string(k));
+             "the pick-up button at spawn point " + std::to_string(k));
     ASSERT_TRUE(shown(kPickUp)) << "the truck " << (d.stuck() ? "got stuck" : "stopped") << " at " << d.position().x
                                 << ", " << d.position().z << " short of the bin at spawn point " << k;
     d.hold();
@@ -128,6 +128,8 @@ class PlayTruck1 : public City {
     driver::TruckDriver& d = truck1();
     // In the yard's own ground frame: the gate at (0, -40), the street in
     // front of it at z = -50, the bay's pose at (-15, 21.2) facing the gate.
+    // The truck keeps a lane's offset right of these lines: in at x = 3,
+    // round a U-turn of 9 m and back toward the gate on the bay's line x = -15.
     const auto world = [&](float x, float z) { return driver::ground(yard.transformPoint(Vec3(x, 0, z))); };
     ASSERT_NO_FATAL_FAILURE(driveRightTurnOffStreet(world(0, -50), world(0, 11), {world(-12, 11), world(-12, -2)}));
     ASSERT_FALSE(shown(kDump)) << "docked driving forwards";
