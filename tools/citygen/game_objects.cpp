@@ -108,12 +108,13 @@ Json sign(const std::string& name, const Vec3& at) {
 Json drum() {
   Json d = instance("Drum", "Drum", {0, kRoadTop, 0});
   d["active"] = false;
-  d["overrides"] = Json::array({fieldsOverride("Armed", "DrumCollisionWithTruck",
-                                               {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
-                                                {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
-                                                {"truckControls", kDrumTruck + "/Hud/Canvas"},
-                                                {"liftControls", {kDrumTruck + "/JobHud/LiftControls"}},
-                                                {"truck", kDrumTruck}})});
+  d["overrides"] = Json::array({fieldsOverride(
+      "Armed", "DrumCollisionWithTruck",
+      {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
+       {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
+       {"truckControls", kDrumTruck + "/Hud/Canvas"},
+       {"liftControls", {kDrumTruck + "/JobHud/LiftControls/PickUpButton"}},
+       {"truck", kDrumTruck}})});
   return d;
 }
 

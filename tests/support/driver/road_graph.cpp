@@ -15,7 +15,8 @@ namespace dc::driver {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kArcStep = 1.5f;  // metres between the points of a rounded turn
+constexpr float kArcStep = 1.5f;      // metres between the points of a rounded turn
+constexpr float kAlongStreet = 0.5f;  // cosine to a street within which a heading runs along it
 
 // The world footprint of a box collider, whatever its object's pose.
 Slab footprint(const GameObject& g, const BoxCollider& box) {
@@ -193,50 +194,96 @@ std::optional<RoadPoint> RoadGraph::nearest(Vec3 world) const {
   return best;
 }
 
+int RoadGraph::travelSense(const RoadPoint& p, Vec2 heading) const {
+  const Piece& piece = pieces_[static_cast<std::size_t>(p.piece)];
+  const Vec2 along = glm::normalize(junctionCentre(piece.to) - junctionCentre(piece.from));
+  const float length = glm::length(heading);
+  if (length < 1e-6f) return 0;
+  const float c = glm::dot(along, heading) / length;
+  return c > kAlongStreet ? 1 : c < -kAlongStreet ? -1 : 0;
+}
+
 // The junctions on the shortest way from a to b (empty when the way stays
-// on a's piece), or {-1} when there is none.
-std::vector<int> RoadGraph::shortestJunctions(const RoadPoint& a, const RoadPoint& b) const {
-  const std::size_t n = junctions_.size();
+// on a's piece), or none. It runs over the pieces travelled one way or the
+// other, so a way never turns back at a junction: state 2p + 1 is piece p
+// driven from its `from` junction to its `to`, 2p the other way. `depart`
+// and `arrive` are travel senses along a's and b's pieces (0 either).
+std::optional<std::vector<int>> RoadGraph::shortestJunctions(const RoadPoint& a, int depart, const RoadPoint& b,
+                                                             int arrive) const {
+  const float aLength = pieceLength(a.piece), bLength = pieceLength(b.piece);
+  if (a.piece == b.piece) {
+    const int sense = b.along > a.along ? 1 : b.along < a.along ? -1 : 0;
+    // Straight along the piece when the headings allow: no way round is shorter.
+    if ((depart == 0 || sense == 0 || depart == sense) && (arrive == 0 || sense == 0 || arrive == sense))
+      return std::vector<int>{};
+  }
+  const auto endOf = [&](std::size_t state) {
+    const Piece& p = pieces_[state / 2];
+    return state % 2 ? p.to : p.from;
+  };
+  const std::size_t n = pieces_.size() * 2;
   std::vector<float> dist(n, kInf);
   std::vector<int> previous(n, -1);
   std::vector<bool> done(n, false);
-  const Piece& pa = pieces_[static_cast<std::size_t>(a.piece)];
-  dist[static_cast<std::size_t>(pa.from)] = a.along;
-  dist[static_cast<std::size_t>(pa.to)] = pieceLength(a.piece) - a.along;
+  const auto pa = static_cast<std::size_t>(a.piece);
+  if (depart >= 0) dist[2 * pa + 1] = aLength - a.along;
+  if (depart <= 0) dist[2 * pa] = a.along;
   for (;;) {
-    int j = -1;
+    std::size_t s = n;
     for (std::size_t i = 0; i < n; ++i)
-      if (!done[i] && dist[i] < kInf && (j < 0 || dist[i] < dist[static_cast<std::size_t>(j)])) j = static_cast<int>(i);
-    if (j < 0) break;
-    done[static_cast<std::size_t>(j)] = true;
-    for (int p : junctions_[static_cast<std::size_t>(j)].pieces) {
-      const auto k = static_cast<std::size_t>(across(p, j));
-      const float d = dist[static_cast<std::size_t>(j)] + pieceLength(p);
-      if (d < dist[k]) {
-        dist[k] = d;
-        previous[k] = j;
+      if (!done[i] && dist[i] < kInf && (s == n || dist[i] < dist[s])) s = i;
+    if (s == n) break;
+    done[s] = true;
+    const int j = endOf(s);
+    for (int q : junctions_[static_cast<std::size_t>(j)].pieces) {
+      if (static_cast<std::size_t>(q) == s / 2) continue;  // no turning back
+      const std::size_t next = 2 * static_cast<std::size_t>(q) + (pieces_[static_cast<std::size_t>(q)].from == j);
+      const float d = dist[s] + pieceLength(q);
+      if (d < dist[next]) {
+        dist[next] = d;
+        previous[next] = static_cast<int>(s);
       }
     }
   }
+  // The best state that ends at the junction b's piece is entered from (by
+  // another piece), with the metres from there to b.
   const Piece& pb = pieces_[static_cast<std::size_t>(b.piece)];
-  const float viaFrom = dist[static_cast<std::size_t>(pb.from)] + b.along;
-  const float viaTo = dist[static_cast<std::size_t>(pb.to)] + pieceLength(b.piece) - b.along;
-  const float direct = a.piece == b.piece ? std::abs(a.along - b.along) : kInf;
-  if (std::min({direct, viaFrom, viaTo}) == kInf) return {-1};
-  if (direct <= std::min(viaFrom, viaTo)) return {};
+  std::size_t best = n;
+  float bestDistance = kInf;
+  const auto consider = [&](int junction, float more) {
+    for (std::size_t s = 0; s < n; ++s)
+      if (s / 2 != static_cast<std::size_t>(b.piece) && endOf(s) == junction && dist[s] + more < bestDistance) {
+        bestDistance = dist[s] + more;
+        best = s;
+      }
+  };
+  if (arrive >= 0) consider(pb.from, b.along);
+  if (arrive <= 0) consider(pb.to, bLength - b.along);
+  if (best == n) return std::nullopt;
   std::vector<int> way;
-  for (int j = viaFrom <= viaTo ? pb.from : pb.to; j >= 0; j = previous[static_cast<std::size_t>(j)]) way.push_back(j);
+  for (int s = static_cast<int>(best); s >= 0; s = previous[static_cast<std::size_t>(s)])
+    way.push_back(endOf(static_cast<std::size_t>(s)));
   std::reverse(way.begin(), way.end());
   return way;
 }
 
 std::optional<Route> RoadGraph::route(Vec3 from, Vec3 to, float turnRadius) const {
+  return route(from, Vec2(0), to, Vec2(0), turnRadius);
+}
+
+std::optional<Route> RoadGraph::route(Vec3 from, Vec3 to, Vec2 arriveHeading, float turnRadius) const {
+  return route(from, Vec2(0), to, arriveHeading, turnRadius);
+}
+
+std::optional<Route> RoadGraph::route(Vec3 from, Vec2 departHeading, Vec3 to, Vec2 arriveHeading,
+                                      float turnRadius) const {
   const std::optional<RoadPoint> a = nearest(from), b = nearest(to);
   if (!a || !b) return std::nullopt;
-  const std::vector<int> way = shortestJunctions(*a, *b);
-  if (!way.empty() && way.front() < 0) return std::nullopt;
+  const std::optional<std::vector<int>> way =
+      shortestJunctions(*a, travelSense(*a, departHeading), *b, travelSense(*b, arriveHeading));
+  if (!way) return std::nullopt;
   std::vector<Vec2> centreLine{ground(a->position)};
-  for (int j : way) centreLine.push_back(junctionCentre(j));
+  for (int j : *way) centreLine.push_back(junctionCentre(j));
   centreLine.push_back(ground(b->position));
 
   Route r;

@@ -79,15 +79,28 @@ class RoadGraph {
   std::optional<RoadPoint> nearest(Vec3 world) const;
   // The shortest way along the network from the road point nearest `from` to
   // the one nearest `to`, on the right-hand lane, turns rounded to
-  // `turnRadius` where the legs allow it; none when no road joins them.
+  // `turnRadius` where the legs allow it; none when no road joins them. It
+  // never turns back at a junction.
   std::optional<Route> route(Vec3 from, Vec3 to, float turnRadius = 9) const;
+  // As above, arriving travelling along `arriveHeading` (a ground direction):
+  // the route ends on the lane whose traffic runs that way, going round the
+  // block if it must. A heading across the goal's street leaves the choice
+  // to the route.
+  std::optional<Route> route(Vec3 from, Vec3 to, Vec2 arriveHeading, float turnRadius = 9) const;
+  // As above, also leaving the start along `departHeading` (a truck that
+  // stands facing one way drives off that way).
+  std::optional<Route> route(Vec3 from, Vec2 departHeading, Vec3 to, Vec2 arriveHeading, float turnRadius = 9) const;
   // Whether a ground point lies on a slab (within `margin` of one).
   bool onRoad(Vec3 world, float margin = 0) const;
 
  private:
   void addSlab(std::string_view name, Slab slab);
   void join();
-  std::vector<int> shortestJunctions(const RoadPoint& a, const RoadPoint& b) const;
+  // Which ways along its piece a heading allows at a road point: +1 from
+  // the piece's `from` junction toward its `to`, -1 back, 0 either.
+  int travelSense(const RoadPoint& p, Vec2 heading) const;
+  std::optional<std::vector<int>> shortestJunctions(const RoadPoint& a, int depart, const RoadPoint& b,
+                                                    int arrive) const;
 
   std::vector<Junction> junctions_;
   std::vector<Piece> pieces_;

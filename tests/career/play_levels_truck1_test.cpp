@@ -1,0 +1,149 @@
+// Career levels 1, 3 and 5 played in the real city with the first garbage
+// truck, from the level's start to its end panel: driven by its own inputs
+// to each bin, the lifter and the yard worked by their buttons, the game's
+// own waits. A finished level saves its number and opens the next one in the
+// level selection; a crash on the way ends it with nothing saved.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "career/play_truck1.h"
+#include "platform/core/time.h"
+
+namespace dc::test {
+namespace {
+
+constexpr const char* kDumpDialogue = "CareerManager/Canvas/DumpGarbageDialogue";
+constexpr const char* kDumpSign = "Jobs/Truck1DumpSign";
+
+class PlayLevelsTruck1 : public PlayTruck1<> {
+ protected:
+  std::string congrats() const { return levelPath() + "/Canvas/CongratsDialog"; }
+
+  // The level-complete panel, and "CompletedLevels" saved as `number`.
+  void expectCompleted(int number) {
+    runUntil([&] { return shown(kLevelComplete); }, 10, "the level-complete panel");
+    EXPECT_EQ(completedLevels(), number);
+    EXPECT_FALSE(shown(kTruck)) << "the level puts the truck away";
+  }
+
+  // The level selection, loaded as the game would next, offers levels up to
+  // `number` + 1 and no further.
+  void expectOpenUpTo(int number) {
+    const auto error = engine->loadSceneNow(ids::build::LevelSelection);
+    ASSERT_FALSE(error) << error->what();
+    loop->frame();
+    const auto button = [&](int level) {
+      GameObject& g = get("Canvas/LevelPanel/Level" + std::to_string(level));
+      return g.getComponent<Button>();
+    };
+    EXPECT_TRUE(button(number)->interactable);
+    EXPECT_TRUE(button(number + 1)->interactable) << "the next level is open";
+    EXPECT_FALSE(button(number + 2)->interactable);
+  }
+};
+
+TEST_F(PlayLevelsTruck1, Level3FourBinsOneAfterAnotherWithTheHalfDialogOnTheWay) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(3, 2));
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(testing::Message() << "bin " << k);
+    ASSERT_NO_FATAL_FAILURE(driveToBin(k));
+    ASSERT_NO_FATAL_FAILURE(emptyBin());
+    loop->frame();  // the level reads the slider
+    EXPECT_EQ(shown(congrats()), k == 1) << "the half dialog comes with the second bin only";
+    if (k == 1) {
+      EXPECT_EQ(Time::timeScale(), 1) << "play goes on under the half dialog";
+      ASSERT_NO_FATAL_FAILURE(tap(congrats() + "/Ok"));
+      EXPECT_FALSE(shown(congrats()));
+    }
+  }
+  // The level is done 3 s after the fourth bin.
+  const double lastBin = loop->time();
+  runUntil([&] { return completedLevels() == 3; }, 5, "the progress saved");
+  EXPECT_NEAR(loop->time() - lastBin, 3, 0.1);
+  ASSERT_NO_FATAL_FAILURE(expectCompleted(3));
+  ASSERT_NO_FATAL_FAILURE(expectOpenUpTo(3));
+}
+
+TEST_F(PlayLevelsTruck1, Level5TwoBinsThenTheDumpAtTheYard) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(5, 4));
+  EXPECT_FALSE(shown(kDumpSign));
+  ASSERT_NO_FATAL_FAILURE(driveToBin(0));
+  ASSERT_NO_FATAL_FAILURE(emptyBin());
+  loop->frame();
+  EXPECT_FALSE(shown(kDumpDialogue) || shown(congrats()));
+  ASSERT_NO_FATAL_FAILURE(driveToBin(1));
+  ASSERT_NO_FATAL_FAILURE(emptyBin());
+  loop->frame();
+  // Full: the dump dialogue and the congratulation come up once, the bin goes.
+  EXPECT_TRUE(shown(kDumpDialogue));
+  EXPECT_TRUE(shown(congrats()));
+  EXPECT_TRUE(shown(kDumpSign));
+  EXPECT_FALSE(shown(kDrum));
+  ASSERT_NO_FATAL_FAILURE(tap(congrats() + "/Ok"));
+  ASSERT_NO_FATAL_FAILURE(driveToYardAndDock());
+  EXPECT_FALSE(shown(congrats())) << "shown once";
+  ASSERT_NO_FATAL_FAILURE(dumpAtYard());
+  ASSERT_NO_FATAL_FAILURE(expectCompleted(5));
+  ASSERT_NO_FATAL_FAILURE(expectOpenUpTo(5));
+}
+
+TEST_F(PlayLevelsTruck1, Level1OneBinAndTheDumpCompleteWithoutTheStageDialog) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(1, 0));
+  const auto arrowShown = [&](int i) { return shown(levelPath() + "/Arrows/" + std::to_string(i)); };
+  EXPECT_TRUE(arrowShown(0) && !arrowShown(1));
+  EXPECT_FALSE(shown(kDumpSign));
+  ASSERT_NO_FATAL_FAILURE(driveToBin(0));
+  ASSERT_NO_FATAL_FAILURE(emptyBin());
+  loop->frame();
+  EXPECT_FLOAT_EQ(slider(), 0.5f);
+  EXPECT_TRUE(arrowShown(1) && !arrowShown(0)) << "the arrow moves on to the yard";
+  EXPECT_TRUE(shown(kDumpDialogue));
+  EXPECT_TRUE(shown(kDumpSign));
+  EXPECT_FALSE(shown(kDrum));
+  ASSERT_NO_FATAL_FAILURE(driveToYardAndDock());
+  ASSERT_NO_FATAL_FAILURE(dumpAtYard());
+  // Played from the level list the first stage is the whole level: no
+  // dialog for the next truck, the level just completes.
+  bool dialog = false;
+  runUntil(
+      [&] {
+        dialog = dialog || shown(congrats());
+        return shown(kLevelComplete);
+      },
+      10, "the level-complete panel");
+  EXPECT_FALSE(dialog);
+  EXPECT_FALSE(shown(kBucketTruck) || shown(kHeli)) << "no second stage";
+  ASSERT_NO_FATAL_FAILURE(expectCompleted(1));
+  ASSERT_NO_FATAL_FAILURE(expectOpenUpTo(1));
+}
+
+TEST_F(PlayLevelsTruck1, ACrashOnTheWayFailsTheLevelAndSavesNothing) {
+  enum class Crash { ParkedCar, River };
+  struct Case {
+    int level, completed;
+    Crash crash;
+  } cases[] = {{1, 4, Crash::ParkedCar}, {3, 2, Crash::River}, {5, 7, Crash::ParkedCar}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(openLevel(c.level, c.completed));
+    if (c.crash == Crash::ParkedCar)
+      ASSERT_NO_FATAL_FAILURE(crashIntoParkedCar());
+    else
+      ASSERT_NO_FATAL_FAILURE(driveIntoTheRiver());
+    runUntil([&] { return shown(kLevelFailed); }, 10, "the game-over panel");
+    EXPECT_EQ(Log::contains("LEVEL FAIL TRAFFIC HIT"), c.crash == Crash::ParkedCar) << "crashed by the wrong cause";
+    if (c.crash == Crash::River) {
+      EXPECT_LT(get(kTruck).position().y, -0.5f) << "in the water";
+    }
+    EXPECT_FALSE(GameConstants::crashed) << "the level takes the crash";
+    EXPECT_FALSE(shown(kDriveControls));
+    EXPECT_FALSE(shown(kLevelComplete));
+    EXPECT_EQ(completedLevels(), c.completed);
+  }
+}
+
+}  // namespace
+}  // namespace dc::test
