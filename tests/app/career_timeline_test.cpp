@@ -107,7 +107,8 @@ TEST_F(CareerTimeline, LevelOneStartsWithThePaintedTruckAndItsArrows) {
   for (const char* shown : {"LeftArrow", "RightArrow", "Accelerator", "Brake"})
     EXPECT_TRUE(start.active(std::string(kHud) + shown)) << shown;
   for (const char* hidden : {"Steering", "TiltBrake"}) EXPECT_FALSE(start.active(std::string(kHud) + hidden)) << hidden;
-  EXPECT_FALSE(start.active(kLift));
+  for (const char* button : {"/PickUpButton", "/DropButton"})
+    EXPECT_FALSE(start.active(std::string(kLift) + button)) << button;
   EXPECT_EQ(start.object("CareerManager/Canvas/TrashBar")["value"], 0.0);
 }
 

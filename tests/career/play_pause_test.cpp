@@ -26,7 +26,7 @@ class CareerPause : public CareerCity {
   void drumAhead() {
     GameObject& truck = get(kDrumTruck);
     get("Jobs/Drum").setPosition(truck.position() + truck.forward() * 5.0f);
-    runUntil([&] { return shown(kLift); }, 5, "the lift controls");
+    runUntil([&] { return shown(std::string(kLift) + "/PickUpButton"); }, 5, "the pick-up button");
   }
 };
 
