@@ -16,19 +16,23 @@ const std::string kCanvas = "CareerManager/Canvas/";
 TEST_F(CareerRun, DialoguesShownTogetherHideOnTheirOwnTimers) {
   load();
   struct Dialogue {
-    void (CareerModeManager::*show)();
+    void (*show)(CareerModeManager&);
     const char* panel;
     const char* hideLine;
     double wait;
   } dialogues[] = {
-      {&CareerModeManager::ShowPickBucketDialogue, "PickBucketDialogue", "HidePickBucketDialogue.....", 5},
-      {&CareerModeManager::ShowDumpGarbageDialogue, "DumpGarbageDialogue", "HideDumpGarbageDialogue.....", 5},
-      {&CareerModeManager::ShowPickContainerDialogue, "PickContainerDialogue", "HidePickContainerDialogue.....", 5},
-      {&CareerModeManager::ShowDumpContainereDialogue, "DumpContainerDialogue", "HideDumpContainereDialogue.....", 5},
-      {&CareerModeManager::ShowCleanDirtyRoadsDialogue, "CleanDirtyRoadsDialogue", "HideCleanDirtyRoadsDialogue.....",
-       7},
+      {[](CareerModeManager& m) { m.ShowPickBucketDialogue(); }, "PickBucketDialogue", "HidePickBucketDialogue.....",
+       5},
+      {[](CareerModeManager& m) { m.ShowDumpGarbageDialogue(); }, "DumpGarbageDialogue", "HideDumpGarbageDialogue.....",
+       5},
+      {[](CareerModeManager& m) { m.ShowPickContainerDialogue(); }, "PickContainerDialogue",
+       "HidePickContainerDialogue.....", 5},
+      {[](CareerModeManager& m) { m.ShowDumpContainereDialogue(); }, "DumpContainerDialogue",
+       "HideDumpContainereDialogue.....", 5},
+      {[](CareerModeManager& m) { m.ShowCleanDirtyRoadsDialogue(); }, "CleanDirtyRoadsDialogue",
+       "HideCleanDirtyRoadsDialogue.....", 7},
   };
-  for (const Dialogue& d : dialogues) (manager->*d.show)();
+  for (const Dialogue& d : dialogues) d.show(*manager);
   EXPECT_EQ(logged("ShowPickBucketDialogue....."), 1);
   EXPECT_EQ(logged("ShowCleanDirtyRoadsDialogue....."), 1);
   double now = 0;
@@ -107,10 +111,10 @@ TEST_F(CareerRun, PauseComesAfterTheAdAndFreezesOnlyThePlayersVehicle) {
 
 TEST_F(CareerRun, WhilePausedNoDialogueHidesAndNoEndPanelComesUp) {
   struct Case {
-    void (CareerModeManager::*end)();
+    void (*end)(CareerModeManager&);
     const char* panel;
-  } cases[] = {{&CareerModeManager::LevelFailed, "LevelFailedPanel"},
-               {&CareerModeManager::LevelCompleted, "LevelCompletePanel"}};
+  } cases[] = {{[](CareerModeManager& m) { m.LevelFailed(); }, "LevelFailedPanel"},
+               {[](CareerModeManager& m) { m.LevelCompleted(); }, "LevelCompletePanel"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel);
     TearDown();
@@ -119,7 +123,7 @@ TEST_F(CareerRun, WhilePausedNoDialogueHidesAndNoEndPanelComesUp) {
     manager->ShowPickBucketDialogue();
     seconds(1);
     manager->Pause();
-    (manager->*c.end)();
+    c.end(*manager);
     seconds(10);
     EXPECT_TRUE(active(kCanvas + "PickBucketDialogue"));
     EXPECT_FALSE(active(kCanvas + c.panel));
@@ -137,13 +141,13 @@ TEST_F(CareerRun, WhilePausedNoDialogueHidesAndNoEndPanelComesUp) {
 
 TEST_F(CareerRun, EndFlowsFadeAskForAnAdPlayTheirJingleAndShowTheirPanelOnALaterFrame) {
   struct Case {
-    void (CareerModeManager::*end)();
+    void (*end)(CareerModeManager&);
     const char* panel;
     const char* jingle;
     const char* otherPanel;
   } cases[] = {
-      {&CareerModeManager::LevelFailed, "LevelFailedPanel", "level_failed", "LevelCompletePanel"},
-      {&CareerModeManager::LevelCompleted, "LevelCompletePanel", "level_complete", "LevelFailedPanel"},
+      {[](CareerModeManager& m) { m.LevelFailed(); }, "LevelFailedPanel", "level_failed", "LevelCompletePanel"},
+      {[](CareerModeManager& m) { m.LevelCompleted(); }, "LevelCompletePanel", "level_complete", "LevelFailedPanel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel);
@@ -151,7 +155,7 @@ TEST_F(CareerRun, EndFlowsFadeAskForAnAdPlayTheirJingleAndShowTheirPanelOnALater
     SetUp();
     load();
     Log::clear();
-    (manager->*c.end)();
+    c.end(*manager);
     EXPECT_EQ(logged(kAdRequested), 1);
     EXPECT_TRUE(Log::contains(std::string("audio: play ") + c.jingle));
     EXPECT_FALSE(active(kCanvas + c.panel));

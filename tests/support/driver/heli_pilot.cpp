@@ -77,7 +77,8 @@ void KeyFinger::hold(bool down) {
 
 // ---- the pilot ----------------------------------------------------------------------------------
 
-HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings) : settings_(settings) {
+HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSettings settings)
+    : settings_(settings), alive_(&helicopter) {
   VirtualJoystick *moveStick = nullptr, *engineStick = nullptr;
   ControlPanel* panel = nullptr;
   helicopter.forEach([&](GameObject& o) {
@@ -126,6 +127,7 @@ void HeliPilot::land() {
 }
 
 void HeliPilot::tick(float) {
+  if (!alive_) return;
   advance();
   if (state_ == HeliState::Idle) return;
   if (state_ == HeliState::Landed || touchedDown_) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 #include "support/driver/drive_loop.h"
 
 namespace dc {
@@ -109,6 +110,7 @@ class HeliPilot final : public Autopilot {
 
   HeliPilotSettings settings_;
   HelicopterController* heli_ = nullptr;
+  Ref<GameObject> alive_;  // empty once the helicopter is gone with its scene: ticks do nothing then
   Rigidbody* body_ = nullptr;
   StickFinger move_, engine_;
   KeyFinger speedUp_, speedDown_, forward_, back_, left_, right_, turnLeft_, turnRight_;

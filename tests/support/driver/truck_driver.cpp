@@ -73,6 +73,7 @@ Vec2 GroundPath::at(float s) const {
 
 TruckDriver::TruckDriver(GameObject& truck, TruckDriverSettings settings)
     : truck_(truck),
+      alive_(&truck),
       settings_(settings),
       input_(truck.getComponent<VehicleTouchInput>()),
       controller_(truck.getComponent<VehicleController>()),
@@ -147,6 +148,7 @@ void TruckDriver::hold() {
 }
 
 void TruckDriver::tick(float dt) {
+  if (!alive_) return;
   const Vec2 here = ground(position());
   driven_ += glm::distance(here, last_);
   last_ = here;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 #include "support/driver/drive_loop.h"
 #include "support/driver/road_graph.h"
 
@@ -93,6 +94,7 @@ class TruckDriver final : public Autopilot {
   void watchProgress(float dt);
 
   GameObject& truck_;
+  Ref<GameObject> alive_;  // empty once the truck is gone with its scene: ticks do nothing then
   TruckDriverSettings settings_;
   VehicleTouchInput* input_;
   VehicleController* controller_;
