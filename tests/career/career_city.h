@@ -6,6 +6,8 @@
 // drive and fly to them, press the HUD buttons with a finger and wait real
 // game time.
 #include <gtest/gtest.h>
+
+#include "career/career_test.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,7 +31,7 @@
 
 namespace dc::test {
 
-class CareerCity : public ::testing::Test {
+class CareerCity : public CareerTest {
  protected:
   static constexpr double kFrame = 0.02;  // one physics step a frame
 
@@ -42,32 +44,13 @@ class CareerCity : public ::testing::Test {
   static constexpr const char* kLevelComplete = "CareerManager/Canvas/LevelCompletePanel";
   static constexpr const char* kLevelFailed = "CareerManager/Canvas/LevelFailedPanel";
 
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
   std::unique_ptr<driver::DriveLoop> loop;
   std::unique_ptr<driver::RoadGraph> roads;
 
-  void SetUp() override {
-    reset();
-    dir = std::filesystem::temp_directory_path() / ("dc_city_" + std::to_string(::getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
   void TearDown() override {
     loop.reset();
     roads.reset();
-    engine.reset();
-    reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static void reset() {
-    GameConstants::resetToInitialValues();
-    CareerTask::done = false;
-    DustyPlaneCollision::counter = 0;
-    GameModeScript::CurrentMode = 0;
-    AdsManager::Instance.reset();
-    Log::clear();
+    CareerTest::TearDown();
   }
 
   // Opens career level `number` (1..10) as the level selection would: the

@@ -7,6 +7,8 @@
 // The machinery is played by the test: it moves the progress slider through
 // ChangeSlider and raises the game-state flags.
 #include <gtest/gtest.h>
+
+#include "career/career_test.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -92,30 +94,9 @@ inline const Vec3 kContainer{0, 0, 50};
 inline const Vec3 kDropZone{-400, 0, 400};
 inline constexpr int kPatches = 6;
 
-class LevelRun : public ::testing::Test {
+class LevelRun : public CareerTest {
  public:
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
   CareerModeManager* manager = nullptr;
-
-  void SetUp() override {
-    reset();
-    dir = std::filesystem::temp_directory_path() / ("dc_levels_" + std::to_string(::getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    engine.reset();
-    reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static void reset() {
-    GameConstants::resetToInitialValues();
-    CareerTask::done = false;
-    DustyPlaneCollision::counter = 0;
-    Log::clear();
-  }
 
   static json object(const std::string& name, json components = json::array(), json children = json::array()) {
     return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};

@@ -6,6 +6,8 @@
 // component. An ad manager that is not initialised answers every full-screen
 // ad request with a line of its own.
 #include <gtest/gtest.h>
+
+#include "career/career_test.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,31 +32,9 @@ inline constexpr double kDt = 1.0 / 60;
 // What the ad manager says to a full-screen ad request before the network is up.
 inline constexpr const char* kAdRequested = "Vexia not initialzied.";
 
-class CareerRun : public ::testing::Test {
+class CareerRun : public CareerTest {
  protected:
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
   CareerModeManager* manager = nullptr;
-
-  void SetUp() override {
-    reset();
-    dir = std::filesystem::temp_directory_path() / ("dc_career_" + std::to_string(::getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    engine.reset();
-    reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static void reset() {
-    GameConstants::resetToInitialValues();
-    CareerTask::done = false;
-    GameModeScript::CurrentMode = 0;
-    AdsManager::Instance.reset();
-    Log::clear();
-  }
 
   static nlohmann::json object(const std::string& name, nlohmann::json components = nlohmann::json::array(),
                                nlohmann::json children = nlohmann::json::array()) {
