@@ -10,10 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -47,71 +45,6 @@ float reach(Kind kind) {
   }
 }
 
-// The shortest way on the lanes from a truck's place to the road point
-// nearest `to`, setting off the way the truck faces and never turning back
-// along a piece (a truck cannot turn round in a street): the junctions are
-// searched as arrivals by a piece, each leaving by any other piece.
-std::optional<driver::Route> forwardRoute(const driver::RoadGraph& roads, Vec3 from, Vec2 heading, Vec3 to) {
-  const auto a = roads.nearest(from), b = roads.nearest(to);
-  if (!a || !b) return std::nullopt;
-  const auto& pieces = roads.pieces();
-  const auto piece = [&](int p) -> const driver::Piece& { return pieces[static_cast<std::size_t>(p)]; };
-  const auto along = [&](int p) {
-    return glm::normalize(roads.junctionCentre(piece(p).to) - roads.junctionCentre(piece(p).from));
-  };
-  const bool forward = glm::dot(heading, along(a->piece)) >= 0;
-  std::vector<Vec2> centreLine{ground(a->position)};
-  if (a->piece == b->piece && (b->along - a->along) * (forward ? 1.0f : -1.0f) >= 0) {
-    centreLine.push_back(ground(b->position));
-  } else {
-    // Arrivals: (junction, piece arrived by); a state's index is its junction
-    // times the piece count plus the piece.
-    const std::size_t n = pieces.size();
-    const std::size_t states = roads.junctions().size() * n;
-    std::vector<float> cost(states, std::numeric_limits<float>::infinity());
-    std::vector<std::size_t> previous(states, states);
-    using Item = std::pair<float, std::size_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    const int first = forward ? piece(a->piece).to : piece(a->piece).from;
-    const std::size_t start = static_cast<std::size_t>(first) * n + static_cast<std::size_t>(a->piece);
-    cost[start] = forward ? roads.pieceLength(a->piece) - a->along : a->along;
-    open.push({cost[start], start});
-    float best = std::numeric_limits<float>::infinity();
-    std::size_t end = states;
-    while (!open.empty()) {
-      const auto [c, state] = open.top();
-      open.pop();
-      if (c > cost[state] || c >= best) continue;
-      const int j = static_cast<int>(state / n), by = static_cast<int>(state % n);
-      for (int p : roads.junctions()[static_cast<std::size_t>(j)].pieces) {
-        if (p == by) continue;  // no turning back
-        if (p == b->piece) {
-          const float rest = piece(p).from == j ? b->along : roads.pieceLength(p) - b->along;
-          if (c + rest < best) best = c + rest, end = state;
-        }
-        const int k = roads.across(p, j);
-        const std::size_t next = static_cast<std::size_t>(k) * n + static_cast<std::size_t>(p);
-        if (c + roads.pieceLength(p) < cost[next]) {
-          cost[next] = c + roads.pieceLength(p);
-          previous[next] = state;
-          open.push({cost[next], next});
-        }
-      }
-    }
-    if (end == states) return std::nullopt;
-    std::vector<Vec2> junctions;
-    for (std::size_t st = end; st != states; st = previous[st])
-      junctions.push_back(roads.junctionCentre(static_cast<int>(st / n)));
-    centreLine.insert(centreLine.end(), junctions.rbegin(), junctions.rend());
-    centreLine.push_back(ground(b->position));
-  }
-  driver::Route r;
-  for (Vec2 p : driver::lanePath(centreLine, 9)) {
-    if (!r.waypoints.empty()) r.length += glm::distance(ground(r.waypoints.back()), p);
-    r.waypoints.emplace_back(p.x, a->position.y, p.y);
-  }
-  return r;
-}
 
 class Reachability : public CareerCity, public ::testing::WithParamInterface<int> {
  protected:
@@ -164,7 +97,9 @@ class Reachability : public CareerCity, public ::testing::WithParamInterface<int
   void drive(const LevelStop& stop) {
     const Vec3 goal = truckGoal(stop);
     const Vec3 ahead = truck->truck().forward();
-    const auto route = forwardRoute(*roads, truck->position(), ground(ahead), goal);
+    // Off the way the truck faces (it cannot turn round in a street), to
+    // either lane of the site's street.
+    const auto route = roads->route(truck->position(), ground(ahead), goal, Vec2(0));
     ASSERT_TRUE(route) << "no road leads there";
     truck->follow(*route);
     runUntil([&] { return truck->done(); }, 60 + route->length / 3, "the truck to get there");
