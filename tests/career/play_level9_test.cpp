@@ -77,16 +77,32 @@ class Level9Play : public PlayHeli<PlayTruck2> {
     loop->add(*watch);
   }
 
-  // Two buckets, every patch, the dump; the stage's dialog is left up.
-  void playTruckStage() {
+  // Two buckets, the patches, the dump; the stage's dialog is left up.
+  // With `lastAfterDump` one patch is still dirty at the dump, and the
+  // stage waits for it.
+  void playTruckStage(bool lastAfterDump = false) {
     ASSERT_NO_FATAL_FAILURE(switchSweeperOn());
     ASSERT_NO_FATAL_FAILURE(loadBucket(0));
     EXPECT_EQ(slider(), 0.5f);
     ASSERT_NO_FATAL_FAILURE(loadBucket(1));
     EXPECT_EQ(slider(), 1.0f);
     runUntil([&] { return !shown(kBucket); }, 1, "the bucket put away with the truck full");
-    ASSERT_NO_FATAL_FAILURE(sweep(kPatchesSouthward));
-    ASSERT_NO_FATAL_FAILURE(dumpAtYard());
+    // The way to the yard runs over the southernmost patches: the one left
+    // for later is the first on the avenue.
+    std::vector<int> beforeDump = kPatchesSouthward;
+    if (lastAfterDump) beforeDump.erase(beforeDump.begin());
+    ASSERT_NO_FATAL_FAILURE(sweep(beforeDump));
+    ASSERT_NO_FATAL_FAILURE(dumpAtYard(!lastAfterDump));
+    if (lastAfterDump) {
+      // Out before the yard is armed again; the dump counts at the re-arm.
+      ASSERT_NO_FATAL_FAILURE(leaveYard());
+      runUntil([&] { return armed(kEntry); }, 15, "the yard's re-arm");
+      run(2);
+      EXPECT_TRUE(GameConstants::isBucketDroped);
+      EXPECT_FALSE(shown(congrats())) << "the truck stage ended with a patch dirty";
+      EXPECT_FALSE(shown(kHeli));
+      ASSERT_NO_FATAL_FAILURE(sweep({kPatchesSouthward.front()}));
+    }
     runUntil([&] { return shown(congrats()); }, 1, "the truck stage's dialog");
   }
 
@@ -184,9 +200,10 @@ TEST_F(Level9Play, TheTruckIntoAParkedCarFailsTheLevel) {
   expectFailed();
 }
 
+// The truck stage ends only once the last patch is swept after the dump.
 TEST_F(Level9Play, TheHelicopterIntoABuildingFailsTheLevel) {
   ASSERT_NO_FATAL_FAILURE(open());
-  ASSERT_NO_FATAL_FAILURE(playTruckStage());
+  ASSERT_NO_FATAL_FAILURE(playTruckStage(true));
   ASSERT_NO_FATAL_FAILURE(changeToHeli(lowOverTown()));
   ASSERT_NO_FATAL_FAILURE(crashIntoBuilding());
   expectFailed();
