@@ -16,6 +16,8 @@
 
 #include "career/career_city.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
 #include "support/driver/heli_pilot.h"
 
 namespace dc::test {
@@ -27,6 +29,7 @@ class PlayHeli : public Base {
   static constexpr const char* kDumpButton = "Vehicles/Helicopter/Hud/DumpButton";
   static constexpr const char* kHanging = "Vehicles/Helicopter/Body/HangingContainer";
   static constexpr double kFlightLimit = 300;  // s of game time for one leg across the town
+  static constexpr float kLowHeight = 12;      // m: below the roofs
 
   std::unique_ptr<driver::HeliPilot> pilot;
 
@@ -78,6 +81,38 @@ class PlayHeli : public Base {
     ASSERT_NO_FATAL_FAILURE(attachContainer(container));
     ASSERT_NO_FATAL_FAILURE(flyToDropZone(zone));
     ASSERT_NO_FATAL_FAILURE(dropContainer(zone));
+  }
+
+  // Pilot settings low and fast over the roofs, for flying into a building.
+  static driver::HeliPilotSettings lowOverTown() {
+    driver::HeliPilotSettings low;
+    low.cruiseHeight = kLowHeight;
+    low.cruiseSpeed = 16;
+    return low;
+  }
+
+  // With the pilot in the seat on `lowOverTown`, from the helipad south of
+  // the ring straight at the nearest building standing in the open across
+  // the blocks just inside it, until the helicopter blows up against it.
+  void crashIntoBuilding() {
+    const Vec3 from(pilot->position().x, kLowHeight, pilot->position().z);
+    Physics::setQueriesHitTriggers(false);
+    RaycastHit hit;
+    Vec3 way(0);
+    for (const float x : {50.0f, -50.0f, 150.0f, -150.0f}) {
+      const Vec3 toBlock = glm::normalize(Vec3(x, kLowHeight, -250) - from);
+      if (Physics::raycast(from, toBlock, hit, 250) && hit.gameObject() && hit.gameObject()->compareTag("buildings")) {
+        way = toBlock;
+        break;
+      }
+    }
+    Physics::setQueriesHitTriggers(true);
+    ASSERT_NE(way, Vec3(0)) << "no building stands in the open before the helipad";
+    pilot->flyTo(hit.point + way * 200.0f);
+    this->runUntil([&] { return this->shown(CareerCity::kHeli + std::string("/Body/Explosion")); }, 120,
+                   "the helicopter to explode");
+    EXPECT_LT(glm::distance(driver::ground(pilot->position()), driver::ground(hit.point)), 8)
+        << "it blew up away from the building";
   }
 };
 

@@ -268,8 +268,9 @@ class PlayTruck2 : public virtual CareerCity {
   // To the yard, round inside it and placed for the last metres before the
   // second bay, then backs in until the yard takes the truck; holds the tip
   // button until the rear reaches the tipped volume, and waits for the
-  // release and the re-arm.
-  DumpTimes dumpAtYard() {
+  // release and (unless told not to, so that the truck can leave before the
+  // re-armed yard takes it back in) the re-arm.
+  DumpTimes dumpAtYard(bool waitForRearm = true) {
     DumpTimes t;
     const Streets s(*roads);
     const GameObject& yard = get(kYard);
@@ -324,9 +325,30 @@ class PlayTruck2 : public virtual CareerCity {
     runUntil([&] { return !kinematic() && shown(kDriveHud); }, 15, "the release");
     if (HasFatalFailure()) return t;
     t.released = loop->time();
+    if (!waitForRearm) return t;
     runUntil([&] { return armed(kEntry); }, 15, "the yard's re-arm");
     t.rearmed = loop->time();
     return t;
+  }
+
+  // Forward out of the second bay, round to the gate and right onto the
+  // far lane of the gate's street, a little way along it.
+  void leaveYard() {
+    const GameObject& yard = get(kYard);
+    const auto local = [&](float x, float z) { return driver::ground(yard.transformPoint(Vec3(x, 0, z))); };
+    std::vector<Vec2> lane{driver::ground(truck().position())};
+    for (auto [x, z] : {std::pair{15.0f, 18.0f},
+                        {14.0f, 8.0f},
+                        {9.0f, 0.0f},
+                        {3.0f, -6.0f},
+                        {0.0f, -14.0f},
+                        {0.0f, -38.0f},
+                        {-2.0f, -44.0f},
+                        {-6.0f, -47.0f},
+                        {-12.0f, -47.0f},
+                        {-24.0f, -47.0f}})
+      lane.push_back(local(x, z));
+    drive(asRoute(lane), 120, "the street out of the yard");
   }
 
   // A finger on a shown control until `done` holds, then lifted.
