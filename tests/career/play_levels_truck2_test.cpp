@@ -88,6 +88,26 @@ TEST_F(PlayLevelsTruck2, Level2SweepsEveryPatch) {
   expectCompleted();
 }
 
+// The avenue's dusty groups (the sweeper hides each patch it passes): the
+// first clean brings out the second with its text on the objective strip,
+// the second clean shows the sign; the run goes on in the career scene.
+TEST_F(PlayLevelsTruck2, Level2DustGroupsChainToTheirSign) {
+  open(2);
+  ASSERT_FALSE(HasFatalFailure());
+  const Vec2 south(0, -1);
+  const GameObject& north = get(levelPath("DustGroups/North"));
+  auto route = roads->route(truck().position(), driver::ground(truck().forward()), north.position(), south);
+  ASSERT_TRUE(route);
+  route->waypoints.push_back(Vec3(-3, 0.05f, -170));  // on down the avenue past both groups
+  drive(*route, 300, "down the dusty avenue");
+  ASSERT_FALSE(HasFatalFailure());
+  for (std::size_t i = 0; i < north.childCount(); ++i) EXPECT_FALSE(north.child(i)->activeSelf()) << i;
+  EXPECT_TRUE(shown(levelPath("DustGroups/South")));
+  EXPECT_TRUE(shown(levelPath("DustGroups/Clean")));
+  EXPECT_EQ(get("CareerManager/Canvas/ObjectiveStrip/Label").getComponent<Text>()->text, "Sweep on down the avenue");
+  EXPECT_EQ(sceneName(), ids::scene::CareerMode);
+}
+
 // Five patches bring out the first bucket with the game held on the dialog;
 // four buckets, then the last patches.
 TEST_F(PlayLevelsTruck2, Level4SweepsFiveLoadsFourBucketsAndFinishesSweeping) {

@@ -305,6 +305,25 @@ Json dropZone(const std::string& name, const Vec3& at, bool active) {
   return z;
 }
 
+// The other sweeping scheme, on the avenue x = 0 south of the middle: two
+// groups of dusty patches the sweeper hides as it passes, the second
+// brought out when the first is clean, and a sign when both are. They stand
+// beside the level's own counted patches; the sign, not an end of the
+// level, follows the last group.
+Json dustGroups(const std::string& levelPath) {
+  const std::string path = levelPath + "/DustGroups/";
+  auto groupAt = [&](const std::string& name, double z, const std::string& next, const std::string& text, bool active) {
+    Json g = instance("DustPatchGroup", name, {-kLaneOffset, kRoadTop, z}, std::nullopt, 180);
+    if (!active) g["active"] = false;
+    g["overrides"] =
+        Json::array({fieldsOverride("", "CheckDustRemover", {{"NextObject", path + next}, {"ShowText", text}})});
+    return g;
+  };
+  return group("DustGroups", {groupAt("North", -20, "South", "Sweep the dusty avenue", true),
+                              groupAt("South", -120, "Clean", "Sweep on down the avenue", false),
+                              sign("Clean", {-kParkingOffset, 0, -160})});
+}
+
 Json fires(const std::vector<Vec3>& list) {
   std::vector<Json> out;
   for (std::size_t i = 0; i < list.size(); ++i) out.push_back(instance("Fire", std::to_string(i), list[i]));
@@ -408,6 +427,7 @@ Json levelObject(const City& city, int k) {
     }
     children.push_back(group("Arrows", std::move(arrows)));
   }
+  if (number == 2) children.push_back(dustGroups(path));
   children.push_back(fires(s.fires));
 
   return Json{{"name", script},
