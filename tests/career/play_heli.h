@@ -11,11 +11,14 @@
 // job routines it needs: `class Level8 : public PlayHeli<PlayDrum<CareerCity>>`.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "career/career_city.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
 #include "support/driver/heli_pilot.h"
 
 namespace dc::test {
@@ -78,6 +81,33 @@ class PlayHeli : public Base {
     ASSERT_NO_FATAL_FAILURE(attachContainer(container));
     ASSERT_NO_FATAL_FAILURE(flyToDropZone(zone));
     ASSERT_NO_FATAL_FAILURE(dropContainer(zone));
+  }
+
+  // Straight at the nearest building in sight at `height` (the height the
+  // pilot was seated to cruise at), flying on through it until the
+  // helicopter explodes there.
+  void flyIntoABuilding(float height) {
+    const Vec3 from(pilot->position().x, height, pilot->position().z);
+    Physics::setQueriesHitTriggers(false);
+    RaycastHit nearest;
+    Vec3 way(0);
+    for (int i = 0; i < 72; ++i) {
+      const float a = glm::radians(5.0f * static_cast<float>(i));
+      const Vec3 dir(std::sin(a), 0, std::cos(a));
+      RaycastHit hit;
+      const float reach = way == Vec3(0) ? 250 : nearest.distance;
+      if (Physics::raycast(from, dir, hit, reach) && hit.gameObject() && hit.gameObject()->compareTag("buildings")) {
+        nearest = hit;
+        way = dir;
+      }
+    }
+    Physics::setQueriesHitTriggers(true);
+    ASSERT_NE(way, Vec3(0)) << "no building in sight";
+    pilot->flyTo(nearest.point + way * 200.0f);
+    this->runUntil([&] { return this->shown(CareerCity::kHeli + std::string("/Body/Explosion")); }, 120,
+                   "the helicopter to explode");
+    EXPECT_LT(glm::distance(driver::ground(pilot->position()), driver::ground(nearest.point)), 8)
+        << "it blew up away from the building";
   }
 };
 

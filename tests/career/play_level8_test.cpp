@@ -96,6 +96,7 @@ TEST_F(Level8Play, ADumpBeforeTheSecondBinDoesNotEndTheTrucksStage) {
   ASSERT_NO_FATAL_FAILURE(driveToYardAndDock());
   ASSERT_NO_FATAL_FAILURE(dumpAtYard());
   EXPECT_TRUE(GameConstants::isDrumDroped);
+  ASSERT_NO_FATAL_FAILURE(driveOutOfTheYard());
   ASSERT_NO_FATAL_FAILURE(driveToBin(1));
   ASSERT_NO_FATAL_FAILURE(emptyBin());
   run(3);
