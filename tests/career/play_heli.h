@@ -3,9 +3,10 @@
 // take the controls, fly from wherever the helicopter stands to a container,
 // hover into its pick-up trigger until the attach button shows, press it,
 // fly the hanging container to a drop zone, hover in until the dump button
-// shows, press it; or fly low into a building. Each step flies through the helicopter's own sticks
-// ("Steering" controls) or its control panel's keys ("Arrow"), as
-// `HeliPilot` chooses, and checks what the step should have left behind.
+// shows, press it; or fly low into a building. Each step flies through the
+// helicopter's own sticks ("Steering" controls) or its control panel's keys
+// ("Arrow"), as `HeliPilot` chooses, and checks what the step should have
+// left behind.
 //
 // A mixin over the fixture so that a level mixing vehicles can stack the
 // job routines it needs: `class Level8 : public PlayHeli<PlayDrum<CareerCity>>`.
