@@ -3,14 +3,16 @@
 // take the controls, fly from wherever the helicopter stands to a container,
 // hover into its pick-up trigger until the attach button shows, press it,
 // fly the hanging container to a drop zone, hover in until the dump button
-// shows, press it. Each step flies through the helicopter's own sticks
-// ("Steering" controls) or its control panel's keys ("Arrow"), as
-// `HeliPilot` chooses, and checks what the step should have left behind.
+// shows, press it; or fly low into a building. Each step flies through the
+// helicopter's own sticks ("Steering" controls) or its control panel's keys
+// ("Arrow"), as `HeliPilot` chooses, and checks what the step should have
+// left behind.
 //
 // A mixin over the fixture so that a level mixing vehicles can stack the
 // job routines it needs: `class Level8 : public PlayHeli<PlayDrum<CareerCity>>`.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -91,27 +93,33 @@ class PlayHeli : public Base {
     return low;
   }
 
-  // With the pilot in the seat on `lowOverTown`, from the helipad south of
-  // the ring straight at the nearest building standing in the open across
-  // the blocks just inside it, until the helicopter blows up against it.
-  void crashIntoBuilding() {
-    const Vec3 from(pilot->position().x, kLowHeight, pilot->position().z);
+  // With the pilot in the seat on `lowOverTown`: into the nearest building.
+  void crashIntoBuilding() { flyIntoABuilding(kLowHeight); }
+
+  // Straight at the nearest building in sight at `height` (the height the
+  // pilot was seated to cruise at), flying on through it until the
+  // helicopter explodes there.
+  void flyIntoABuilding(float height) {
+    const Vec3 from(pilot->position().x, height, pilot->position().z);
     Physics::setQueriesHitTriggers(false);
-    RaycastHit hit;
+    RaycastHit nearest;
     Vec3 way(0);
-    for (const float x : {50.0f, -50.0f, 150.0f, -150.0f}) {
-      const Vec3 toBlock = glm::normalize(Vec3(x, kLowHeight, -250) - from);
-      if (Physics::raycast(from, toBlock, hit, 250) && hit.gameObject() && hit.gameObject()->compareTag("buildings")) {
-        way = toBlock;
-        break;
+    for (int i = 0; i < 72; ++i) {
+      const float a = glm::radians(5.0f * static_cast<float>(i));
+      const Vec3 dir(std::sin(a), 0, std::cos(a));
+      RaycastHit hit;
+      const float reach = way == Vec3(0) ? 250 : nearest.distance;
+      if (Physics::raycast(from, dir, hit, reach) && hit.gameObject() && hit.gameObject()->compareTag("buildings")) {
+        nearest = hit;
+        way = dir;
       }
     }
     Physics::setQueriesHitTriggers(true);
-    ASSERT_NE(way, Vec3(0)) << "no building stands in the open before the helipad";
-    pilot->flyTo(hit.point + way * 200.0f);
+    ASSERT_NE(way, Vec3(0)) << "no building in sight";
+    pilot->flyTo(nearest.point + way * 200.0f);
     this->runUntil([&] { return this->shown(CareerCity::kHeli + std::string("/Body/Explosion")); }, 120,
                    "the helicopter to explode");
-    EXPECT_LT(glm::distance(driver::ground(pilot->position()), driver::ground(hit.point)), 8)
+    EXPECT_LT(glm::distance(driver::ground(pilot->position()), driver::ground(nearest.point)), 8)
         << "it blew up away from the building";
   }
 };

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/career_city.h"
@@ -216,6 +217,26 @@ class PlayTruck1 : public City {
     runUntil([&] { return d.done() || GameConstants::crashed || shown(CareerCity::kLevelFailed); },
              route->length / 3 + 30, "the drive off the street");
     EXPECT_FALSE(d.stuck()) << "stuck at " << d.position().x << ", " << d.position().z;
+  }
+
+  // From the first truck's bay forward out of the yard's gate, on the
+  // gate's lane to the kerb of the street before it, where a route by road
+  // can take over.
+  void driveOutOfTheYard() {
+    GameObject& yard = get(CareerCity::kYard);
+    driver::TruckDriver& d = truck1();
+    // In the yard's own ground frame, as driveToYardAndDock: the bay's line
+    // x = -15 toward the gate at (0, -40), out on the right of the driveway.
+    driver::Route r;
+    r.waypoints.push_back(d.position());
+    for (auto [x, z] : {std::pair{-15.0f, 8.0f}, {-10.0f, -8.0f}, {-3.0f, -24.0f}, {-3.0f, -44.0f}}) {
+      const Vec3 p = yard.transformPoint(Vec3(x, 0, z));
+      r.length += glm::distance(driver::ground(r.waypoints.back()), driver::ground(p));
+      r.waypoints.push_back(Vec3(p.x, d.position().y, p.z));
+    }
+    d.follow(r);
+    runUntil([&] { return d.done(); }, r.length / 2 + 20, "the way out of the yard");
+    ASSERT_TRUE(d.arrived()) << "stuck at " << d.position().x << ", " << d.position().z << " on the way out";
   }
 
  private:
