@@ -26,9 +26,11 @@ void Truck1CollidesGarbageGarage::dock() {
   truck->setRotation(bay->rotation());
   if (!setActive(truckControls, false) || !setActive(truckDumpButton, true)) return;
   if (!setActive(truckMainCamera, false) || !setActive(garbageDumpCamera, true)) return;
-  if (machinery::inCareerMode()) {
-    gameObject().setActive(false);
-  } else if (machinery::inFreeMode()) {
+  // The bay shuts for a while after each docking, in both modes. (Gone for
+  // the rest of a career level after one use, an early dump in a level that
+  // discards dumps made before the load is full would leave the level with
+  // no way to finish it.)
+  if (machinery::inCareerMode() || machinery::inFreeMode()) {
     machinery::setBoxEnabled(&gameObject(), false);
     startCoroutine(rearm());
   }

@@ -11,7 +11,7 @@ namespace dc {
 
 class Truck1CollidesGarbageGarage : public Component {
  public:
-  static constexpr double kRearmWait = 15;  // seconds of game time, free mode
+  static constexpr double kRearmWait = 15;  // seconds of game time the bay stays shut after a docking
 
   Ref<GameObject> truckObject;
   Ref<GameObject> truckControls;

@@ -88,7 +88,8 @@ TEST_F(Level8Play, TwoBinsTheDumpThenOneContainerCompleteTheLevelAndOpenLevel9) 
 
 // The yard takes the half-full truck and its dump is reported, but the level
 // only counts a dump made once both bins are in: with the second bin loaded
-// the truck's stage goes on.
+// the truck's stage goes on, and a second dump at the yard, open again,
+// ends it.
 TEST_F(Level8Play, ADumpBeforeTheSecondBinDoesNotEndTheTrucksStage) {
   ASSERT_NO_FATAL_FAILURE(openLevel(8, 7));
   ASSERT_NO_FATAL_FAILURE(driveToBin(0));
@@ -105,6 +106,12 @@ TEST_F(Level8Play, ADumpBeforeTheSecondBinDoesNotEndTheTrucksStage) {
   EXPECT_TRUE(shown(kTruck));
   EXPECT_FALSE(shown(kHeli));
   EXPECT_FALSE(shown(kLevelComplete));
+
+  ASSERT_NO_FATAL_FAILURE(driveToYardAndDock());
+  ASSERT_NO_FATAL_FAILURE(dumpAtYard());
+  runUntil([&] { return shown(kCongrats); }, 2, "the congratulation dialog");
+  EXPECT_FALSE(shown(kTruck));
+  EXPECT_TRUE(shown(kHeli));
 }
 
 TEST_F(Level8Play, ACrashIntoAParkedCarFailsTheLevelAndSavesNothing) {

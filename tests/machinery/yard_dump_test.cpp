@@ -50,7 +50,7 @@ TEST(Truck1Yard, EmptiesADrumThenDocksAndDumpsByItsOwnContacts) {
   EXPECT_LT(glm::distance(truck.position(), s.find("Yard/Truck1BayPose")->position()), 1e-3f);
   EXPECT_LT(angleTo(truck, 180), 0.01f);
   EXPECT_TRUE(CareerTask::done);
-  EXPECT_FALSE(s.active("Yard/Truck1Bay")) << "a career level has the bay once";
+  EXPECT_FALSE(s.armed("Yard/Truck1Bay")) << "shut after the docking";
   EXPECT_TRUE(s.active(kDumpButton));
   EXPECT_FALSE(s.active("DrumTruck/Hud/Canvas"));
   EXPECT_FALSE(s.active("DrumTruck/Cameras/FollowCamera"));
@@ -76,23 +76,28 @@ TEST(Truck1Yard, EmptiesADrumThenDocksAndDumpsByItsOwnContacts) {
   EXPECT_EQ(s.progress(), 0.25f);
 }
 
-// Free mode keeps the bay but shuts it for 15 s after each docking.
-TEST(Truck1Yard, FreeModeBayRearmsAfterFifteenSeconds) {
-  JobSite s(ids::mode::Free);
-  ASSERT_TRUE(backInto(s, kDrumTruck, -15));
-  const double docked = s.time();
-  EXPECT_TRUE(s.active("Yard/Truck1Bay"));
-  EXPECT_FALSE(s.armed("Yard/Truck1Bay"));
-  s.click(kDumpButton);
-  ASSERT_GT(s.runUntil([] { return GameConstants::isDrumDroped; }, 8), 0);
-  EXPECT_FALSE(GameConstants::ifHidePanel);
+// The bay shuts for 15 s after each docking and then takes the truck again,
+// in career mode as in free mode: a career level that discards a dump made
+// too early must leave the player a second one.
+TEST(Truck1Yard, TheBayShutsForFifteenSecondsAfterEachDocking) {
+  for (const std::string_view mode : {ids::mode::Career, ids::mode::Free}) {
+    SCOPED_TRACE(std::string(mode));
+    JobSite s(mode);
+    ASSERT_TRUE(backInto(s, kDrumTruck, -15));
+    const double docked = s.time();
+    EXPECT_TRUE(s.active("Yard/Truck1Bay"));
+    EXPECT_FALSE(s.armed("Yard/Truck1Bay"));
+    s.click(kDumpButton);
+    ASSERT_GT(s.runUntil([] { return GameConstants::isDrumDroped; }, 8), 0);
+    EXPECT_EQ(GameConstants::ifHidePanel, mode == ids::mode::Career) << "free mode gives the screen back";
 
-  ASSERT_FALSE(backInto(s, kDrumTruck, -15, 4)) << "a second docking within 15 s";
-  EXPECT_GT(s.find(kDrumTruck)->position().z, 172) << "the truck went through the bay";
-  ASSERT_GT(s.runUntil([&] { return s.armed("Yard/Truck1Bay"); }, 15), 0);
-  EXPECT_NEAR(s.time() - docked, 15, kTolerance);
-  ASSERT_FALSE(s.kinematic(kDrumTruck));
-  EXPECT_TRUE(backInto(s, kDrumTruck, -15));
+    ASSERT_FALSE(backInto(s, kDrumTruck, -15, 4)) << "a second docking within 15 s";
+    EXPECT_GT(s.find(kDrumTruck)->position().z, 172) << "the truck went through the bay";
+    ASSERT_GT(s.runUntil([&] { return s.armed("Yard/Truck1Bay"); }, 15), 0);
+    EXPECT_NEAR(s.time() - docked, 15, kTolerance);
+    ASSERT_FALSE(s.kinematic(kDrumTruck));
+    EXPECT_TRUE(backInto(s, kDrumTruck, -15));
+  }
 }
 
 TEST(Truck2Yard, TipsWhileHeldAndRearmsTenSecondsAfterTheTippedBodyArrives) {
