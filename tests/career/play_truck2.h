@@ -7,10 +7,10 @@
 // points, arriving on the lane a patch or a bucket lies beside.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,124 +21,6 @@
 #include "support/driver/truck_driver.h"
 
 namespace dc::test {
-
-// A point beside a street: the piece, the way of travel whose right-hand
-// lane it is on, and how far along from the junction behind.
-struct LanePlace {
-  int piece = -1;
-  int entry = -1;  // the junction the lane starts from
-  Vec2 dir{0};
-  float along = 0;
-};
-
-// The streets of a road graph, for routes that arrive in a given direction.
-class Streets {
- public:
-  explicit Streets(const driver::RoadGraph& g) : g_(g) {}
-
-  // The lane on whose side `p` lies (or, with `heading`, the way it points).
-  LanePlace placeOf(Vec3 p) const {
-    const driver::RoadPoint rp = *g_.nearest(p);
-    const driver::Piece& piece = g_.pieces()[static_cast<std::size_t>(rp.piece)];
-    const Vec2 a = g_.junctionCentre(piece.from), b = g_.junctionCentre(piece.to);
-    const Vec2 u = glm::normalize(b - a);
-    const bool forward = glm::dot(driver::ground(p) - a, driver::rightOf(u)) >= 0;
-    return make(rp.piece, forward ? piece.from : piece.to, driver::ground(p));
-  }
-  LanePlace placeOf(Vec3 p, Vec2 heading) const {
-    const driver::RoadPoint rp = *g_.nearest(p);
-    const driver::Piece& piece = g_.pieces()[static_cast<std::size_t>(rp.piece)];
-    const Vec2 a = g_.junctionCentre(piece.from), b = g_.junctionCentre(piece.to);
-    return make(rp.piece, glm::dot(b - a, heading) >= 0 ? piece.from : piece.to, driver::ground(p));
-  }
-  LanePlace moved(LanePlace at, float by) const {
-    at.along += by;
-    return at;
-  }
-  // A ground point `lateral` metres right of the place's centre line.
-  Vec2 point(const LanePlace& at, float lateral = 0) const {
-    return g_.junctionCentre(at.entry) + at.dir * at.along + driver::rightOf(at.dir) * lateral;
-  }
-  float length(int piece) const { return g_.pieceLength(piece); }
-  int exit(const LanePlace& at) const { return g_.across(at.piece, at.entry); }
-
-  // Centre-line points from `from` (not included) to `to`, going on the way
-  // `from` points: straight there on the same lane, else through the
-  // junction ahead and the shortest way to the goal's entry without turning
-  // back on a street.
-  std::vector<Vec2> way(const LanePlace& from, const LanePlace& to) const {
-    if (from.piece == to.piece && from.entry == to.entry && from.along < to.along) return {point(to)};
-    const int ahead = exit(from);
-    std::vector<int> junctions;
-    if (ahead == to.entry && from.piece != to.piece)
-      junctions = {ahead};
-    else
-      junctions = shortest(ahead, to.entry, from.piece, to.piece);
-    std::vector<Vec2> out;
-    for (int j : junctions) out.push_back(g_.junctionCentre(j));
-    out.push_back(point(to));
-    return out;
-  }
-
- private:
-  LanePlace make(int piece, int entry, Vec2 p) const {
-    LanePlace at;
-    at.piece = piece;
-    at.entry = entry;
-    at.dir = glm::normalize(g_.junctionCentre(g_.across(piece, entry)) - g_.junctionCentre(entry));
-    at.along = glm::dot(p - g_.junctionCentre(entry), at.dir);
-    return at;
-  }
-  // Junctions from `start` (leaving it by another piece than `skip`) to
-  // `goal`, never along `skip` or `avoid`.
-  std::vector<int> shortest(int start, int goal, int skip, int avoid) const {
-    const std::size_t n = g_.junctions().size();
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    std::vector<float> dist(n, kInf);
-    std::vector<int> previous(n, -1);
-    std::vector<bool> done(n, false);
-    const auto relax = [&](int j) {
-      for (int p : g_.junctions()[static_cast<std::size_t>(j)].pieces) {
-        if (p == skip || p == avoid) continue;
-        const auto k = static_cast<std::size_t>(g_.across(p, j));
-        const float d =
-            (dist[static_cast<std::size_t>(j)] == kInf ? 0 : dist[static_cast<std::size_t>(j)]) + g_.pieceLength(p);
-        if (d < dist[k]) {
-          dist[k] = d;
-          previous[k] = j;
-        }
-      }
-    };
-    relax(start);
-    for (;;) {
-      int j = -1;
-      for (std::size_t i = 0; i < n; ++i)
-        if (!done[i] && dist[i] < kInf && (j < 0 || dist[i] < dist[static_cast<std::size_t>(j)]))
-          j = static_cast<int>(i);
-      if (j < 0 || j == goal) break;
-      done[static_cast<std::size_t>(j)] = true;
-      relax(j);
-    }
-    if (dist[static_cast<std::size_t>(goal)] == kInf) throw std::runtime_error("no street leads there");
-    std::vector<int> path;
-    for (int j = goal; j != start; j = previous[static_cast<std::size_t>(j)]) path.push_back(j);
-    path.push_back(start);
-    std::reverse(path.begin(), path.end());
-    return path;
-  }
-
-  const driver::RoadGraph& g_;
-};
-
-// Lane points as a drivable route at the road's top.
-inline driver::Route asRoute(const std::vector<Vec2>& lane, float top = 0.05f) {
-  driver::Route r;
-  for (Vec2 p : lane) {
-    if (!r.waypoints.empty()) r.length += glm::distance(driver::ground(r.waypoints.back()), p);
-    r.waypoints.emplace_back(p.x, top, p.y);
-  }
-  return r;
-}
 
 class PlayTruck2 : public virtual CareerCity {
  protected:
@@ -175,12 +57,18 @@ class PlayTruck2 : public virtual CareerCity {
   }
   float step() const { return 1.0f / GameConstants::divider; }
 
-  // Where the truck is, as a lane place pointing its way.
-  LanePlace here() const {
-    const GameObject& t = truck();
-    return Streets(*roads).placeOf(t.position(), driver::ground(t.forward()));
+  static Vec3 onGround(Vec2 p) { return Vec3(p.x, 0, p.y); }
+  // The centre line from where the truck stands, going on the way it faces,
+  // to `to`, arriving along `arrive`.
+  std::vector<Vec2> wayFromHere(Vec3 to, Vec2 arrive) const {
+    return wayFrom(truck().position(), driver::ground(truck().forward()), to, arrive);
   }
-  std::vector<Vec2> laneOf(std::vector<Vec2> centre) const { return driver::lanePath(centre, kTurnRadius); }
+  std::vector<Vec2> wayFrom(Vec3 from, Vec2 depart, Vec3 to, Vec2 arrive) const {
+    std::optional<std::vector<Vec2>> way = roads->way(from, depart, to, arrive);
+    if (!way) throw std::runtime_error("no street leads there");
+    return std::move(*way);
+  }
+  std::vector<Vec2> laneOf(const std::vector<Vec2>& centre) const { return driver::lanePath(centre, kTurnRadius); }
 
   // Drives a route to its end; a congratulation dialog on the way gets its OK.
   void drive(const driver::Route& route, double limit, const std::string& what) {
@@ -211,17 +99,19 @@ class PlayTruck2 : public virtual CareerCity {
   // Over each patch in turn on the lane it lies on, stopping a little past
   // the last; each is counted as the sweeper passes.
   void sweep(const std::vector<int>& patches) {
-    const Streets s(*roads);
-    LanePlace at = here();
-    std::vector<Vec2> centre{s.point(at)};
+    std::vector<Vec2> centre;
+    Vec3 from = truck().position();
+    Vec2 facing = driver::ground(truck().forward());
     for (int i : patches) {
-      const LanePlace patch = s.placeOf(get(levelPath("Patches/" + std::to_string(i))).position());
-      const LanePlace past = s.moved(patch, 6);
-      for (Vec2 p : s.way(at, past)) centre.push_back(p);
-      at = past;
+      const Vec3 patch = get(levelPath("Patches/" + std::to_string(i))).position();
+      const Vec2 lane = roads->laneHeading(patch);
+      const Vec3 past = onGround(roads->alongLane(patch, lane, 6));
+      for (Vec2 p : wayFrom(from, facing, past, lane)) centre.push_back(p);
+      from = past;
+      facing = lane;
     }
     const int before = DustyPlaneCollision::counter;
-    drive(asRoute(laneOf(centre)), 600, "the patches");
+    drive(driver::routeAlong(laneOf(centre)), 600, "the patches");
     if (HasFatalFailure()) return;
     run(0.5);
     EXPECT_EQ(DustyPlaneCollision::counter, before + static_cast<int>(patches.size()));
@@ -235,20 +125,19 @@ class PlayTruck2 : public virtual CareerCity {
     runUntil([&] { return shown(kBucket) && glm::distance(get(kBucket).position(), point.position()) < 0.01f; }, 1,
              "the bucket at spawn point " + std::to_string(spawn));
     if (HasFatalFailure()) return;
-    const Streets s(*roads);
-    const LanePlace bucket = s.placeOf(point.position());
-    std::vector<Vec2> centre{s.point(here())};
-    for (Vec2 p : s.way(here(), s.moved(bucket, -30))) centre.push_back(p);
-    std::vector<Vec2> lane = laneOf(centre);
+    const Vec3 spot = point.position();
+    const Vec2 heading = roads->laneHeading(spot);
+    const auto beside = [&](float along, float lateral) { return roads->alongLane(spot, heading, along, lateral); };
+    std::vector<Vec2> lane = laneOf(wayFromHere(onGround(beside(-30, 0)), heading));
     for (auto [along, lateral] :
          {std::pair{-14.0f, kPassBy}, {10.0f, kPassBy}, {28.0f, driver::kLaneOffset}, {34.0f, driver::kLaneOffset}})
-      lane.push_back(s.point(s.moved(bucket, along), lateral));
-    drive(asRoute(lane), 600, "bucket " + std::to_string(spawn));
+      lane.push_back(beside(along, lateral));
+    drive(driver::routeAlong(lane), 600, "bucket " + std::to_string(spawn));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(shown(kBucket)) << "passing by took the bucket";
     ASSERT_FALSE(kinematic()) << "passing by docked";
 
-    const Vec2 behind = s.point(s.moved(bucket, 2), driver::kLaneOffset);
+    const Vec2 behind = beside(2, driver::kLaneOffset);
     driver->reverseTo(Vec3(behind.x, truck().position().y, behind.y));
     runUntil([&] { return shown(kPickUp); }, 30, "the pick-up button");
     if (HasFatalFailure()) return;
@@ -272,22 +161,10 @@ class PlayTruck2 : public virtual CareerCity {
   // re-armed yard takes it back in) the re-arm.
   DumpTimes dumpAtYard(bool waitForRearm = true) {
     DumpTimes t;
-    const Streets s(*roads);
     const GameObject& yard = get(kYard);
     const Vec3 gate = yard.transformPoint(Vec3(0, 0, -48));  // on the gate's street
-    const LanePlace from = here();
     // The gate's street, entered from whichever end is nearer by the streets.
-    const LanePlace east = s.placeOf(gate, Vec2(1, 0)), west = s.placeOf(gate, Vec2(-1, 0));
-    const auto lengthOf = [&](const LanePlace& goal) {
-      std::vector<Vec2> w = s.way(from, goal);
-      float l = glm::distance(s.point(from), w.front());
-      for (std::size_t i = 1; i < w.size(); ++i) l += glm::distance(w[i - 1], w[i]);
-      return std::pair{w, l};
-    };
-    auto [viaEast, eastLength] = lengthOf(east);
-    auto [viaWest, westLength] = lengthOf(west);
-    std::vector<Vec2> centre{s.point(from)};
-    for (Vec2 p : eastLength <= westLength ? viaEast : viaWest) centre.push_back(p);
+    std::vector<Vec2> centre = wayFromHere(gate, Vec2(0));
     const auto local = [&](float x, float z) { return driver::ground(yard.transformPoint(Vec3(x, 0, z))); };
     centre.push_back(local(0, -5));
     std::vector<Vec2> lane = laneOf(centre);
@@ -301,7 +178,7 @@ class PlayTruck2 : public virtual CareerCity {
                         {16.5f, 6.0f},
                         {15.5f, 2.0f}})
       lane.push_back(local(x, z));
-    drive(asRoute(lane), 600, "the yard");
+    drive(driver::routeAlong(lane), 600, "the yard");
     if (HasFatalFailure()) return t;
 
     const GameObject& entry = get(kEntry);
@@ -348,7 +225,7 @@ class PlayTruck2 : public virtual CareerCity {
                         {-12.0f, -47.0f},
                         {-24.0f, -47.0f}})
       lane.push_back(local(x, z));
-    drive(asRoute(lane), 120, "the street out of the yard");
+    drive(driver::routeAlong(lane), 120, "the street out of the yard");
   }
 
   // A finger on a shown control until `done` holds, then lifted.
@@ -379,22 +256,20 @@ class PlayTruck2 : public virtual CareerCity {
     }
     ASSERT_TRUE(car) << "no car parked ahead";
     const Vec2 target = driver::ground(car->position());
-    driver->follow(asRoute({at, at + ahead * 4.0f, target, target + ahead * 20.0f}));
+    driver->follow(driver::routeAlong({at, at + ahead * 4.0f, target, target + ahead * 20.0f}));
     runUntil([&] { return shown(kLevelFailed); }, 60, "the game-over panel");
   }
 
   // Along the street by the slipway, turning onto it and down into the river.
   void driveDownSlipway() {
-    const Streets s(*roads);
     const Vec3 top = get("Sites/Slipway").position();
-    const LanePlace street = s.placeOf(top);
+    const Vec2 street = roads->laneHeading(top);
     // The turn's centre line runs a lane offset beyond the slipway's middle,
     // so the lane after the turn is the slipway's middle.
-    const LanePlace corner = s.moved(street, driver::kLaneOffset);
-    std::vector<Vec2> centre{s.point(here())};
-    for (Vec2 p : s.way(here(), corner)) centre.push_back(p);
-    centre.push_back(s.point(corner) + driver::rightOf(street.dir) * 60.0f);
-    driver->follow(asRoute(laneOf(centre)));
+    const Vec2 corner = roads->alongLane(top, street, driver::kLaneOffset);
+    std::vector<Vec2> centre = wayFromHere(onGround(corner), street);
+    centre.push_back(corner + driver::rightOf(street) * 60.0f);
+    driver->follow(driver::routeAlong(laneOf(centre)));
     runUntil([&] { return shown(kLevelFailed); }, 300, "the game-over panel");
   }
 };

@@ -195,8 +195,7 @@ std::optional<RoadPoint> RoadGraph::nearest(Vec3 world) const {
 }
 
 int RoadGraph::travelSense(const RoadPoint& p, Vec2 heading) const {
-  const Piece& piece = pieces_[static_cast<std::size_t>(p.piece)];
-  const Vec2 along = glm::normalize(junctionCentre(piece.to) - junctionCentre(piece.from));
+  const Vec2 along = pieceDirection(p.piece);
   const float length = glm::length(heading);
   if (length < 1e-6f) return 0;
   const float c = glm::dot(along, heading) / length;
@@ -277,18 +276,49 @@ std::optional<Route> RoadGraph::route(Vec3 from, Vec3 to, Vec2 arriveHeading, fl
 
 std::optional<Route> RoadGraph::route(Vec3 from, Vec2 departHeading, Vec3 to, Vec2 arriveHeading,
                                       float turnRadius) const {
+  const std::optional<std::vector<Vec2>> centreLine = way(from, departHeading, to, arriveHeading);
+  if (!centreLine) return std::nullopt;
+  return routeAlong(lanePath(*centreLine, turnRadius), nearest(from)->position.y);
+}
+
+std::optional<std::vector<Vec2>> RoadGraph::way(Vec3 from, Vec2 departHeading, Vec3 to, Vec2 arriveHeading) const {
   const std::optional<RoadPoint> a = nearest(from), b = nearest(to);
   if (!a || !b) return std::nullopt;
-  const std::optional<std::vector<int>> way =
+  const std::optional<std::vector<int>> junctions =
       shortestJunctions(*a, travelSense(*a, departHeading), *b, travelSense(*b, arriveHeading));
-  if (!way) return std::nullopt;
+  if (!junctions) return std::nullopt;
   std::vector<Vec2> centreLine{ground(a->position)};
-  for (int j : *way) centreLine.push_back(junctionCentre(j));
+  for (int j : *junctions) centreLine.push_back(junctionCentre(j));
   centreLine.push_back(ground(b->position));
+  return centreLine;
+}
 
+Vec2 RoadGraph::pieceDirection(int p) const {
+  const Piece& piece = pieces_[static_cast<std::size_t>(p)];
+  return glm::normalize(junctionCentre(piece.to) - junctionCentre(piece.from));
+}
+
+Vec2 RoadGraph::laneHeading(Vec3 world) const {
+  const RoadPoint p = nearest(world).value();
+  const Vec2 u = pieceDirection(p.piece);
+  return glm::dot(ground(world) - ground(p.position), rightOf(u)) >= 0 ? u : -u;
+}
+
+Vec2 RoadGraph::alongLane(Vec3 world, Vec2 heading, float along, float lateral) const {
+  const RoadPoint p = nearest(world).value();
+  const Piece& piece = pieces_[static_cast<std::size_t>(p.piece)];
+  const Vec2 a = junctionCentre(piece.from), u = pieceDirection(p.piece);
+  const Vec2 d = glm::dot(u, heading) >= 0 ? u : -u;
+  // Measured from the point's projection on the street's line, not the
+  // nearest road point, so that a point beyond a street's end keeps its place.
+  const Vec2 onLine = a + u * glm::dot(ground(world) - a, u);
+  return onLine + d * along + rightOf(d) * lateral;
+}
+
+Route routeAlong(const std::vector<Vec2>& points, float top) {
   Route r;
-  const float top = a->position.y;
-  for (Vec2 p : lanePath(centreLine, turnRadius)) {
+  r.waypoints.reserve(points.size());
+  for (Vec2 p : points) {
     if (!r.waypoints.empty()) r.length += glm::distance(ground(r.waypoints.back()), p);
     r.waypoints.emplace_back(p.x, top, p.y);
   }

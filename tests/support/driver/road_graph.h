@@ -56,6 +56,9 @@ struct Route {
   float length = 0;
 };
 
+// Ground points as a route at height `top`.
+Route routeAlong(const std::vector<Vec2>& points, float top = 0);
+
 // A scene whose road slabs do not make a network: names the object and why.
 class RoadGraphError : public std::runtime_error {
  public:
@@ -72,6 +75,8 @@ class RoadGraph {
 
   Vec2 junctionCentre(int j) const { return junctions_[static_cast<std::size_t>(j)].slab.centre(); }
   float pieceLength(int p) const;
+  // The unit ground direction from a piece's `from` junction to its `to`.
+  Vec2 pieceDirection(int p) const;
   // The junction at the other end of a piece.
   int across(int piece, int junction) const;
 
@@ -90,6 +95,18 @@ class RoadGraph {
   // As above, also leaving the start along `departHeading` (a truck that
   // stands facing one way drives off that way).
   std::optional<Route> route(Vec3 from, Vec2 departHeading, Vec3 to, Vec2 arriveHeading, float turnRadius = 9) const;
+  // The centre line of that route: the road point nearest `from`, the
+  // junctions on the way, the road point nearest `to`. A caller may carry
+  // it on past the goal (or join several) before laying the lane on it.
+  std::optional<std::vector<Vec2>> way(Vec3 from, Vec2 departHeading, Vec3 to, Vec2 arriveHeading) const;
+
+  // The direction of the traffic on the lane beside which a point lies:
+  // along its street, the way that has the point on its right.
+  Vec2 laneHeading(Vec3 world) const;
+  // The ground point `along` metres on from the road point nearest `world`,
+  // going the way of `heading` along its street, and `lateral` metres to
+  // the right of the centre line; on the street's line past its ends too.
+  Vec2 alongLane(Vec3 world, Vec2 heading, float along, float lateral = 0) const;
   // Whether a ground point lies on a slab (within `margin` of one).
   bool onRoad(Vec3 world, float margin = 0) const;
 
