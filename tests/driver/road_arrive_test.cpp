@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "driver/grid_city.h"
 #include "support/driver/road_graph.h"
@@ -113,6 +114,71 @@ TEST(RoadArrive, NoRouteWhenOnlyATurnBackWouldDo) {
   const auto either = g.route(Vec3(120, 0, 0), Vec3(80, 0, 0), kWest);
   ASSERT_TRUE(either) << "without a departure heading it sets off the right way";
   EXPECT_GT(glm::dot(departureHeading(*either), kWest), 0.99f);
+}
+
+// Places beside a lane, measured along it, and the centre line of a route
+// for callers that carry it on past the goal.
+TEST(RoadArrive, LanePlacesAndTheWaysCentreLine) {
+  GridCity city;
+  const RoadGraph g = RoadGraph::read();
+  struct Lane {
+    const char* what;
+    Vec3 at;
+    Vec2 heading;  // of the lane it lies beside
+  } lanes[] = {
+      {"south of an east-west street", {150, 0, 96}, kEast},
+      {"north of it", {150, 0, 104}, kWest},
+      {"east of a north-south street", {103, 0, 50}, kNorth},
+      {"west of it", {97, 0, 50}, kSouth},
+  };
+  for (const Lane& c : lanes) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(g.laneHeading(c.at), c.heading);
+  }
+
+  struct Along {
+    const char* what;
+    Vec3 at;
+    Vec2 heading;
+    float along, lateral;
+    Vec2 expected;
+  } alongs[] = {
+      {"on and to the right", {150, 0, 96}, kEast, 6, 3, {156, 97}},
+      {"the other way", {150, 0, 96}, kWest, 6, 3, {144, 103}},
+      {"back and to the left", {103, 0, 50}, kNorth, -20, -3, {97, 30}},
+      {"past the street's end, on its line", {195, 0, 96}, kEast, 20, 0, {215, 100}},
+  };
+  for (const Along& c : alongs) {
+    SCOPED_TRACE(c.what);
+    const Vec2 p = g.alongLane(c.at, c.heading, c.along, c.lateral);
+    EXPECT_LT(glm::distance(p, c.expected), 1e-3f) << p.x << ", " << p.y;
+  }
+
+  struct Way {
+    const char* what;
+    Vec3 from;
+    Vec2 depart;
+    Vec3 to;
+    Vec2 arrive;
+    std::vector<Vec2> centres;
+  } ways[] = {
+      {"along one piece", {20, 0, 97}, kEast, {80, 0, 97}, kEast, {{20, 100}, {80, 100}}},
+      {"round a corner", {20, 0, 97}, kEast, {203, 0, 150}, kNorth, {{20, 100}, {100, 100}, {200, 100}, {200, 150}}},
+      {"round the block for a goal behind",
+       {160, 0, -3},
+       kEast,
+       {120, 0, -3},
+       kEast,
+       {{160, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 0}, {120, 0}}},
+  };
+  for (const Way& c : ways) {
+    SCOPED_TRACE(c.what);
+    const auto w = g.way(c.from, c.depart, c.to, c.arrive);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->size(), c.centres.size());
+    for (std::size_t i = 0; i < w->size(); ++i)
+      EXPECT_LT(glm::distance((*w)[i], c.centres[i]), 1e-3f) << i << ": " << (*w)[i].x << ", " << (*w)[i].y;
+  }
 }
 
 }  // namespace
