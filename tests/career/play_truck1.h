@@ -227,13 +227,10 @@ class PlayTruck1 : public City {
     driver::TruckDriver& d = truck1();
     // In the yard's own ground frame, as driveToYardAndDock: the bay's line
     // x = -15 toward the gate at (0, -40), out on the right of the driveway.
-    driver::Route r;
-    r.waypoints.push_back(d.position());
-    for (auto [x, z] : {std::pair{-15.0f, 8.0f}, {-10.0f, -8.0f}, {-3.0f, -24.0f}, {-3.0f, -44.0f}}) {
-      const Vec3 p = yard.transformPoint(Vec3(x, 0, z));
-      r.length += glm::distance(driver::ground(r.waypoints.back()), driver::ground(p));
-      r.waypoints.push_back(Vec3(p.x, d.position().y, p.z));
-    }
+    std::vector<Vec2> way{driver::ground(d.position())};
+    for (auto [x, z] : {std::pair{-15.0f, 8.0f}, {-10.0f, -8.0f}, {-3.0f, -24.0f}, {-3.0f, -44.0f}})
+      way.push_back(driver::ground(yard.transformPoint(Vec3(x, 0, z))));
+    const driver::Route r = driver::routeAlong(way, d.position().y);
     d.follow(r);
     runUntil([&] { return d.done(); }, r.length / 2 + 20, "the way out of the yard");
     ASSERT_TRUE(d.arrived()) << "stuck at " << d.position().x << ", " << d.position().z << " on the way out";
