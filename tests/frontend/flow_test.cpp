@@ -13,7 +13,7 @@ namespace {
 
 TEST_F(GameRun, EveryBuildEntryLoads) {
   const char* names[] = {"Splash",   "MainMenu",   "GameMode", "LevelSelection",
-                         "FreeMode", "CareerMode", "GameOver", "ProvingGround"};
+                         "FreeMode", "CareerMode", "GameOver", "ProvingGround", "Towing"};
   const auto& list = engine->loader().buildList();
   ASSERT_EQ(list.size(), std::size(names));
   for (std::size_t i = 0; i < list.size(); ++i) {

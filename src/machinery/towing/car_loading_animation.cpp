@@ -1,0 +1,24 @@
+#include "machinery/towing/car_loading_animation.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/registration.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace dc {
+
+void CarLoadingAnimation::update() {
+  if (Rigidbody* body = getComponent<Rigidbody>()) body->setCenterOfMass(centerOfMass);
+  for (const Ref<GameObject>& ref : colliders)
+    if (GameObject* g = ref.get())
+      if (auto* wheel = g->getComponent<WheelCollider>()) wheel->setMotorTorque(enginePower);
+}
+
+DC_REGISTER(CarLoadingAnimation, c) {
+  c.field("colliders", &CarLoadingAnimation::colliders)
+      .field("enginePower", &CarLoadingAnimation::enginePower)
+      .field("centerOfMass", &CarLoadingAnimation::centerOfMass)
+      .field("Car", &CarLoadingAnimation::Car);
+}
+
+}  // namespace dc

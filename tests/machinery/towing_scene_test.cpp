@@ -1,0 +1,135 @@
+// The towing scene from the real assets: each level couples its vehicle, the
+// tow vehicle drives it to the destination on its own pedal, and the
+// destination's trigger judges the delivery.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "career/pick_point_objective.h"
+#include "controls/dialog_button.h"
+#include "machinery/towing/my_ray_caster.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/ui.h"
+#include "state/game_constants.h"
+#include "state/saved_keys.h"
+#include "state/scene_ids.h"
+
+namespace dc::test {
+namespace {
+
+class TowingScene {
+ public:
+  explicit TowingScene(int level) {
+    GameConstants::resetToInitialValues();
+    Log::clear();
+    EngineConfig c;
+    c.assetsDir = DUSTCART_ASSETS_DIR;
+    engine_ = std::make_unique<Engine>(c);
+    Prefs::setInt(keys::level, level);
+    if (auto err = engine_->loadSceneNow(ids::scene::Towing)) ADD_FAILURE() << err->what();
+    step(1);
+  }
+  ~TowingScene() {
+    engine_.reset();
+    GameConstants::resetToInitialValues();
+  }
+  GameObject* find(const std::string& path) const { return engine_->activeScene()->findPath(path); }
+  void step(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine_->step(1.0 / 60);
+  }
+  // Holds the accelerator of the vehicle at `path` until `done` or the time runs out.
+  template <class Done>
+  bool driveUntil(const std::string& path, double seconds, Done done) {
+    GameObject* pedal = find(path + "/Hud/Accelerator");
+    if (!pedal) return false;
+    pedal->sendMessage("clickStart");
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) engine_->step(1.0 / 60);
+    pedal->sendMessage("clickEnd");
+    return done();
+  }
+  // A destination judges a delivery once: its trigger is then switched off.
+  static bool delivered(GameObject* goal) { return !goal->getComponent<BoxCollider>()->enabled(); }
+  Engine& engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST(TowingScene, EachRoadLevelTowsItsVehicleToTheDestination) {
+  struct Case {
+    int level;
+    const char* vehicle;
+  } cases[] = {{1, "TowedCar"}, {2, "TowedBus"}, {3, "TowedJeep"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TowingScene s(c.level);
+    GameObject* truck = s.find("Road/TowTruck");
+    ASSERT_TRUE(truck && truck->activeInHierarchy());
+    EXPECT_FALSE(s.find("FlugTowAnimation")->activeSelf());
+    EXPECT_EQ(s.find("Canvas/LevelText")->getComponent<TextMesh3D>()->text, std::to_string(c.level));
+    GameObject* towed = s.find(std::string("Road/Towed/") + c.vehicle);
+    ASSERT_TRUE(towed->activeSelf());
+    EXPECT_EQ(truck->getComponent<HingeJoint>()->connectedBody(), towed->getComponent<Rigidbody>());
+    GameObject* goal = s.find("Road/Destination");
+    // The truck passes through first; only the towed vehicle completes the point.
+    bool truckIn = false;
+    ASSERT_TRUE(s.driveUntil("Road/TowTruck", 60, [&] {
+      if (!truckIn && truck->position().z > goal->position().z - 2) {
+        truckIn = true;
+        EXPECT_FALSE(s.delivered(goal)) << "judged before the towed vehicle arrived";
+      }
+      return s.delivered(goal);
+    }));
+    EXPECT_EQ(s.find("ObjectiveStrip")->getComponent<TextMesh3D>()->text, "Vehicle delivered");
+    EXPECT_GT(towed->position().z, 60);  // pulled along from behind the truck
+  }
+}
+
+TEST(TowingScene, AeroplaneLevelsCoupleByTheHitchButtonAndTowTheAeroplane) {
+  for (int level : {4, 6}) {
+    SCOPED_TRACE(level);
+    TowingScene s(level);
+    EXPECT_FALSE(s.find("Road/TowTruck")->activeSelf());
+    EXPECT_EQ(s.find("ObjectiveStrip")->getComponent<TextMesh3D>()->text, "Objective: Tow Aeroplane at Destination");
+    for (const char* v : {"TowedCar", "TowedBus", "TowedJeep"})
+      EXPECT_FALSE(s.find(std::string("Road/Towed/") + v)->activeSelf()) << v;
+    ASSERT_TRUE(s.find("FlugTowAnimation")->activeSelf());
+    s.step(3.2);  // the intro hands over
+    EXPECT_FALSE(s.find("FlugTowAnimation")->activeSelf());
+    ASSERT_TRUE(s.find("Flug")->activeSelf());
+    GameObject* button = s.find("Flug/HingeButton");
+    EXPECT_FALSE(button->activeSelf());
+    ASSERT_TRUE(s.find("Flug/Tug/Hud/Accelerator"));
+    ASSERT_TRUE(s.driveUntil("Flug/Tug", 30, [&] { return button->activeSelf(); }))
+        << "tug at " << s.find("Flug/Tug")->position().x << ", " << s.find("Flug/Tug")->position().z;
+    GameObject* tug = s.find("Flug/Tug");
+    tug->getComponent<Rigidbody>()->setVelocity(Vec3(0));
+    auto* touch = button->getComponent<DialogButton>();
+    touch->TouchDown_Click_Event.invoke(button);
+    EXPECT_FALSE(tug->getComponent<MyRayCaster>()->attachHinge);
+    EXPECT_TRUE(s.find("Flug/TowBar")->activeSelf());
+    EXPECT_FALSE(s.find("Flug/Aeroplane")->getComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(touch->enabled());
+    // Coupled, the aeroplane follows the tug down the apron.
+    GameObject* plane = s.find("Flug/Aeroplane");
+    const float from = plane->position().z;
+    ASSERT_TRUE(s.driveUntil("Flug/Tug", 60, [&] { return plane->position().z > from + 60; }))
+        << "tug at " << tug->position().z << ", aeroplane at " << plane->position().z;
+  }
+}
+
+TEST(TowingScene, TheBackButtonOpensTheModeMenu) {
+  TowingScene s(1);
+  ASSERT_EQ(s.find("Canvas")->sendMessage("hookLoadGameMode"), 1);
+  s.step(0.1);
+  EXPECT_EQ(s.engine().activeScene()->name(), ids::scene::GameMode);
+}
+
+}  // namespace
+}  // namespace dc::test
