@@ -1,0 +1,27 @@
+#include "world/check_for_traffic_collision.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/registration.h"
+#include "platform/physics/physics.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+void CheckForTrafficCollision::start() { checkAhead = Ray{gameObject().position(), gameObject().forward()}; }
+
+void CheckForTrafficCollision::update() {
+  checkAhead.origin = gameObject().position() + offset;
+  checkAhead.direction = gameObject().forward();
+  rayHitting = Physics::raycast(checkAhead, hit, 10);
+  if (!rayHitting) return;
+  const GameObject* other = hit.gameObject();
+  Log::write(fmt::format("Ray Hit With Collider Named: {}", other ? other->name() : std::string()));
+}
+
+DC_REGISTER(CheckForTrafficCollision, c) {
+  c.field("offset", &CheckForTrafficCollision::offset);
+  c.field("rayHitting", &CheckForTrafficCollision::rayHitting);
+}
+
+}  // namespace dc

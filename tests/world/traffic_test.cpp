@@ -1,0 +1,138 @@
+// The traffic package: the light cycle, cars on waypoint routes, stopping
+// at lights, behind other cars and before the player's vehicle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "world/world_scene.h"
+
+namespace dc::test {
+namespace {
+
+TEST(LightCycle, GreenYellowRedInTurnsAndShiftedByOffset) {
+  TrafficLightManager m;  // 25 s green, 5 s yellow
+  struct Case {
+    double time;
+    float offset;
+    bool northSouth;
+    LightState want;
+  };
+  const Case cases[] = {
+      {0, 0, true, LightState::Green},     {24.9, 0, true, LightState::Green}, {25, 0, true, LightState::Yellow},
+      {29.9, 0, true, LightState::Yellow}, {30, 0, true, LightState::Red},     {59.9, 0, true, LightState::Red},
+      {60, 0, true, LightState::Green},    {0, 0, false, LightState::Red},     {29.9, 0, false, LightState::Red},
+      {30, 0, false, LightState::Green},   {55, 0, false, LightState::Yellow}, {60, 0, false, LightState::Red},
+      {0, 25, true, LightState::Yellow},   {0, -5, true, LightState::Red},     {1e6, 0, true, LightState::Red},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m.stateAt(c.time, c.offset, c.northSouth), c.want)
+        << "t=" << c.time << " offset=" << c.offset << " ns=" << c.northSouth;
+  // Whatever the time, one of the two streets is red.
+  for (double t = 0; t < 120; t += 0.7)
+    EXPECT_TRUE(m.stateAt(t, 3, true) == LightState::Red || m.stateAt(t, 3, false) == LightState::Red) << t;
+}
+
+class TrafficTest : public WorldScene {};
+
+float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+  const Vec3 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+  return glm::length(p - (a + ab * t));
+}
+
+TEST_F(TrafficTest, CarKeepsToItsRouteFacingTheWayItGoes) {
+  const std::vector<Vec3> square = {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}, {50, 0, 0}};
+  GameObject* r = route("Loop", square);
+  WaypointMover* m = car("Car", r, 1);
+  run(1);
+  EXPECT_NEAR(glm::length(m->gameObject().position() - square[1]), 0, 0.5f);
+  Vec3 last = m->gameObject().position();
+  float travelled = 0;
+  for (int i = 0; i < 50 * 40; ++i) {  // 40 s: a lap and more
+    steps(1);
+    const Vec3 p = m->gameObject().position();
+    travelled += glm::length(p - last);
+    float off = 1e9f;
+    for (std::size_t k = 0; k < square.size(); ++k)
+      off = std::min(off, distanceToSegment(p, square[k], square[(k + 1) % square.size()]));
+    ASSERT_LT(off, 1e-3f) << "left the route at frame " << i;
+    if (glm::length(p - last) > 0.01f) {
+      const Vec3 along = glm::normalize(p - last);
+      EXPECT_GT(glm::dot(along, m->gameObject().forward()), 0.5f) << "frame " << i;
+    }
+    last = p;
+  }
+  // 4 s of acceleration to 10 m/s, then cruising.
+  EXPECT_EQ(static_cast<int>(m->hold()), 0) << m->distanceAlong();
+  EXPECT_NEAR(travelled, 10 * 40 - 20, 2);
+  EXPECT_NEAR(m->currentSpeed(), 10, 1e-4f);
+}
+
+TEST_F(TrafficTest, CarWaitsAtRedAndYellowAndGoesOnGreen) {
+  GameObject* lights = obj("Lights");
+  auto* manager = lights->addComponent<TrafficLightManager>();
+  auto* group = lights->addComponent<TrafficLightGroup>();
+  group->manager = Ref<TrafficLightManager>(manager);
+  // East-west street: red for the first 30 s.
+  GameObject* r = route("Line", {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {4, 0, 100}}, 1, group, false);
+  WaypointMover* m = car("Car", r, 0);
+  run(1);
+  float maxFront = 0;
+  for (int i = 0; i < 50 * 29; ++i) {
+    steps(1);
+    maxFront = std::max(maxFront, m->gameObject().position().z + 2.25f);
+  }
+  EXPECT_LE(maxFront, 100.0f);
+  EXPECT_GT(maxFront, 98.0f);
+  EXPECT_EQ(m->currentSpeed(), 0);
+  EXPECT_EQ(m->hold(), WaypointMover::Hold::Light);
+  seconds(2.5);  // green from 30 s
+  EXPECT_GT(m->currentSpeed(), 0);
+  EXPECT_GT(m->gameObject().position().z + 2.25f, 100.0f);
+}
+
+TEST_F(TrafficTest, FollowerQueuesBehindAPausedCarAndBothResume) {
+  GameObject* r = route("Line", {{0, 0, 0}, {0, 0, 30}, {0, 0, 300}, {4, 0, 150}});
+  WaypointMover* leader = car("Leader", r, 1);
+  WaypointMover* follower = car("Follower", r, 0, 14);
+  run(1);
+  EXPECT_EQ(leader->gameObject().sendMessage("Pause"), 1);
+  for (int i = 0; i < 50 * 10; ++i) {
+    steps(1);
+    const float gap = leader->gameObject().position().z - follower->gameObject().position().z - 4.5f;
+    ASSERT_GT(gap, 1.0f) << "frame " << i;
+  }
+  EXPECT_EQ(follower->currentSpeed(), 0);
+  EXPECT_EQ(follower->hold(), WaypointMover::Hold::Car);
+  EXPECT_TRUE(leader->paused());
+  leader->gameObject().sendMessage("Resume");
+  seconds(2);
+  EXPECT_GT(leader->currentSpeed(), 0);
+  EXPECT_GT(follower->currentSpeed(), 0);
+}
+
+TEST_F(TrafficTest, CarStopsShortOfADynamicBodyButNotOfAStaticOne) {
+  GameObject* r = route("Line", {{0, 0, 0}, {0, 0, 60}, {0, 0, 600}, {4, 0, 300}});
+  WaypointMover* m = car("Car", r, 0);
+  box("Wall", {0, 1, 30}, {3, 2, 1});                 // static: a prop the lane never holds
+  box("Truck", {0, 1, 90}, {2.5f, 2, 8}, "dynamic");  // the player's vehicle
+  run(1);
+  seconds(30);
+  EXPECT_EQ(m->currentSpeed(), 0);
+  EXPECT_EQ(m->hold(), WaypointMover::Hold::Body);
+  const float front = m->gameObject().position().z + 2.25f;
+  EXPECT_GT(front, 80.0f);
+  EXPECT_LT(front, 86.0f);
+}
+
+TEST_F(TrafficTest, RouteOfOnePointIsRefusedWithALine) {
+  GameObject* r = route("Short", {{0, 0, 0}});
+  WaypointMover* m = car("Car", r, 0);
+  Log::setCapture(true);
+  run(10);
+  EXPECT_TRUE(Log::contains("WaypointMover: Car needs a route of at least 2 waypoints"));
+  EXPECT_EQ(m->currentSpeed(), 0);
+}
+
+}  // namespace
+}  // namespace dc::test
