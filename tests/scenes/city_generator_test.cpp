@@ -1,4 +1,4 @@
-// The committed career scene is exactly what the city generator writes.
+// The committed career and free-mode scenes are exactly what the city generator writes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -17,18 +18,22 @@ std::string readAll(const std::filesystem::path& p) {
   return s.str();
 }
 
-TEST(CityGenerator, TheCommittedSceneIsTheGeneratorsOutput) {
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("dc_citygen_" + std::to_string(::getpid()) + ".json");
-  const std::string command = std::string("\"") + DUSTCART_CITYGEN + "\" \"" + out.string() + "\"";
+TEST(CityGenerator, TheCommittedScenesAreTheGeneratorsOutput) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+  const std::string stem = "dc_citygen_" + std::to_string(::getpid());
+  const std::filesystem::path career = tmp / (stem + "_career.json"), free = tmp / (stem + "_free.json");
+  const std::string command =
+      std::string("\"") + DUSTCART_CITYGEN + "\" \"" + career.string() + "\" \"" + free.string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string fresh = readAll(out),
-                    committed = readAll(std::filesystem::path(DUSTCART_ASSETS_DIR) / "scenes/career_mode.json");
-  std::filesystem::remove(out);
-  ASSERT_FALSE(fresh.empty());
-  EXPECT_TRUE(fresh == committed) << "assets/scenes/career_mode.json is not what tools/citygen writes; regenerate it "
-                                     "with scripts/gen-scenes (or build/tools/citygen/citygen "
-                                     "assets/scenes/career_mode.json) and commit the result";
+  for (const auto& [out, file] : {std::pair{career, "career_mode.json"}, std::pair{free, "free_mode.json"}}) {
+    const std::string fresh = readAll(out),
+                      committed = readAll(std::filesystem::path(DUSTCART_ASSETS_DIR) / "scenes" / file);
+    std::filesystem::remove(out);
+    EXPECT_FALSE(fresh.empty()) << file;
+    EXPECT_TRUE(fresh == committed) << "assets/scenes/" << file
+                                    << " is not what tools/citygen writes; regenerate it with scripts/gen-scenes "
+                                       "and commit the result";
+  }
 }
 
 TEST(CityGenerator, RefusesAMissingOrUnwritableOutput) {

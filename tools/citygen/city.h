@@ -176,6 +176,10 @@ Json canvas();
 // until the levels are wired.
 std::vector<Json> gameObjects(const City& city);
 
+// The city's parts, in scene order, before any scene's own objects.
+std::vector<Json> cityParts(const City& city);
 Json careerScene();
+// The free-mode scene: the same city with free mode's objects (free_mode.cpp).
+Json freeModeScene();
 
 }  // namespace citygen

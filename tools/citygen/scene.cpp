@@ -20,12 +20,15 @@ Json canvas() {
                                           Json{{"type", "RectTransform"}, {"fields", stretch}}})}};
 }
 
+std::vector<Json> cityParts(const City& city) {
+  return {sceneCamera(city), canvas(),       ground(city), streets(city), blocks(city),    river(city),
+          railway(city),     yardSite(city), props(city),  traffic(city), junkyards(city), sites(city)};
+}
+
 Json careerScene() {
   const City city = layOut();
   Json objects = Json::array();
-  for (Json part : {sceneCamera(city), canvas(), ground(city), streets(city), blocks(city), river(city), railway(city),
-                    yardSite(city), props(city), traffic(city), junkyards(city), sites(city)})
-    objects.push_back(std::move(part));
+  for (Json& part : cityParts(city)) objects.push_back(std::move(part));
   for (Json& extra : gameObjects(city)) objects.push_back(std::move(extra));
   return Json{{"comment", "CareerMode: the career city. Written by tools/citygen (scripts/gen-scenes); do not edit."},
               {"objects", std::move(objects)}};

@@ -1,6 +1,10 @@
 #include "platform/core/random.h"
 
+#include "platform/core/engine.h"
+
 namespace dc {
+
+Random& Random::shared() { return Engine::current().random(); }
 
 int Random::range(int min, int max) {
   if (max <= min) return min;

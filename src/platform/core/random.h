@@ -8,6 +8,8 @@ namespace dc {
 class Random {
  public:
   explicit Random(std::uint32_t seed) : gen_(seed) {}
+  // The running engine's source, for game code.
+  static Random& shared();
   void seed(std::uint32_t s) { gen_.seed(s); }
   // [min, max) for ints, [min, max] for floats.
   int range(int min, int max);

@@ -1,0 +1,336 @@
+// The free-mode scene: the same city as the career, with free mode's own
+// objects on it. The three vehicles wait where the first career level
+// starts them (the helicopter on its pad); one drum and one bucket move
+// between nine spawn points taken from the level sites (parking-lane spots
+// held clear of props and traffic); the helicopter's container stands on
+// the first helicopter level's open ground and its drop-off is that level's
+// junkyard. `FreeModeManager` holds it together with its canvas: the pause
+// button and panel, the message after a vehicle switch and the switch wheel.
+//
+// The paths of the vehicles, the jobs and the yard are those of the career
+// scene, so the test driver and the map find them in either.
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "city.h"
+
+namespace citygen {
+
+namespace {
+
+const std::string kDrumTruck = "Vehicles/DrumTruck";
+const std::string kBucketTruck = "Vehicles/BucketTruck";
+const std::string kHeli = "Vehicles/Helicopter";
+const std::string kDrum = "Jobs/Drum";
+const std::string kBucket = "Jobs/Bucket";
+const std::string kContainer = "Jobs/Container";
+const std::string kDropOff = "Jobs/DropOff";
+const std::string kYard = "GarbageYard";
+const std::string kManager = "FreeModeManager";
+const std::string kCanvas = kManager + "/Canvas";
+const std::string kClick = kManager + "/Sounds/ButtonClick";
+
+const Vec3 kHelipad{0, 1.2, -380};
+constexpr std::size_t kSpawnCount = 9;
+// The helicopter level whose container and junkyard free mode uses.
+constexpr std::size_t kHeliLevel = 6;
+
+Json component(const std::string& type, Json fields) { return Json{{"type", type}, {"fields", std::move(fields)}}; }
+
+Json fieldsOverride(const std::string& path, const std::string& type, Json fields) {
+  Json o{{"component", type}, {"fields", std::move(fields)}};
+  if (!path.empty()) o["path"] = path;
+  return o;
+}
+
+Json binding(const std::string& target, const std::string& type, const std::string& method) {
+  return Json{{"target", target}, {"component", type}, {"method", method}};
+}
+
+Json rect(double ax, double ay, double x, double y, double w, double h) {
+  return component(
+      "RectTransform",
+      {{"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}});
+}
+
+Json label(const std::string& name, const std::string& text, int size, Json place) {
+  return Json{
+      {"name", name},
+      {"components", Json::array({std::move(place),
+                                  component("Text", {{"text", text}, {"fontSize", size}, {"raycastTarget", false}})})}};
+}
+
+// A button calling one of the manager's operations.
+Json button(const std::string& name, const std::string& text, const std::string& method, Json place) {
+  return Json{
+      {"prefab", "UIButton"},
+      {"name", name},
+      {"overrides", Json::array({Json{{"component", "RectTransform"}, {"fields", place["fields"]}},
+                                 Json{{"component", "Button"},
+                                      {"fields", {{"onClick", {binding(kManager, "FreeModeManager", method)}}}}},
+                                 Json{{"path", "Label"}, {"component", "Text"}, {"fields", {{"text", text}}}}})}};
+}
+
+// ---- the vehicles ---------------------------------------------------------------------
+
+Json vehicles(const City& city) {
+  const LevelSites& first = city.levels[0];
+  Json drum = instance("DrumTruck", "DrumTruck", first.truck1.position, std::nullopt, first.truck1.heading);
+  drum["active"] = false;
+  drum["overrides"] =
+      Json::array({fieldsOverride("", "AnimateLifter", {{"garbageDummyDrum", kDrum + "/Placeholder"}}),
+                   fieldsOverride("", "Truck1DumpScript", {{"garbageDumpCamera", kYard + "/Truck1DumpCamera"}})});
+  Json bucket = instance("BucketTruck", "BucketTruck", first.truck2.position, std::nullopt, first.truck2.heading);
+  bucket["active"] = false;
+  Json heli = instance("Helicopter", "Helicopter", kHelipad);
+  heli["active"] = false;
+  heli["overrides"] = Json::array(
+      {fieldsOverride("Hud/AttachButton", "Button",
+                      {{"onClick", {binding(kContainer, "HeliContainerCollision", "OnClickContainer")}}}),
+       fieldsOverride(
+           "Hud/DumpButton", "Button",
+           {{"onClick", {binding(kDropOff + "/DropTrigger", "EnvironmentCollidWithHeli1", "OnClickContainerDump")}}})});
+  return group("Vehicles", {std::move(drum), std::move(bucket), std::move(heli)});
+}
+
+// ---- the jobs -------------------------------------------------------------------------
+
+Json drum() {
+  Json d = instance("Drum", "Drum", {0, kRoadTop, 0});
+  d["active"] = false;
+  d["overrides"] = Json::array({fieldsOverride("Armed", "DrumCollisionWithTruck",
+                                               {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
+                                                {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
+                                                {"truckControls", kDrumTruck + "/Hud/Canvas"},
+                                                {"liftControls", {kDrumTruck + "/JobHud/LiftControls/PickUpButton"}},
+                                                {"truck", kDrumTruck}})});
+  return d;
+}
+
+Json bucket() {
+  const Json truckParts{{"backDoor", kBucketTruck + "/BackDoor"},
+                        {"backJack", kBucketTruck + "/BackJack"},
+                        {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"},
+                        {"truckControlls", kBucketTruck + "/Hud/Canvas"},
+                        {"pickUpButton", kBucketTruck + "/JobHud/PickUpButton"}};
+  Json collide = truckParts;
+  collide["messageDialog"] = "Jobs/Hints/LoadBucket";
+  Json lifted = truckParts;
+  lifted["truckObject"] = kBucketTruck;
+  Json b = instance("GarbageBucket", "Bucket", {0, kRoadTop, 0});
+  b["active"] = false;
+  b["overrides"] =
+      Json::array({fieldsOverride("Armed", "CollideWithTruck", collide), fieldsOverride("Bucket", "Bucket", lifted)});
+  return b;
+}
+
+Json hints() {
+  auto hint = [](const std::string& name, const std::string& text) {
+    return Json{
+        {"name", name},
+        {"active", false},
+        {"components", Json::array({rect(0.5, 1, 0, -140, 700, 80), component("Image", {{"sprite", "panel"}})})},
+        {"children", Json::array({label("Text", text, 30, rect(0.5, 0.5, 0, 0, 680, 70))})}};
+  };
+  return Json{
+      {"name", "Hints"},
+      {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 1}})})},
+      {"children", Json::array({hint("LoadBucket", "Press the button to load the bin into the truck."),
+                                hint("TipLoad", "Hold the button to tip the load.")})}};
+}
+
+Json container(const City& city) {
+  Json c = instance("HeliContainer", "Container", city.levels[kHeliLevel].containers.front());
+  c["active"] = false;
+  c["overrides"] = Json::array({fieldsOverride("", "HeliContainerCollision",
+                                               {{"container", kHeli + "/Body/HangingContainer"},
+                                                {"heliControlls", kHeli + "/ControlPanel"},
+                                                {"attachContainer", kHeli + "/Hud/AttachButton"}})});
+  return c;
+}
+
+Json dropOff(const City& city) {
+  Json z = instance("ContainerDropZone", "DropOff", *city.levels[kHeliLevel].dropZone);
+  z["active"] = false;
+  z["overrides"] = Json::array(
+      {fieldsOverride("DropTrigger", "EnvironmentCollidWithHeli1",
+                      {{"container", "../DroppedContainer"},
+                       {"heliContainer", kHeli + "/Body/HangingContainer"},
+                       {"heliControlls", kHeli + "/ControlPanel"},
+                       {"attachContainer", kHeli + "/Hud/DumpButton"}}),
+       fieldsOverride("UpperCamZone", "EnvironmentCollidWithHeli", {{"heliUpperCam", kHeli + "/Body/UpperCamera"}})});
+  return z;
+}
+
+// Nine parking-lane spots: the first level's, then the others' in order,
+// each place once.
+std::vector<LaneSpot> spawnSpots(const City& city) {
+  std::vector<LaneSpot> out;
+  std::set<std::pair<double, double>> taken;
+  for (const LevelSites& s : city.levels)
+    for (const LaneSpot& spot : s.spawns)
+      if (out.size() < kSpawnCount && taken.insert({spot.position.x, spot.position.z}).second) out.push_back(spot);
+  return out;
+}
+
+Json spawnPoints(const std::vector<LaneSpot>& list) {
+  std::vector<Json> out;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.push_back(marker(std::to_string(i), list[i].position, list[i].heading));
+  return group("SpawnPoints", std::move(out));
+}
+
+// A sign at the yard's bay of each truck, out with its truck.
+Json dumpSign(const std::string& name, double dx) {
+  Json s = instance("JobSign", name, {kYardX + dx, 0, kYardZ});
+  s["active"] = false;
+  return s;
+}
+
+Json jobs(const City& city) {
+  return group("Jobs", {drum(), bucket(), hints(), container(city), dropOff(city), spawnPoints(spawnSpots(city)),
+                        dumpSign("DrumDump", -12), dumpSign("BucketDump", 12)});
+}
+
+Json garbageYard() {
+  Json y = instance("GarbageYard", kYard, {kYardX, 0, kYardZ}, std::nullopt, 180);
+  y["overrides"] = Json::array({fieldsOverride("Truck1Bay", "Truck1CollidesGarbageGarage",
+                                               {{"truckObject", kDrumTruck},
+                                                {"truckControls", kDrumTruck + "/Hud/Canvas"},
+                                                {"truckDumpButton", kDrumTruck + "/JobHud/DumpButton"},
+                                                {"truckMainCamera", kDrumTruck + "/Cameras/FollowCamera"}}),
+                                fieldsOverride("Truck2Entry", "GarbageGarageCollider",
+                                               {{"messageDialog", "Jobs/Hints/TipLoad"},
+                                                {"truckObject", kBucketTruck},
+                                                {"backDoor", kBucketTruck + "/BackDoor/Door"},
+                                                {"truckControls", kBucketTruck + "/Hud/Canvas"},
+                                                {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
+                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}}),
+                                fieldsOverride("Truck2Tipped", "GarbageGarageCollider1",
+                                               {{"truckObject", kBucketTruck},
+                                                {"backDoor", kBucketTruck + "/BackDoor/Door"},
+                                                {"truckBack", kBucketTruck + "/Container"},
+                                                {"truckControls", kBucketTruck + "/Hud/Canvas"},
+                                                {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
+                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}})});
+  return y;
+}
+
+Json controls() {
+  auto hud = [](const std::string& truck, const std::string& widget) { return truck + "/Hud/Canvas/" + widget; };
+  return Json{{"name", "Controls"},
+              {"components", Json::array({component("ChangeControls", {{"steering", hud(kDrumTruck, "Steering")},
+                                                                       {"leftArrow", hud(kDrumTruck, "LeftArrow")},
+                                                                       {"rightArrow", hud(kDrumTruck, "RightArrow")},
+                                                                       {"accelrate", hud(kDrumTruck, "Accelerator")},
+                                                                       {"brake", hud(kDrumTruck, "Brake")},
+                                                                       {"brake1", hud(kDrumTruck, "TiltBrake")},
+                                                                       {"steering1", hud(kBucketTruck, "Steering")},
+                                                                       {"leftArrow1", hud(kBucketTruck, "LeftArrow")},
+                                                                       {"rightArrow1", hud(kBucketTruck, "RightArrow")},
+                                                                       {"accelrate1", hud(kBucketTruck, "Accelerator")},
+                                                                       {"brake2", hud(kBucketTruck, "Brake")},
+                                                                       {"brake21", hud(kBucketTruck, "TiltBrake")},
+                                                                       {"heliJoystick", kHeli + "/Hud/LeftStick"}})})}};
+}
+
+// ---- the manager and its canvas -------------------------------------------------------
+
+Json pausePanel() {
+  return Json{
+      {"name", "PausePanel"},
+      {"active", false},
+      {"components", Json::array({component("RectTransform", {{"anchorMin", {0, 0}},
+                                                              {"anchorMax", {1, 1}},
+                                                              {"anchoredPosition", {0, 0}},
+                                                              {"sizeDelta", {0, 0}}}),
+                                  component("Image", {{"sprite", "panel"}, {"color", {0, 0, 0, 0.7}}})})},
+      {"children", Json::array({label("Title", "Paused", 64, rect(0.5, 0.5, 0, 180, 800, 120)),
+                                button("Resume", "Resume", "Resume", rect(0.5, 0.5, 0, 40, 240, 90)),
+                                button("Restart", "Restart", "Restart", rect(0.5, 0.5, 0, -70, 240, 90)),
+                                button("MainMenu", "Main Menu", "LoadMainMenu", rect(0.5, 0.5, 0, -180, 240, 90))})}};
+}
+
+Json messageDialog() {
+  return Json{{"name", "AdDialog"},
+              {"active", false},
+              {"components", Json::array({rect(0.5, 0.5, 0, 0, 820, 360), component("Image", {{"sprite", "panel"}})})},
+              {"children", Json::array({label("Text", "", 30, rect(0.5, 0.5, 0, 40, 760, 200)),
+                                        button("Ok", "OK", "PressOk", rect(0.5, 0, 0, 70, 240, 90))})}};
+}
+
+// The vehicle-switch wheel in the top-left corner, clear of every HUD.
+Json vehicleWheel() {
+  return Json{{"name", "VehicleWheel"},
+              {"tag", "VehicleWheel"},
+              {"components", Json::array({rect(0, 1, 110, -170, 200, 300)})},
+              {"children",
+               Json::array({button("GarbageTruck", "Garbage", "activateGarbageTruck", rect(0.5, 1, 0, -50, 180, 80)),
+                            button("CleaningTruck", "Sweeper", "activateCleaningTruck", rect(0.5, 1, 0, -150, 180, 80)),
+                            button("Helicopter", "Heli", "activateHeli", rect(0.5, 1, 0, -250, 180, 80))})}};
+}
+
+Json managerCanvas() {
+  return Json{{"name", "Canvas"},
+              {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 2}}),
+                                          component("RectTransform", {{"anchorMin", {0, 0}},
+                                                                      {"anchorMax", {1, 1}},
+                                                                      {"anchoredPosition", {0, 0}},
+                                                                      {"sizeDelta", {0, 0}}})})},
+              {"children", Json::array({button("PauseButton", "II", "Pause", rect(0.5, 1, 0, -60, 100, 90)),
+                                        vehicleWheel(), messageDialog(), pausePanel()})}};
+}
+
+Json manager() {
+  Json spawns = Json::array();
+  for (std::size_t i = 0; i < kSpawnCount; ++i) spawns.push_back("Jobs/SpawnPoints/" + std::to_string(i));
+  Json f{{"adDialog", kCanvas + "/AdDialog"},
+         {"adText", kCanvas + "/AdDialog/Text"},
+         {"pausePanel", kCanvas + "/PausePanel"},
+         {"selectionWheel", kCanvas + "/VehicleWheel"},
+         {"truck1Textures", {"truck1_paint0", "truck1_paint1"}},
+         {"truck2FTextures", {"truck2_paint0", "truck2_paint1"}},
+         {"truck2BTextures", {"truck2_paint0", "truck2_paint1"}},
+         {"changeControls", "Controls"},
+         {"HeliGarbageGodown", kDropOff},
+         {"mainCamera", "Main Camera"},
+         {"heli", kHeli},
+         {"heliCanvas", kHeli + "/Hud"},
+         {"truckGarbage", kDrumTruck},
+         {"truckGarbageCamera", kDrumTruck + "/Cameras/FollowCamera"},
+         {"truckGarbageCanvas", kDrumTruck + "/Hud/Canvas"},
+         {"truckCleaning", kBucketTruck},
+         {"truckCleaningCamera", kBucketTruck + "/Cameras/FollowCamera"},
+         {"truckCleaningCanvas", kBucketTruck + "/Hud/Canvas"},
+         {"drum", kDrum},
+         {"drumDump", "Jobs/DrumDump"},
+         {"D1", kDrum + "/Armed"},
+         {"D2", kDrum + "/Placeholder"},
+         {"bucket", kBucket},
+         {"bucketDump", "Jobs/BucketDump"},
+         {"container", kContainer},
+         {"spawnPoints", spawns},
+         {"buttonClick", kClick}};
+  Json sounds = group("Sounds", {Json{{"name", "ButtonClick"},
+                                      {"components", Json::array({component("AudioSource", {{"clip", "click"}})})}}});
+  return Json{{"name", kManager},
+              {"components", Json::array({component("FreeModeManager", std::move(f))})},
+              {"children", Json::array({managerCanvas(), std::move(sounds)})}};
+}
+
+}  // namespace
+
+Json freeModeScene() {
+  const City city = layOut();
+  Json objects = Json::array();
+  for (Json& part : cityParts(city)) objects.push_back(std::move(part));
+  for (Json part : {controls(), vehicles(city), jobs(city), garbageYard(), manager()})
+    objects.push_back(std::move(part));
+  return Json{
+      {"comment", "FreeMode: free driving in the city. Written by tools/citygen (scripts/gen-scenes); do not edit."},
+      {"objects", std::move(objects)}};
+}
+
+}  // namespace citygen
