@@ -18,6 +18,7 @@ inline constexpr int CareerMode = 5;
 inline constexpr int GameOver = 6;
 inline constexpr int ProvingGround = 7;
 inline constexpr int Towing = 8;
+inline constexpr int CheckpointRun = 9;
 }  // namespace build
 
 // Scene names, as the build list gives them.
@@ -31,12 +32,13 @@ inline constexpr std::string_view CareerMode = "CareerMode";
 inline constexpr std::string_view GameOver = "GameOver";
 inline constexpr std::string_view ProvingGround = "ProvingGround";
 inline constexpr std::string_view Towing = "Towing";
+inline constexpr std::string_view CheckpointRun = "CheckpointRun";
 }  // namespace scene
 
 // The name of every build index, in index order.
-inline constexpr std::array<std::string_view, 9> kBuildList = {
-    scene::Splash,   scene::MainMenu,   scene::GameMode, scene::LevelSelection,
-    scene::FreeMode, scene::CareerMode, scene::GameOver, scene::ProvingGround, scene::Towing};
+inline constexpr std::array<std::string_view, 10> kBuildList = {
+    scene::Splash,     scene::MainMenu, scene::GameMode,      scene::LevelSelection, scene::FreeMode,
+    scene::CareerMode, scene::GameOver, scene::ProvingGround, scene::Towing,         scene::CheckpointRun};
 
 static_assert(kBuildList[build::Splash] == scene::Splash);
 static_assert(kBuildList[build::MainMenu] == scene::MainMenu);
@@ -47,6 +49,7 @@ static_assert(kBuildList[build::CareerMode] == scene::CareerMode);
 static_assert(kBuildList[build::GameOver] == scene::GameOver);
 static_assert(kBuildList[build::ProvingGround] == scene::ProvingGround);
 static_assert(kBuildList[build::Towing] == scene::Towing);
+static_assert(kBuildList[build::CheckpointRun] == scene::CheckpointRun);
 
 // The values of GameConstants::gameMode. Any other value takes neither
 // mode's branch.
