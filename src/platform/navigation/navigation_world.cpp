@@ -124,7 +124,7 @@ struct NavigationWorld::Impl {
   Vec3 lastOffMeshTarget{kInfinity};
 
   std::array<dtPolyRef, kMaxPathPolys> polys{};
-  std::array<float, kMaxCorners * 3> corners{};
+  std::array<float, kMaxCorners * 3> straight{};  // the corners of the last route
 
   void reset() {
     query.reset();
@@ -275,12 +275,12 @@ bool NavigationWorld::Impl::route(const Vec3& from, const Vec3& to, int areaMask
   Vec3 goal = end;
   if (polys[count - 1] != endRef) query->closestPointOnPoly(polys[count - 1], &end.x, &goal.x, nullptr);
   int corners = 0;
-  if (dtStatusFailed(query->findStraightPath(&start.x, &goal.x, polys.data(), count, this->corners.data(), nullptr,
-                                             nullptr, &corners, kMaxCorners)) ||
+  if (dtStatusFailed(query->findStraightPath(&start.x, &goal.x, polys.data(), count, straight.data(), nullptr, nullptr,
+                                             &corners, kMaxCorners)) ||
       corners == 0)
     return false;
   path.corners.resize(static_cast<std::size_t>(corners));
-  std::memcpy(path.corners.data(), this->corners.data(), sizeof(float) * 3 * static_cast<std::size_t>(corners));
+  std::memcpy(path.corners.data(), straight.data(), sizeof(float) * 3 * static_cast<std::size_t>(corners));
   const Vec2 off(to.x - goal.x, to.z - goal.z);
   const bool reached = glm::length(off) <= kOnMeshHorizontal && std::abs(to.y - goal.y) <= kOnMeshVertical;
   path.status = reached ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
