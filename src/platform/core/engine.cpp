@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/media/tween.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_host.h"
 #include "platform/services/adnet.h"
@@ -43,7 +44,8 @@ Engine::Engine(EngineConfig config)
       gui_(std::make_unique<GuiDrawList>()),
       ui_(std::make_unique<UiEventSystem>()),
       tweens_(std::make_unique<TweenSystem>()),
-      physics_(std::make_unique<PhysicsWorld>()) {
+      physics_(std::make_unique<PhysicsWorld>()),
+      navigation_(std::make_unique<NavigationWorld>()) {
   physics_->setAssets(&scenes_->assets());
   previous_ = g_current;
   g_current = this;
@@ -98,6 +100,7 @@ void Engine::step(double dt) {
   destroyer_->flush();
   scheduler_->freeStopped();
   scenes_->endOfFrame();
+  noteSceneSwitch();
   prefs_->flushIfDirty();
 
   time_ += static_cast<double>(deltaTime_);
@@ -111,9 +114,27 @@ SceneLoader& Engine::loader() noexcept { return scenes_->loader(); }
 const AssetCatalogue& Engine::assets() const noexcept { return scenes_->assets(); }
 Scene* Engine::activeScene() const noexcept { return scenes_->activeScene(); }
 Scene& Engine::persistentScene() noexcept { return scenes_->persistentScene(); }
-std::optional<SceneError> Engine::loadSceneNow(int index) { return scenes_->loadNow(index); }
-std::optional<SceneError> Engine::loadSceneNow(std::string_view name) { return scenes_->loadNow(name); }
-void Engine::runScene(std::unique_ptr<Scene> scene) { scenes_->run(std::move(scene)); }
+std::optional<SceneError> Engine::loadSceneNow(int index) {
+  auto error = scenes_->loadNow(index);
+  noteSceneSwitch();
+  return error;
+}
+std::optional<SceneError> Engine::loadSceneNow(std::string_view name) {
+  auto error = scenes_->loadNow(name);
+  noteSceneSwitch();
+  return error;
+}
+void Engine::runScene(std::unique_ptr<Scene> scene) {
+  scenes_->run(std::move(scene));
+  noteSceneSwitch();
+}
+// Every switch goes through the calls above, and a new scene exists before
+// the old one is freed, so two consecutive scenes never share an address.
+void Engine::noteSceneSwitch() noexcept {
+  if (activeScene() == navigationScene_) return;
+  navigationScene_ = activeScene();
+  navigation_->markStale();
+}
 void Engine::loadScene(int index) { scenes_->request(index); }
 void Engine::loadScene(std::string_view name) { scenes_->request(name); }
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(int index) { return scenes_->requestAsync(index); }

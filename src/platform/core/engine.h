@@ -26,6 +26,7 @@ class GameObject;
 class GuiDrawList;
 class HookLists;
 class InputState;
+class NavigationWorld;
 class PhysicsWorld;
 class PrefsStore;
 class Random;
@@ -124,6 +125,7 @@ class Engine {
   UiEventSystem& ui() noexcept { return *ui_; }
   TweenSystem& tweens() noexcept { return *tweens_; }
   PhysicsWorld& physics() noexcept { return *physics_; }
+  NavigationWorld& navigation() noexcept { return *navigation_; }
   int screenWidth() const noexcept { return config_.screenWidth; }
   int screenHeight() const noexcept { return config_.screenHeight; }
 
@@ -136,6 +138,9 @@ class Engine {
 
  private:
   friend struct detail::EngineAccess;
+
+  // A scene switch makes the navigation mesh stale (baked again when asked).
+  void noteSceneSwitch() noexcept;
 
   EngineConfig config_;
   double time_ = 0, realtime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
@@ -157,6 +162,8 @@ class Engine {
   std::unique_ptr<UiEventSystem> ui_;
   std::unique_ptr<TweenSystem> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavigationWorld> navigation_;
+  const Scene* navigationScene_ = nullptr;
   Engine* previous_ = nullptr;
 };
 

@@ -1,0 +1,116 @@
+#include "navigation/map_path_creator.h"
+
+#include "platform/core/registration.h"
+
+namespace dc {
+
+namespace {
+void setWidths(LineRenderer* line, float w) {
+  if (!line) return;
+  line->startWidth = w;
+  line->endWidth = w;
+}
+void enableLine(LineRenderer* line, bool enable) {
+  if (line) line->setEnabled(enable);
+}
+}  // namespace
+
+void mapPathCreator::awake() {
+  if (!instance) instance = this;
+  Drawpath.clearCorners();
+  setWidths(minimapLineRenderer.get(), width);
+  setWidths(onRoadLineRenderer.get(), onRoadLineWidth);
+}
+
+void mapPathCreator::update() {
+  if (!startCalculation) return;
+  const GameObject* from = StartTransform.get();
+  const GameObject* to = EndTransform.get();
+  if (!from || !to) return;
+  // The path object is reused: its corners keep their storage frame to frame.
+  Drawpath.clearCorners();
+  NavMesh::calculatePath(from->position(), to->position(), AreaNumber, Drawpath);
+  draw();
+  raisePathEvent();
+  if (showOnRoadLine) relevelRoadLine();
+}
+
+// Both lines take the path's corners; with fewer than two they keep the
+// route they had.
+void mapPathCreator::draw() {
+  const std::vector<Vec3>& corners = Drawpath.corners;
+  if (corners.size() < 2) return;
+  LineRenderer* map = minimapLineRenderer.get();
+  LineRenderer* road = onRoadLineRenderer.get();
+  if (map) map->setPositionCount(corners.size());
+  if (road) road->setPositionCount(corners.size());
+  wayPoint.assign(corners.begin(), corners.end());
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Vec3& c = corners[i];
+    if (map) map->setPosition(i, Vec3(c.x, kMinimapLineHeight, c.z));
+    if (road) road->setPosition(i, Vec3(c.x, onRoadYPosition, c.z));
+  }
+}
+
+void mapPathCreator::raisePathEvent() {
+  if (pathEventInvoked || pathCalculationStartedEvent.size() == 0) return;
+  pathEventInvoked = true;
+  pathCalculationStartedEvent.invoke(true, onRoadLineRenderer.get());
+}
+
+// The road line follows the minimap line at the vehicle's height.
+void mapPathCreator::relevelRoadLine() {
+  const LineRenderer* map = minimapLineRenderer.get();
+  LineRenderer* road = onRoadLineRenderer.get();
+  const GameObject* from = StartTransform.get();
+  if (!map || !road || !from || map->positionCount() <= 1) return;
+  const float y = from->position().y + kRoadLineLift;
+  for (std::size_t i = 0; i < map->positionCount(); ++i)
+    road->setPosition(i, Vec3(map->positions[i].x, y, map->positions[i].z));
+}
+
+void mapPathCreator::StartCalculation(bool start) {
+  pathEventInvoked = false;
+  startCalculation = start;
+  EnablePathLine(true);
+}
+
+void mapPathCreator::SetTarget(GameObject* newTarget) {
+  pathEventInvoked = false;
+  startCalculation = true;
+  EnablePathLine(true);
+  EndTransform = newTarget;
+}
+
+void mapPathCreator::ResetPath() {
+  startCalculation = true;
+  if (LineRenderer* map = minimapLineRenderer.get()) map->setPositionCount(0);
+  if (LineRenderer* road = onRoadLineRenderer.get()) road->setPositionCount(0);
+}
+
+void mapPathCreator::EnablePathLine(bool enable) {
+  enableLine(minimapLineRenderer.get(), enable);
+  enableLine(onRoadLineRenderer.get(), enable);
+}
+
+DC_REGISTER(mapPathCreator, c) {
+  c.staticField("instance", &mapPathCreator::instance)
+      .field("minimapLineRenderer", &mapPathCreator::minimapLineRenderer)
+      .field("onRoadLineRenderer", &mapPathCreator::onRoadLineRenderer)
+      .field("showOnRoadLine", &mapPathCreator::showOnRoadLine)
+      .field("onRoadYPosition", &mapPathCreator::onRoadYPosition)
+      .field("width", &mapPathCreator::width)
+      .field("onRoadLineWidth", &mapPathCreator::onRoadLineWidth)
+      .field("StartTransform", &mapPathCreator::StartTransform)
+      .field("EndTransform", &mapPathCreator::EndTransform)
+      .field("startCalculation", &mapPathCreator::startCalculation)
+      .field("AreaNumber", &mapPathCreator::AreaNumber)
+      .field("wayPoint", &mapPathCreator::wayPoint)
+      .field("pathEventInvoked", &mapPathCreator::pathEventInvoked)
+      .method("StartCalculation", &mapPathCreator::StartCalculation)
+      .method("SetTarget", &mapPathCreator::SetTarget)
+      .method("ResetPath", &mapPathCreator::ResetPath)
+      .method("EnablePathLine", &mapPathCreator::EnablePathLine);
+}
+
+}  // namespace dc

@@ -1,0 +1,53 @@
+#pragma once
+// The navigation world: one per engine, owning the baked mesh and its query
+// object behind a private implementation, so no Recast or Detour type
+// appears outside navigation_world.cpp.
+//
+// The engine marks the world stale whenever another scene starts; the next
+// query bakes the running scene's mesh (`bake` does it at once). Game code
+// never includes this header: it uses the NavMesh facade. The engine, tools
+// and benchmarks do.
+#include <memory>
+
+#include "platform/navigation/nav_mesh.h"
+
+namespace dc {
+
+class Engine;
+class Scene;
+
+class NavigationWorld {
+ public:
+  NavigationWorld();
+  ~NavigationWorld();
+  NavigationWorld(const NavigationWorld&) = delete;
+  NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+  // The running engine's world (throws when no engine runs).
+  static NavigationWorld& current();
+
+  // Another scene started: the mesh is baked again on the next query.
+  void markStale() noexcept { stale_ = true; }
+  bool stale() const noexcept { return stale_; }
+
+  // Bakes the mesh of the engine's objects now ("road"-tagged, active, with
+  // an enabled box collider that is not a trigger).
+  void bake(Engine& engine);
+
+  bool calculatePath(Engine& engine, const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path);
+  bool samplePosition(Engine& engine, const Vec3& source, float maxDistance, int areaMask, NavMeshHit& hit);
+
+  // ---- statistics (benchmarks, tests)
+  int polygonCount() const noexcept;
+  int roadCount() const noexcept;
+
+ private:
+  struct Impl;
+  void ensureBaked(Engine& engine);
+
+  std::unique_ptr<Impl> impl_;
+  bool stale_ = true;
+  const Scene* bakedScene_ = nullptr;
+};
+
+}  // namespace dc
