@@ -17,6 +17,7 @@ inline constexpr int FreeMode = 4;
 inline constexpr int CareerMode = 5;
 inline constexpr int GameOver = 6;
 inline constexpr int ProvingGround = 7;
+inline constexpr int CraneSite = 8;
 }  // namespace build
 
 // Scene names, as the build list gives them.
@@ -29,12 +30,13 @@ inline constexpr std::string_view FreeMode = "FreeMode";
 inline constexpr std::string_view CareerMode = "CareerMode";
 inline constexpr std::string_view GameOver = "GameOver";
 inline constexpr std::string_view ProvingGround = "ProvingGround";
+inline constexpr std::string_view CraneSite = "CraneSite";
 }  // namespace scene
 
 // The name of every build index, in index order.
-inline constexpr std::array<std::string_view, 8> kBuildList = {
-    scene::Splash,   scene::MainMenu,   scene::GameMode, scene::LevelSelection,
-    scene::FreeMode, scene::CareerMode, scene::GameOver, scene::ProvingGround};
+inline constexpr std::array<std::string_view, 9> kBuildList = {
+    scene::Splash,     scene::MainMenu, scene::GameMode,      scene::LevelSelection, scene::FreeMode,
+    scene::CareerMode, scene::GameOver, scene::ProvingGround, scene::CraneSite};
 
 static_assert(kBuildList[build::Splash] == scene::Splash);
 static_assert(kBuildList[build::MainMenu] == scene::MainMenu);
@@ -44,6 +46,7 @@ static_assert(kBuildList[build::FreeMode] == scene::FreeMode);
 static_assert(kBuildList[build::CareerMode] == scene::CareerMode);
 static_assert(kBuildList[build::GameOver] == scene::GameOver);
 static_assert(kBuildList[build::ProvingGround] == scene::ProvingGround);
+static_assert(kBuildList[build::CraneSite] == scene::CraneSite);
 
 // The values of GameConstants::gameMode. Any other value takes neither
 // mode's branch.

@@ -12,8 +12,8 @@ namespace dc::test {
 namespace {
 
 TEST_F(GameRun, EveryBuildEntryLoads) {
-  const char* names[] = {"Splash",   "MainMenu",   "GameMode", "LevelSelection",
-                         "FreeMode", "CareerMode", "GameOver", "ProvingGround"};
+  const char* names[] = {"Splash",     "MainMenu", "GameMode",      "LevelSelection", "FreeMode",
+                         "CareerMode", "GameOver", "ProvingGround", "CraneSite"};
   const auto& list = engine->loader().buildList();
   ASSERT_EQ(list.size(), std::size(names));
   for (std::size_t i = 0; i < list.size(); ++i) {

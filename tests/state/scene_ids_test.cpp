@@ -20,10 +20,11 @@ TEST(SceneIds, EveryBuildIndexHasTheNameTheHeaderGives) {
   }
   // The indices the code loads by number, by the names the code loads by.
   const std::pair<int, std::string_view> named[] = {
-      {ids::build::Splash, ids::scene::Splash},     {ids::build::MainMenu, ids::scene::MainMenu},
-      {ids::build::GameMode, ids::scene::GameMode}, {ids::build::LevelSelection, ids::scene::LevelSelection},
-      {ids::build::FreeMode, ids::scene::FreeMode}, {ids::build::CareerMode, ids::scene::CareerMode},
-      {ids::build::GameOver, ids::scene::GameOver}, {ids::build::ProvingGround, ids::scene::ProvingGround}};
+      {ids::build::Splash, ids::scene::Splash},      {ids::build::MainMenu, ids::scene::MainMenu},
+      {ids::build::GameMode, ids::scene::GameMode},  {ids::build::LevelSelection, ids::scene::LevelSelection},
+      {ids::build::FreeMode, ids::scene::FreeMode},  {ids::build::CareerMode, ids::scene::CareerMode},
+      {ids::build::GameOver, ids::scene::GameOver},  {ids::build::ProvingGround, ids::scene::ProvingGround},
+      {ids::build::CraneSite, ids::scene::CraneSite}};
   for (const auto& [index, name] : named) {
     const BuildEntry* e = engine.loader().entry(name);
     ASSERT_TRUE(e) << name;
