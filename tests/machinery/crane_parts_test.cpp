@@ -3,8 +3,11 @@
 // objective and the hook props. Trigger entries are the hook the physics step
 // calls, given the entering collider.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/scene/scene_error.h"
 #include "platform/services/log.h"
 
 namespace dc::test {
@@ -147,6 +151,20 @@ TEST_F(Knob, ASecondFingerTakesItOverAndATouchElsewhereCannotDragIt) {
   knob->joystickEnabled = false;
   touch(3, TouchPhase::Began, onKnob());
   EXPECT_EQ(knob->fingerId, -1);
+}
+
+TEST_F(Crane, AKnobWithoutARadiusIsRefusedByTheScene) {
+  const auto file = std::filesystem::temp_directory_path() / ("dc_crane_knob_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << R"({"objects": [{"name": "Knob", "components": [
+    {"type": "JoyStick", "fields": {"radius": 0}}]}]})";
+  try {
+    engine->loader().loadSceneFile(file, "Bad", 1);
+    ADD_FAILURE() << "a knob of radius 0 loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("radius must be above 0"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0"), std::string::npos) << e.what();
+  }
+  std::filesystem::remove(file);
 }
 
 // ---- the arm

@@ -18,6 +18,7 @@
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
+#include "platform/ui/ui.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
@@ -156,6 +157,12 @@ TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
   EXPECT_TRUE(find("lifterCraneClone/Trolley/PipesOnTrolley")->activeSelf());
   hold(0, kKnob, Vec3(kFull, 0, 0), 60);
   EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+TEST_F(CraneSite, BackGoesToTheModeMenu) {
+  ASSERT_TRUE(find("Canvas/Back")->getComponent<Button>()->click());
+  frames(2);
+  EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameMode);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "machinery/crane/joy_stick.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/core/registration.h"
@@ -108,7 +109,10 @@ DC_REGISTER(JoyStick, c) {
       .field("v3Offset", &JoyStick::v3Offset)
       .field("fingerId", &JoyStick::fingerId)
       .field("dist", &JoyStick::dist)
-      .field("distanceOffset", &JoyStick::distanceOffset);
+      .field("distanceOffset", &JoyStick::distanceOffset)
+      .validate([](const JoyStick& j) -> std::string {
+        return j.radius > 0 ? std::string() : "radius must be above 0, got " + std::to_string(j.radius);
+      });
 }
 
 }  // namespace dc
