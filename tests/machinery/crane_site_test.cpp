@@ -18,8 +18,8 @@
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/ui/ui.h"
 #include "platform/services/log.h"
+#include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 
@@ -148,7 +148,7 @@ TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
 
   hold(0, "CraneHud/SliderTrack/SliderKnob", Vec3(0, kFull, 0), 30);
   EXPECT_NEAR(defaultClipState(find("lifterCraneClone/Swing/Jib"))->time, 0.375, 0.02);  // 1.5 x 0.5 a second
-  EXPECT_EQ(find("CraneHud/SliderTrack/SliderKnob")->localPosition(), Vec3(0));  // back at rest
+  EXPECT_EQ(find("CraneHud/SliderTrack/SliderKnob")->localPosition(), Vec3(0));          // back at rest
 
   GameObject* pipes = find("lifterCraneClone/Swing/Pipes");
   ASSERT_TRUE(holdUntil(
