@@ -19,6 +19,7 @@ inline constexpr int GameOver = 6;
 inline constexpr int ProvingGround = 7;
 inline constexpr int Towing = 8;
 inline constexpr int CheckpointRun = 9;
+inline constexpr int CraneSite = 10;
 }  // namespace build
 
 // Scene names, as the build list gives them.
@@ -33,12 +34,14 @@ inline constexpr std::string_view GameOver = "GameOver";
 inline constexpr std::string_view ProvingGround = "ProvingGround";
 inline constexpr std::string_view Towing = "Towing";
 inline constexpr std::string_view CheckpointRun = "CheckpointRun";
+inline constexpr std::string_view CraneSite = "CraneSite";
 }  // namespace scene
 
 // The name of every build index, in index order.
-inline constexpr std::array<std::string_view, 10> kBuildList = {
+inline constexpr std::array<std::string_view, 11> kBuildList = {
     scene::Splash,     scene::MainMenu, scene::GameMode,      scene::LevelSelection, scene::FreeMode,
-    scene::CareerMode, scene::GameOver, scene::ProvingGround, scene::Towing,         scene::CheckpointRun};
+    scene::CareerMode, scene::GameOver, scene::ProvingGround, scene::Towing,         scene::CheckpointRun,
+    scene::CraneSite};
 
 static_assert(kBuildList[build::Splash] == scene::Splash);
 static_assert(kBuildList[build::MainMenu] == scene::MainMenu);
@@ -50,6 +53,7 @@ static_assert(kBuildList[build::GameOver] == scene::GameOver);
 static_assert(kBuildList[build::ProvingGround] == scene::ProvingGround);
 static_assert(kBuildList[build::Towing] == scene::Towing);
 static_assert(kBuildList[build::CheckpointRun] == scene::CheckpointRun);
+static_assert(kBuildList[build::CraneSite] == scene::CraneSite);
 
 // The values of GameConstants::gameMode. Any other value takes neither
 // mode's branch.

@@ -13,7 +13,8 @@ namespace {
 
 TEST_F(GameRun, EveryBuildEntryLoads) {
   const char* names[] = {"Splash",     "MainMenu", "GameMode",      "LevelSelection", "FreeMode",
-                         "CareerMode", "GameOver", "ProvingGround", "Towing",         "CheckpointRun"};
+                         "CareerMode", "GameOver", "ProvingGround", "Towing",         "CheckpointRun",
+                         "CraneSite"};
   const auto& list = engine->loader().buildList();
   ASSERT_EQ(list.size(), std::size(names));
   for (std::size_t i = 0; i < list.size(); ++i) {

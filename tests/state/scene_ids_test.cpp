@@ -28,7 +28,8 @@ TEST(SceneIds, EveryBuildIndexHasTheNameTheHeaderGives) {
                                                     {ids::build::GameOver, ids::scene::GameOver},
                                                     {ids::build::ProvingGround, ids::scene::ProvingGround},
                                                     {ids::build::Towing, ids::scene::Towing},
-                                                    {ids::build::CheckpointRun, ids::scene::CheckpointRun}};
+                                                    {ids::build::CheckpointRun, ids::scene::CheckpointRun},
+                                                    {ids::build::CraneSite, ids::scene::CraneSite}};
   for (const auto& [index, name] : named) {
     const BuildEntry* e = engine.loader().entry(name);
     ASSERT_TRUE(e) << name;

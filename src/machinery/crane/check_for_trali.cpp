@@ -1,0 +1,30 @@
+#include "machinery/crane/check_for_trali.h"
+
+#include "machinery/crane/crane_objective.h"
+#include "platform/core/registration.h"
+#include "platform/physics/physics.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+void CheckForTrali::update() {
+  GameObject* origin = rayOrigin.get();
+  if (!origin) return;
+  RaycastHit hit;
+  if (!Physics::raycast(origin->position(), -origin->up(), hit, kReach)) return;
+  GameObject* g = hit.gameObject();
+  if (!g) return;
+  Log::write("Ray hitting:" + g->name());
+  if (!g->compareTag("trali")) return;
+  if (GameObject* pipes = destPipes.get()) pipes->setActive(true);
+  if (CraneObjective* objective = craneObjective.get()) objective->ObjectiveCompleted();
+  gameObject().setActive(false);
+}
+
+DC_REGISTER(CheckForTrali, c) {
+  c.field("craneObjective", &CheckForTrali::craneObjective)
+      .field("rayOrigin", &CheckForTrali::rayOrigin)
+      .field("destPipes", &CheckForTrali::destPipes);
+}
+
+}  // namespace dc

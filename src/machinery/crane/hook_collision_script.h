@@ -1,0 +1,24 @@
+#pragma once
+// On an oil barrel prop: keeps track of whether a crane hook ("hook") touches
+// it and of the truck that hook hangs from, and logs what it meets.
+#include "controls/drive_script.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace dc {
+
+class HookCollisionScript : public Component {
+ public:
+  bool isCollidedWithHook = false;
+  Ref<DriveScript> dsObj;
+
+  // How far above the hook its truck's drive script sits.
+  static constexpr int kTruckLevelsAboveHook = 5;
+
+  void update() override;
+  void onCollisionStay(const Collision& c) override;
+  void onCollisionExit(const Collision& c) override;
+  void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace dc

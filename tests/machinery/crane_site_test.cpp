@@ -1,0 +1,169 @@
+// The crane site scene over the real prefabs: the truck drives onto a pad,
+// the crane job takes over, and the crane is worked through its knob and
+// slider with touches through the crane camera, as the player does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "career/level_object.h"
+#include "controls/vehicle_touch_input.h"
+#include "machinery/crane/crane_bucket.h"
+#include "machinery/crane/joy_stick.h"
+#include "machinery/crane/rotation_control_script.h"
+#include "machinery/crane/truck_animator.h"
+#include "platform/media/animation.h"
+#include "platform/media/render.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "platform/ui/ui.h"
+#include "state/game_constants.h"
+#include "state/scene_ids.h"
+
+namespace dc::test {
+namespace {
+
+class CompletionProbe : public Component {
+ public:
+  std::vector<GameObject*> heard;
+  void hear(GameObject* marker) { heard.push_back(marker); }
+};
+
+class CraneSite : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+  std::unique_ptr<Engine> engine;
+  CompletionProbe* heard = nullptr;
+
+  void SetUp() override {
+    GameConstants::resetToInitialValues();
+    GameConstants::controls = ids::controls::Arrow;
+    Log::clear();
+    EngineConfig c;
+    c.assetsDir = DUSTCART_ASSETS_DIR;
+    engine = std::make_unique<Engine>(c);
+    const auto error = engine->loadSceneNow(ids::scene::CraneSite);
+    ASSERT_FALSE(error) << error->what();
+    frames(1);
+    heard = GameObject::create("Probe")->addComponent<CompletionProbe>();
+    LevelObject::Objective_Complete.subscribe<&CompletionProbe::hear>(*heard);
+  }
+  void TearDown() override {
+    LevelObject::Objective_Complete.clear();
+    engine.reset();
+    GameConstants::resetToInitialValues();
+    Log::clear();
+  }
+
+  GameObject* find(const std::string& path) const { return engine->activeScene()->findPath(path); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->step(kFrame);
+  }
+
+  // Drives the truck from its place onto the pad ahead; true once the job took over.
+  bool driveOntoPad(GameObject* job, float x) {
+    GameObject* truck = find("CraneTruck");
+    truck->setPosition(Vec3(x, 0.65f, -45));
+    truck->getComponent<VehicleTouchInput>()->hookAccelrateAxis(1);
+    for (int i = 0; i < 60 * 20 && !job->activeSelf(); ++i) frames(1);
+    frames(2);
+    return job->activeSelf();
+  }
+
+  Vec2 screenOf(Vec3 world) const {
+    const Camera* cam = find("CraneHud/CraneCamera")->getComponent<Camera>();
+    return Vec2(cam->worldToScreenPoint(world));
+  }
+  // One finger on a knob, held at `deflection` (world units from rest) for `n` frames.
+  void hold(int finger, const std::string& knob, Vec3 deflection, int n) {
+    const JoyStick* k = find(knob)->getComponent<JoyStick>();
+    InputState& in = engine->input();
+    in.queueTouch(finger, TouchPhase::Began, screenOf(k->gameObject().position()));
+    frames(1);
+    in.queueTouch(finger, TouchPhase::Moved, screenOf(k->oldPosition + deflection));
+    frames(n);
+    in.queueTouch(finger, TouchPhase::Ended, screenOf(k->oldPosition + deflection));
+    frames(1);
+  }
+  template <class F>
+  bool holdUntil(int finger, const std::string& knob, Vec3 deflection, F&& done, int limit) {
+    const JoyStick* k = find(knob)->getComponent<JoyStick>();
+    InputState& in = engine->input();
+    in.queueTouch(finger, TouchPhase::Began, screenOf(k->gameObject().position()));
+    frames(1);
+    in.queueTouch(finger, TouchPhase::Moved, screenOf(k->oldPosition + deflection));
+    int i = 0;
+    for (; i < limit && !done(); ++i) frames(1);
+    in.queueTouch(finger, TouchPhase::Ended, screenOf(k->oldPosition + deflection));
+    frames(1);
+    return i < limit;
+  }
+};
+
+constexpr float kFull = 1.5f;  // the knobs' radius
+const std::string kKnob = "CraneHud/Knob";
+
+TEST_F(CraneSite, TheDiggerScoopsMudAtTheHeapAndEmptiesItOntoTheTrolley) {
+  GameObject* job = find("DiggerJob");
+  ASSERT_TRUE(driveOntoPad(job, 10));
+  EXPECT_FALSE(find("CraneTruck")->activeSelf());
+  EXPECT_TRUE(find("CraneHud")->activeSelf());
+  EXPECT_FALSE(find("lifterCraneClone")->activeSelf());
+  auto* bucket = find("digerCrane 1/Swing/Boom/Bucket")->getComponent<CraneBucket>();
+  auto* digger = find("digerCrane 1")->getComponent<TruckAnimator>();
+  EXPECT_EQ(find("CraneControl")->getComponent<RotationControlScript>()->TruckAnimatorObj.get(), digger);
+
+  hold(0, kKnob, Vec3(0, kFull, 0), 70);   // curl the bucket up
+  hold(0, kKnob, Vec3(-kFull, 0, 0), 45);  // swing over the heap
+  EXPECT_NEAR(digger->horizRotate, -45, 3);
+  EXPECT_FALSE(bucket->isMudLoaded);
+  ASSERT_TRUE(holdUntil(
+      0, kKnob, Vec3(0, -kFull, 0), [&] { return bucket->isMudLoaded; }, 60));  // dig in
+  EXPECT_FALSE(find("digerCrane 1/MudHeap")->activeSelf());
+  EXPECT_TRUE(find("digerCrane 1/Swing/Boom/Bucket/Mud_small")->activeSelf());
+  EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 0);
+
+  hold(1, kKnob, Vec3(0, kFull, 0), 70);
+  hold(1, kKnob, Vec3(kFull, 0, 0), 120);  // all the way round: stops at the limit
+  EXPECT_FLOAT_EQ(digger->horizRotate, 55);
+  hold(1, kKnob, Vec3(-kFull, 0, 0), 10);  // back over the trolley
+  EXPECT_TRUE(bucket->isMudLoaded);
+  ASSERT_TRUE(holdUntil(
+      1, kKnob, Vec3(0, -kFull, 0), [&] { return !bucket->isMudLoaded; }, 60));  // tip it out
+  EXPECT_TRUE(Log::contains("Mud Unloaded"));
+  EXPECT_FALSE(find("digerCrane 1/Swing/Boom/Bucket/Mud_small")->activeSelf());
+  // Each frame the empty bucket still tips over the trolley completes it again.
+  EXPECT_GE(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
+  GameObject* job = find("LifterJob");
+  ASSERT_TRUE(driveOntoPad(job, 40));
+  EXPECT_FALSE(find("digerCrane 1")->activeSelf());
+  auto* lifter = find("lifterCraneClone")->getComponent<TruckAnimator>();
+  EXPECT_EQ(find("CraneControl")->getComponent<RotationControlScript>()->TruckAnimatorObj.get(), lifter);
+
+  hold(0, "CraneHud/SliderTrack/SliderKnob", Vec3(0, kFull, 0), 30);
+  EXPECT_NEAR(defaultClipState(find("lifterCraneClone/Swing/Jib"))->time, 0.375, 0.02);  // 1.5 x 0.5 a second
+  EXPECT_EQ(find("CraneHud/SliderTrack/SliderKnob")->localPosition(), Vec3(0));          // back at rest
+
+  GameObject* pipes = find("lifterCraneClone/Swing/Pipes");
+  ASSERT_TRUE(holdUntil(
+      0, kKnob, Vec3(kFull, 0, 0), [&] { return !pipes->activeSelf(); }, 60 * 10));
+  EXPECT_GT(lifter->horizRotate, 50);
+  EXPECT_TRUE(find("lifterCraneClone/Trolley/PipesOnTrolley")->activeSelf());
+  hold(0, kKnob, Vec3(kFull, 0, 0), 60);
+  EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+TEST_F(CraneSite, BackGoesToTheModeMenu) {
+  ASSERT_TRUE(find("Canvas/Back")->getComponent<Button>()->click());
+  frames(2);
+  EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameMode);
+}
+
+}  // namespace
+}  // namespace dc::test
