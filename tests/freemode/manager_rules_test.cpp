@@ -174,17 +174,18 @@ TEST_F(FreeModeRules, StartBringsOutTheChosenVehicleQuietly) {
 TEST_F(FreeModeRules, SwitchingVehicleShowsItsMessageAndClicks) {
   build(0);
   struct Switch {
-    void (FreeModeManager::*op)();
+    void (*op)(FreeModeManager&);
     int vehicle;
     const char* message;
   };
-  const Switch switches[] = {{&FreeModeManager::activateHeli, 2, FreeModeManager::kHeliMessage},
-                             {&FreeModeManager::activateCleaningTruck, 1, FreeModeManager::kTruck2Message},
-                             {&FreeModeManager::activateGarbageTruck, 0, FreeModeManager::kTruck1Message}};
+  const Switch switches[] = {
+      {[](FreeModeManager& f) { f.activateHeli(); }, 2, FreeModeManager::kHeliMessage},
+      {[](FreeModeManager& f) { f.activateCleaningTruck(); }, 1, FreeModeManager::kTruck2Message},
+      {[](FreeModeManager& f) { f.activateGarbageTruck(); }, 0, FreeModeManager::kTruck1Message}};
   int expectedClicks = 0;
   for (const Switch& s : switches) {
     dialog->setActive(false);
-    (m->*s.op)();
+    s.op(*m);
     steps(1);
     ++expectedClicks;
     EXPECT_EQ(GameConstants::vehicle, s.vehicle);
