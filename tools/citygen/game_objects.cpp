@@ -9,7 +9,7 @@
 // trucks, the jobs and the yard are written once here.
 #include <string>
 
-#include "city.h"
+#include "game_parts.h"
 
 namespace citygen {
 
@@ -17,37 +17,10 @@ namespace {
 
 // ---- paths of the shared objects ------------------------------------------------------
 
-const std::string kDrumTruck = "Vehicles/DrumTruck";
-const std::string kBucketTruck = "Vehicles/BucketTruck";
-const std::string kHeli = "Vehicles/Helicopter";
-const std::string kDrum = "Jobs/Drum";
-const std::string kBucket = "Jobs/Bucket";
-const std::string kYard = "GarbageYard";
 const std::string kManager = "CareerManager";
 const std::string kSlider = "CareerManager/Canvas/TrashBar";
 const std::string kControls = "Controls";
 const std::string kMainCam = "Main Camera";
-
-// Where the helicopter waits: open grass south of the ring road.
-const Vec3 kHelipad{0, 1.2, -380};
-
-Json component(const std::string& type, Json fields) { return Json{{"type", type}, {"fields", std::move(fields)}}; }
-
-Json fieldsOverride(const std::string& path, const std::string& type, Json fields) {
-  Json o{{"component", type}, {"fields", std::move(fields)}};
-  if (!path.empty()) o["path"] = path;
-  return Json(Json{{"path", path}}).is_null() ? o : o;
-}
-
-Json binding(const std::string& target, const std::string& type, const std::string& method) {
-  return Json{{"target", target}, {"component", type}, {"method", method}};
-}
-
-Json rect(double ax, double ay, double x, double y, double w, double h) {
-  return component(
-      "RectTransform",
-      {{"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}});
-}
 
 // ---- the vehicles ----------------------------------------------------------------------
 
@@ -98,120 +71,16 @@ Json vehicles(const City& city) {
 
 // ---- the jobs the levels share ---------------------------------------------------------
 
-// A sign shown at the yard when a load is ready to be dumped.
-Json sign(const std::string& name, const Vec3& at) {
-  Json s = instance("JobSign", name, at);
-  s["active"] = false;
-  return s;
-}
-
-Json drum() {
-  Json d = instance("Drum", "Drum", {0, kRoadTop, 0});
-  d["active"] = false;
-  d["overrides"] = Json::array({fieldsOverride(
-      "Armed", "DrumCollisionWithTruck",
-      {{"garbageCamera", kDrumTruck + "/Cameras/GarbageCamera"},
-       {"mainCamera", kDrumTruck + "/Cameras/FollowCamera"},
-       {"truckControls", kDrumTruck + "/Hud/Canvas"},
-       {"liftControls", {kDrumTruck + "/JobHud/LiftControls/PickUpButton"}},
-       {"truck", kDrumTruck}})});
-  return d;
-}
-
-Json bucket() {
-  const Json truckParts{{"backDoor", kBucketTruck + "/BackDoor"},
-                        {"backJack", kBucketTruck + "/BackJack"},
-                        {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"},
-                        {"truckControlls", kBucketTruck + "/Hud/Canvas"},
-                        {"pickUpButton", kBucketTruck + "/JobHud/PickUpButton"}};
-  Json collide = truckParts;
-  collide["messageDialog"] = "Jobs/Hints/LoadBucket";
-  Json lifted = truckParts;
-  lifted["slider"] = kSlider;
-  lifted["truckObject"] = kBucketTruck;
-  Json b = instance("GarbageBucket", "Bucket", {0, kRoadTop, 0});
-  b["active"] = false;
-  b["overrides"] =
-      Json::array({fieldsOverride("Armed", "CollideWithTruck", collide), fieldsOverride("Bucket", "Bucket", lifted)});
-  return b;
-}
-
-// The hints the loading and tipping steps show: small panels over the HUD.
-Json hints() {
-  auto hint = [](const std::string& name, const std::string& text) {
-    return Json{
-        {"name", name},
-        {"active", false},
-        {"components", Json::array({rect(0.5, 1, 0, -140, 700, 80), component("Image", {{"sprite", "panel"}})})},
-        {"children",
-         Json::array({Json{
-             {"name", "Text"},
-             {"components",
-              Json::array({rect(0.5, 0.5, 0, 0, 680, 70),
-                           component("Text", {{"text", text}, {"fontSize", 30}, {"raycastTarget", false}})})}}})}};
-  };
-  return Json{
-      {"name", "Hints"},
-      {"components", Json::array({component("Canvas", {{"referenceResolution", {1280, 720}}, {"sortOrder", 1}})})},
-      {"children", Json::array({hint("LoadBucket", "Press the button to load the bin into the truck."),
-                                hint("TipLoad", "Hold the button to tip the load.")})}};
-}
-
-Json jobs(const City& city) {
-  (void)city;
+Json jobs() {
   const Vec3 yard{kYardX, 0, kYardZ};
   return group(
-      "Jobs", {drum(), bucket(), hints(), sign("Truck1DumpSign", {yard.x - 12, 0, yard.z}),
+      "Jobs", {drum(), bucket(kSlider), hints(), sign("Truck1DumpSign", {yard.x - 12, 0, yard.z}),
                sign("Truck2DumpSign", {yard.x + 12, 0, yard.z}), sign("Truck1DumpArrow", {yard.x - 12, 0, yard.z + 30}),
                sign("Truck2DumpArrow", {yard.x + 12, 0, yard.z + 30}), sign("YardBeacon", {yard.x, 0, yard.z + 36}),
                sign("DropSign", {0, 0, 0})});
 }
 
-Json garbageYard() {
-  Json y = instance("GarbageYard", kYard, {kYardX, 0, kYardZ}, std::nullopt, 180);
-  y["overrides"] = Json::array({fieldsOverride("Truck1Bay", "Truck1CollidesGarbageGarage",
-                                               {{"truckObject", kDrumTruck},
-                                                {"truckControls", kDrumTruck + "/Hud/Canvas"},
-                                                {"truckDumpButton", kDrumTruck + "/JobHud/DumpButton"},
-                                                {"truckMainCamera", kDrumTruck + "/Cameras/FollowCamera"}}),
-                                // The yard opens and closes the door itself: its
-                                // animation is on the door, not the hinge.
-                                fieldsOverride("Truck2Entry", "GarbageGarageCollider",
-                                               {{"messageDialog", "Jobs/Hints/TipLoad"},
-                                                {"truckObject", kBucketTruck},
-                                                {"backDoor", kBucketTruck + "/BackDoor/Door"},
-                                                {"truckControls", kBucketTruck + "/Hud/Canvas"},
-                                                {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
-                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}}),
-                                fieldsOverride("Truck2Tipped", "GarbageGarageCollider1",
-                                               {{"truckObject", kBucketTruck},
-                                                {"backDoor", kBucketTruck + "/BackDoor/Door"},
-                                                {"truckBack", kBucketTruck + "/Container"},
-                                                {"truckControls", kBucketTruck + "/Hud/Canvas"},
-                                                {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
-                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}})});
-  return y;
-}
-
 // ---- the control switcher, the mode menu's career entry, the manager ------------------
-
-Json controls() {
-  auto hud = [](const std::string& truck, const std::string& widget) { return truck + "/Hud/Canvas/" + widget; };
-  return Json{{"name", "Controls"},
-              {"components", Json::array({component("ChangeControls", {{"steering", hud(kDrumTruck, "Steering")},
-                                                                       {"leftArrow", hud(kDrumTruck, "LeftArrow")},
-                                                                       {"rightArrow", hud(kDrumTruck, "RightArrow")},
-                                                                       {"accelrate", hud(kDrumTruck, "Accelerator")},
-                                                                       {"brake", hud(kDrumTruck, "Brake")},
-                                                                       {"brake1", hud(kDrumTruck, "TiltBrake")},
-                                                                       {"steering1", hud(kBucketTruck, "Steering")},
-                                                                       {"leftArrow1", hud(kBucketTruck, "LeftArrow")},
-                                                                       {"rightArrow1", hud(kBucketTruck, "RightArrow")},
-                                                                       {"accelrate1", hud(kBucketTruck, "Accelerator")},
-                                                                       {"brake2", hud(kBucketTruck, "Brake")},
-                                                                       {"brake21", hud(kBucketTruck, "TiltBrake")},
-                                                                       {"heliJoystick", kHeli + "/Hud/LeftStick"}})})}};
-}
 
 // The next-level button goes back through the mode menu's career entry; the
 // entry's own per-frame work (the back key to the main menu) stays off here.
@@ -251,10 +120,7 @@ Json congratsCanvas(const std::string& levelPath, const std::string& script) {
                          {"fields", {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"anchoredPosition", {0, 70}}}}},
                     Json{{"component", "Button"}, {"fields", {{"onClick", {binding(levelPath, script, "PressOk")}}}}},
                     Json{{"path", "Label"}, {"component", "Text"}, {"fields", {{"text", "OK"}}}}})}};
-  Json text{
-      {"name", "Text"},
-      {"components", Json::array({rect(0.5, 0.5, 0, 40, 760, 220),
-                                  component("Text", {{"text", ""}, {"fontSize", 30}, {"raycastTarget", false}})})}};
+  Json text = label("Text", "", 30, rect(0.5, 0.5, 0, 40, 760, 220));
   Json dialog{{"name", "CongratsDialog"},
               {"active", false},
               {"components", Json::array({rect(0.5, 0.5, 0, 0, 820, 420), component("Image", {{"sprite", "panel"}})})},
@@ -265,13 +131,6 @@ Json congratsCanvas(const std::string& levelPath, const std::string& script) {
       {"children", Json::array({dialog})}};
 }
 
-Json spots(const std::string& name, const std::vector<LaneSpot>& list) {
-  std::vector<Json> out;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    out.push_back(marker(std::to_string(i), list[i].position, list[i].heading));
-  return group(name, std::move(out));
-}
-
 Json patches(const std::vector<LaneSpot>& list) {
   std::vector<Json> out;
   for (std::size_t i = 0; i < list.size(); ++i)
@@ -279,30 +138,10 @@ Json patches(const std::vector<LaneSpot>& list) {
   return group("Patches", std::move(out));
 }
 
-Json containers(const std::vector<Vec3>& list, const std::string& hanging) {
+Json containers(const std::vector<Vec3>& list) {
   std::vector<Json> out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    Json c = instance("HeliContainer", std::to_string(i), list[i]);
-    c["overrides"] = Json::array({fieldsOverride("", "HeliContainerCollision",
-                                                 {{"container", hanging},
-                                                  {"heliControlls", kHeli + "/ControlPanel"},
-                                                  {"attachContainer", kHeli + "/Hud/AttachButton"}})});
-    out.push_back(std::move(c));
-  }
+  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(heliContainer(std::to_string(i), list[i]));
   return group("Containers", std::move(out));
-}
-
-Json dropZone(const std::string& name, const Vec3& at, bool active) {
-  Json z = instance("ContainerDropZone", name, at);
-  if (!active) z["active"] = false;
-  z["overrides"] = Json::array(
-      {fieldsOverride("DropTrigger", "EnvironmentCollidWithHeli1",
-                      {{"container", "../DroppedContainer"},
-                       {"heliContainer", kHeli + "/Body/HangingContainer"},
-                       {"heliControlls", kHeli + "/ControlPanel"},
-                       {"attachContainer", kHeli + "/Hud/DumpButton"}}),
-       fieldsOverride("UpperCamZone", "EnvironmentCollidWithHeli", {{"heliUpperCam", kHeli + "/Body/UpperCamera"}})});
-  return z;
 }
 
 // The other sweeping scheme, on the avenue x = 0 south of the middle: two
@@ -402,15 +241,12 @@ Json levelObject(const City& city, int k) {
   if (shape.dialog) children.push_back(congratsCanvas(path, script));
   children.push_back(spots("SpawnPoints", s.spawns));
   if (!s.patches.empty()) children.push_back(patches(s.patches));
-  if (!s.containers.empty()) children.push_back(containers({s.containers.front()}, kHeli + "/Body/HangingContainer"));
+  if (!s.containers.empty()) children.push_back(containers({s.containers.front()}));
   if (s.dropZone) children.push_back(dropZone("DropZone", *s.dropZone, true));
   if (number == 7 && s.containers.size() > 1) {
     // The second delivery: a container placed at `spawnpoint` once the
     // first is dropped, its own drop zone shown at the second pick-up.
-    Json second = containers({s.containers[1]}, kHeli + "/Body/HangingContainer");
-    Json c = second["children"][0];
-    c["name"] = "SecondContainer";
-    children.push_back(c);
+    children.push_back(heliContainer("SecondContainer", s.containers[1]));
     children.push_back(marker("SecondContainerSpot", s.containers[1]));
     const Vec3 zone2{s.dropZone->x, s.dropZone->y, s.dropZone->z + 40};
     children.push_back(dropZone("DropZone2", zone2, false));
@@ -445,7 +281,7 @@ Json levels(const City& city) {
 }  // namespace
 
 std::vector<Json> gameObjects(const City& city) {
-  return {controls(), modeMenuEntry(), vehicles(city), jobs(city), garbageYard(), levels(city), careerManager()};
+  return {controls(), modeMenuEntry(), vehicles(city), jobs(), garbageYard(), levels(city), careerManager()};
 }
 
 }  // namespace citygen
