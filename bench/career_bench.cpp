@@ -12,15 +12,15 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/runtime.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/ui.h"
+#include "platform/runtime.h"
 #include "platform/services/log.h"
+#include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 #include "support/driver/drive_loop.h"
@@ -29,15 +29,29 @@
 
 namespace {
 
-constexpr double kFrame = 0.02;       // one physics step a frame
-constexpr double kWarmup = 10;        // s: the level's start, its first dialogue, the truck up to speed
-constexpr int kTimedFrames = 6000;    // two minutes of driving
-constexpr int kLevel = 3;             // four drums around the town with the first truck
+constexpr double kFrame = 0.02;     // one physics step a frame
+constexpr double kWarmup = 10;      // s: the level's start, its first dialogue, the truck up to speed
+constexpr int kTimedFrames = 6000;  // two minutes of driving
+constexpr int kLevel = 3;           // four drums around the town with the first truck
 
 dc::EngineConfig config() {
   dc::EngineConfig c;
   c.assetsDir = DUSTCART_ASSETS_DIR;
   return c;
+}
+
+// The career scene with level `kLevel` chosen as the level selection leaves
+// it, in arrow controls (the driver steers through the arrows' hook).
+bool openLevel(dc::Engine& engine, benchmark::State& state) {
+  dc::GameConstants::resetToInitialValues();
+  dc::GameConstants::gameMode = std::string(dc::ids::mode::Career);
+  dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
+  dc::GameConstants::loadedLevel = kLevel - 1;
+  if (auto err = engine.loadSceneNow(dc::ids::build::CareerMode)) {
+    state.SkipWithError(err->what());
+    return false;
+  }
+  return true;
 }
 
 // The route through the stops in order.
@@ -55,15 +69,8 @@ dc::driver::Route tour(const dc::driver::RoadGraph& roads, dc::Vec3 from, const 
 
 void BM_CareerLevelFrame(benchmark::State& state) {
   dc::Log::setCapture(false);
-  dc::GameConstants::resetToInitialValues();
-  dc::GameConstants::gameMode = std::string(dc::ids::mode::Career);
-  dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
-  dc::GameConstants::loadedLevel = kLevel - 1;
   dc::Engine engine(config());
-  if (auto err = engine.loadSceneNow(dc::ids::build::CareerMode)) {
-    state.SkipWithError(err->what());
-    return;
-  }
+  if (!openLevel(engine, state)) return;
   dc::driver::DriveLoop loop(engine, kFrame);
   loop.frame();
   dc::GameObject* truck = engine.activeScene()->findPath("Vehicles/DrumTruck");
@@ -163,15 +170,8 @@ void BM_CareerLevel3Played(benchmark::State& state) {
   dc::Log::setCapture(false);
   double simulated = 0, wall = 0;
   for (auto _ : state) {
-    dc::GameConstants::resetToInitialValues();
-    dc::GameConstants::gameMode = std::string(dc::ids::mode::Career);
-    dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
-    dc::GameConstants::loadedLevel = kLevel - 1;
     dc::Engine engine(config());
-    if (auto err = engine.loadSceneNow(dc::ids::build::CareerMode)) {
-      state.SkipWithError(err->what());
-      break;
-    }
+    if (!openLevel(engine, state)) break;
     dc::driver::DriveLoop loop(engine, kFrame);
     loop.frame();
     const auto t0 = std::chrono::steady_clock::now();

@@ -6,8 +6,6 @@
 // drive and fly to them, press the HUD buttons with a finger and wait real
 // game time.
 #include <gtest/gtest.h>
-
-#include "career/career_test.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 
 #include "ads/ads_manager.h"
 #include "career/career_mode_manager.h"
+#include "career/career_test.h"
 #include "frontend/game_mode_script.h"
 #include "machinery/dusty_plane_collision.h"
 #include "platform/runtime.h"
@@ -126,6 +125,20 @@ class CareerCity : public CareerTest {
   }
 
   int completedLevels() const { return engine->prefs().getInt(keys::CompletedLevels); }
+
+  // The level selection, loaded as the game would next; the level's vehicles
+  // go with the career scene, and the loop starts afresh without pilots.
+  void openLevelSelection() {
+    loop = std::make_unique<driver::DriveLoop>(*engine, kFrame);
+    const auto error = engine->loadSceneNow(ids::scene::LevelSelection);
+    ASSERT_FALSE(error) << error->what();
+    loop->frame();
+  }
+  // Whether the open level selection lets the player choose career level `number`.
+  bool levelSelectable(int number) const {
+    const Button* b = get("Canvas/LevelPanel/Level" + std::to_string(number)).getComponent<Button>();
+    return b && b->interactable;
+  }
 };
 
 }  // namespace dc::test

@@ -30,16 +30,8 @@ const std::string kCongrats = std::string(kLevel) + "/Canvas/CongratsDialog";
 class Level7Play : public PlayHeli<> {
  protected:
   void openLevelSelection() {
-    loop = std::make_unique<driver::DriveLoop>(*engine, kFrame);  // the pilot's helicopter goes with the scene
     pilot.reset();
-    const auto error = engine->loadSceneNow(ids::scene::LevelSelection);
-    ASSERT_FALSE(error) << error->what();
-    loop->frame();
-  }
-  // Whether the open level selection lets the player choose `level`.
-  bool selectable(int level) const {
-    const Button* b = get("Canvas/LevelPanel/Level" + std::to_string(level)).getComponent<Button>();
-    return b && b->interactable;
+    CareerCity::openLevelSelection();
   }
   void expectFailed(int completedBefore) {
     runUntil([&] { return shown(kLevelFailed); }, 30, "the level-failed panel");
@@ -85,8 +77,8 @@ TEST_P(Level7Controls, BothDeliveriesCompleteTheLevelAndOpenTheNext) {
   EXPECT_FALSE(shown(kHeli)) << "the helicopter was not put away";
   EXPECT_EQ(completedLevels(), 7);
   ASSERT_NO_FATAL_FAILURE(openLevelSelection());
-  EXPECT_TRUE(selectable(8));
-  EXPECT_FALSE(selectable(9));
+  EXPECT_TRUE(levelSelectable(8));
+  EXPECT_FALSE(levelSelectable(9));
 }
 
 INSTANTIATE_TEST_SUITE_P(Level7, Level7Controls, ::testing::Values("Steering", "Arrow"));

@@ -40,15 +40,8 @@ class Level8Play : public PlayHeli<PlayTruck1<>> {
 
   // The level selection loaded as the game would next.
   void openLevelSelection() {
-    loop = std::make_unique<driver::DriveLoop>(*engine, kFrame);  // the vehicles go with the scene
     pilot.reset();
-    const auto error = engine->loadSceneNow(ids::scene::LevelSelection);
-    ASSERT_FALSE(error) << error->what();
-    loop->frame();
-  }
-  bool selectable(int level) const {
-    const Button* b = get("Canvas/LevelPanel/Level" + std::to_string(level)).getComponent<Button>();
-    return b && b->interactable;
+    CareerCity::openLevelSelection();
   }
 };
 
@@ -82,8 +75,8 @@ TEST_F(Level8Play, TwoBinsTheDumpThenOneContainerCompleteTheLevelAndOpenLevel9) 
   EXPECT_FALSE(shown(kHeli)) << "the helicopter was not put away";
   EXPECT_EQ(completedLevels(), 8);
   ASSERT_NO_FATAL_FAILURE(openLevelSelection());
-  EXPECT_TRUE(selectable(9));
-  EXPECT_FALSE(selectable(10));
+  EXPECT_TRUE(levelSelectable(9));
+  EXPECT_FALSE(levelSelectable(10));
 }
 
 // The yard takes the half-full truck and its dump is reported, but the level

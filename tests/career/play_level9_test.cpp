@@ -145,10 +145,6 @@ class Level9Play : public PlayHeli<PlayTruck2> {
     loop = std::make_unique<driver::DriveLoop>(*engine, kFrame);
     loop->frame();
   }
-  bool selectable(int n) const {
-    const Button* b = get("Canvas/LevelPanel/Level" + std::to_string(n)).getComponent<Button>();
-    return b && b->interactable;
-  }
 };
 
 TEST_F(Level9Play, BothStagesCompleteTheLevelAndOpenTheLast) {
@@ -189,8 +185,8 @@ TEST_F(Level9Play, BothStagesCompleteTheLevelAndOpenTheLast) {
   EXPECT_EQ(completedLevels(), kLevel);
 
   ASSERT_NO_FATAL_FAILURE(relaunchIntoLevelSelection());
-  EXPECT_TRUE(selectable(kLevel));
-  EXPECT_TRUE(selectable(kLevel + 1));
+  EXPECT_TRUE(levelSelectable(kLevel));
+  EXPECT_TRUE(levelSelectable(kLevel + 1));
 }
 
 TEST_F(Level9Play, TheTruckIntoAParkedCarFailsTheLevel) {

@@ -30,16 +30,10 @@ class PlayLevelsTruck1 : public PlayTruck1<> {
   // The level selection, loaded as the game would next, offers levels up to
   // `number` + 1 and no further.
   void expectOpenUpTo(int number) {
-    const auto error = engine->loadSceneNow(ids::build::LevelSelection);
-    ASSERT_FALSE(error) << error->what();
-    loop->frame();
-    const auto button = [&](int level) {
-      GameObject& g = get("Canvas/LevelPanel/Level" + std::to_string(level));
-      return g.getComponent<Button>();
-    };
-    EXPECT_TRUE(button(number)->interactable);
-    EXPECT_TRUE(button(number + 1)->interactable) << "the next level is open";
-    EXPECT_FALSE(button(number + 2)->interactable);
+    ASSERT_NO_FATAL_FAILURE(openLevelSelection());
+    EXPECT_TRUE(levelSelectable(number));
+    EXPECT_TRUE(levelSelectable(number + 1)) << "the next level is open";
+    EXPECT_FALSE(levelSelectable(number + 2));
   }
 };
 

@@ -67,16 +67,11 @@ class PlayLevelsTruck2 : public PlayTruck2 {
     watch->expectEachGoneAfterItsWait();
     EXPECT_EQ(watch->counted(), get(levelPath("Patches")).childCount());
 
-    loop = std::make_unique<driver::DriveLoop>(*engine, kFrame);  // the truck goes with the scene
+    ASSERT_NO_FATAL_FAILURE(openLevelSelection());
     driver.reset();
     watch.reset();
-    ASSERT_FALSE(engine->loadSceneNow(ids::build::LevelSelection));
-    loop->frame();
-    const auto open = [&](int n) {
-      return get("Canvas/LevelPanel/Level" + std::to_string(n)).getComponent<Button>()->interactable;
-    };
-    EXPECT_TRUE(open(level + 1));
-    EXPECT_FALSE(open(level + 2));
+    EXPECT_TRUE(levelSelectable(level + 1));
+    EXPECT_FALSE(levelSelectable(level + 2));
   }
 };
 
