@@ -112,12 +112,6 @@ Command parseCommand(const std::vector<std::string>& args) {
   return o;
 }
 
-RunOptions parseArgs(const std::vector<std::string>& args) {
-  Command c = parseCommand(args);
-  if (auto* run = std::get_if<RunOptions>(&c)) return std::move(*run);
-  throw UsageError("expected the run command");
-}
-
 std::filesystem::path assetsDir() {
   if (const char* env = std::getenv("DUSTCART_ASSETS_DIR"); env && *env) return env;
   return DUSTCART_DEFAULT_ASSETS_DIR;

@@ -55,8 +55,6 @@ using Command = std::variant<RunOptions, MapOptions>;
 // Parses `dustcart run ...` or `dustcart map ...` (argv without the program
 // name). Throws UsageError, or HelpRequested.
 Command parseCommand(const std::vector<std::string>& args);
-// Parses `dustcart run ...`; any other command is a UsageError.
-RunOptions parseArgs(const std::vector<std::string>& args);
 
 // The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
 std::filesystem::path assetsDir();
