@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/traffic/waypoint_mover.h"
 
 namespace dc::test {
 
@@ -117,6 +118,9 @@ class CityScene {
     while (!open.empty()) {
       const GameObject* g = open.back();
       open.pop_back();
+      // Moving traffic is no part of the town's layout: its cars are checked
+      // as they drive (the career city's traffic test).
+      if (g->getComponent<WaypointMover>()) continue;
       for (std::size_t i = 0; i < g->childCount(); ++i) open.push_back(g->child(i));
       if (const auto* c = g->getComponent<BoxCollider>()) boxes_.push_back(worldBox(*c));
     }

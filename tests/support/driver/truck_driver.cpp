@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/traffic/waypoint_mover.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
@@ -173,13 +174,20 @@ void TruckDriver::drive(float dt) {
   const float v = speed();
   const float lookahead = std::clamp(3 + 0.8f * std::abs(v), 4.0f, 10.0f);
   const float steer = pursuitSteer(lookahead, backwards);
-  const float wanted = backwards ? -targetSpeed() : targetSpeed();
+  float wanted = targetSpeed();
+  if (!backwards && settings_.yieldToTraffic) {
+    const float limit = trafficLimit();
+    yielding_ = limit < wanted;
+    wanted = std::min(wanted, limit);
+  }
+  if (backwards) wanted = -wanted;
   float pedal = std::clamp((wanted - v) * settings_.pedalGain, -1.0f, 1.0f);
   // Near rest the pedal's other side would drive the other way: keep it on
   // the side of travel.
   if (!backwards && v < kStill) pedal = std::max(pedal, 0.0f);
   if (backwards && v > -kStill) pedal = std::min(pedal, 0.0f);
-  setInputs(pedal, steer, 0);
+  // Waiting for traffic it stands on the handbrake.
+  setInputs(pedal, steer, yielding_ && wanted < kStill && std::abs(v) < kStill ? 1.0f : 0.0f);
 }
 
 float TruckDriver::targetSpeed() const {
@@ -214,7 +222,39 @@ void TruckDriver::setInputs(float pedal, float steer, float handbrake) {
   input_->ApplyHandbrakes(handbrake);
 }
 
+// The speed that stops the truck short of the nearest point of its way ahead
+// where a traffic car stands, or will be within the next two seconds.
+// Cars standing beside the way (waiting for the truck to pass) hold nothing.
+float TruckDriver::trafficLimit() const {
+  constexpr float kStep = 2;                 // m between the points of the way looked at
+  constexpr float kForesight[] = {0, 1, 2};  // s ahead a car's place is foreseen
+  const float look = 10 + 2.5f * std::max(speed(), 0.0f);
+  float nearest = 1e30f;
+  for (const WaypointMover* car : WaypointMover::all()) {
+    if (!car->isActiveAndEnabled()) continue;
+    const GameObject& g = car->gameObject();
+    const Vec2 at = ground(g.position());
+    const Vec2 ahead = ground(g.forward()) * car->currentSpeed();
+    if (glm::distance(at, ground(position())) > look + 25) continue;
+    for (float s = 0; s <= look && s < nearest; s += kStep) {
+      const Vec2 p = path_.at(progress_ + s);
+      for (float t : kForesight)
+        if (glm::distance(p, at + ahead * t) < settings_.trafficClearance) {
+          nearest = s;
+          break;
+        }
+    }
+  }
+  if (nearest >= 1e29f) return 1e30f;
+  return std::sqrt(2 * settings_.brakeAccel * 2 * std::max(0.0f, nearest - settings_.trafficGap));
+}
+
 void TruckDriver::watchProgress(float dt) {
+  if (yielding_) {
+    sample_ = ground(position());
+    sinceSample_ = 0;
+    return;
+  }
   sinceSample_ += dt;
   if (sinceSample_ < settings_.stuckSeconds) return;
   const Vec2 here = ground(position());

@@ -33,6 +33,11 @@ struct TruckDriverSettings {
   float pedalGain = 0.6f;     // pedal per m/s of speed error
   float stuckSeconds = 5;     // no progress for this long is being stuck
   float stuckDistance = 0.5f;
+  // Moving traffic: it keeps clear of the cars whose place, now or in the
+  // next seconds, lies on its way ahead, and waits behind them.
+  bool yieldToTraffic = true;
+  float trafficClearance = 3.4f;  // m between its way and a car's centre that is clear
+  float trafficGap = 7;           // m of way it keeps between its origin and such a car
 };
 
 enum class DriveState { Idle, Driving, Reversing, Arrived, Stuck };
@@ -89,6 +94,7 @@ class TruckDriver final : public Autopilot {
   void start(DriveState state, std::vector<Vec2> points);
   void drive(float dt);
   float targetSpeed() const;
+  float trafficLimit() const;
   float pursuitSteer(float lookahead, bool backwards) const;
   void setInputs(float pedal, float steer, float handbrake);
   void watchProgress(float dt);
@@ -111,6 +117,7 @@ class TruckDriver final : public Autopilot {
   Vec2 last_{0};
   Vec2 sample_{0};
   float sinceSample_ = 0;
+  bool yielding_ = false;  // held back by traffic in the last tick: that is not being stuck
 };
 
 // The pose a docking manoeuvre's last metres need, put down at once: the
