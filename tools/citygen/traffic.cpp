@@ -124,7 +124,7 @@ std::vector<Waypoint> loopPoints(int ix, int iz) {
     // The straight side to the next corner's stop line, with start slots.
     const Corner& n = corners[(k + 1) % std::size(corners)];
     const double nx = kLine[static_cast<std::size_t>(n.lx)], nz = kLine[static_cast<std::size_t>(n.lz)];
-    const Waypoint& from = out.back();
+    const Waypoint from = out.back();  // a copy: the pushes below move the vector
     const double tx = n.inNorthSouth ? from.x : nx + n.sx * width(n.lx) / 2;
     const double tz = n.inNorthSouth ? nz + n.sz * width(n.lz) / 2 : from.z;
     for (int i = 1; i <= kSideSlots; ++i) {
