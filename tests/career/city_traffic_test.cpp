@@ -107,6 +107,10 @@ TEST_F(CityTraffic, TenMinutesOnTheRoadClearOfBuildingsAndEachOtherAndNoWaitAtGr
       travelled[i] += glm::distance(prints[i].centre, last[i]);
       last[i] = prints[i].centre;
       standing[i] = movers[i]->currentSpeed() > 0 ? 0 : standing[i] + kFrame;
+      // A car that stands has a reason: a light that is not green, a car or a
+      // body ahead, or a truck touching it.
+      ASSERT_TRUE(standing[i] == 0 || movers[i]->hold() != WaypointMover::Hold::None)
+          << car.path() << " stands for nothing after " << frame * kFrame << " s";
       ASSERT_LT(standing[i], kLongestWait) << car.path() << " has stood still since " << (frame * kFrame - standing[i])
                                            << " s, held by " << static_cast<int>(movers[i]->hold());
     }
