@@ -1,5 +1,7 @@
 #include "world/trafic_ray.h"
 
+#include <algorithm>
+
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -19,17 +21,33 @@ bool isTruck(const Collision& c) {
 }  // namespace
 
 void TraficRay::onCollisionEnter(const Collision& c) {
-  if (!isTruck(c) || touching_++ > 0) return;
+  if (!isTruck(c) || !c.collider) return;
+  for (const Ref<Collider>& t : touching_)
+    if (t.get() == c.collider.get()) return;
+  touching_.push_back(c.collider);
+  if (touching_.size() > 1) return;
   gameObject().sendMessage("Pause");
   Log::write("Traffic-Pause");
 }
 
-void TraficRay::onCollisionExit(const Collision& c) {
-  if (!isTruck(c) || touching_ == 0) return;
-  // A truck taken out of the world while touching ends no contact.
-  const Collider* other = c.collider.get();
-  if (!other || !other->isActiveAndEnabled()) return;
-  if (--touching_ == 0) gameObject().sendMessage("Resume");
+void TraficRay::onCollisionExit(const Collision& c) { release(c.collider.get()); }
+
+// A truck collider switched off or destroyed while touching sends no end of
+// contact: it is let go here.
+void TraficRay::fixedUpdate() {
+  for (const Ref<Collider>& t : touching_)
+    if (const Collider* other = t.get(); !other || !other->isActiveAndEnabled()) {
+      release(other);
+      return;  // one a step is plenty
+    }
+}
+
+void TraficRay::release(const Collider* gone) {
+  const auto it =
+      std::find_if(touching_.begin(), touching_.end(), [&](const Ref<Collider>& t) { return t.get() == gone; });
+  if (it == touching_.end()) return;
+  touching_.erase(it);
+  if (touching_.empty()) gameObject().sendMessage("Resume");
 }
 
 bool TraficRay::CheckRaycasting() {

@@ -1,6 +1,9 @@
 #pragma once
 // On a traffic car: holds the car's route while its body touches the
-// player's truck ("SnowTruck"), and lets it go on when the contact ends.
+// player's truck ("SnowTruck"), and lets it go on when the contact ends, or
+// when the truck leaves the world while touching (switched off or destroyed).
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_types.h"
@@ -18,9 +21,12 @@ class TraficRay : public Component {
 
   void onCollisionEnter(const Collision& c) override;
   void onCollisionExit(const Collision& c) override;
+  void fixedUpdate() override;
 
  private:
-  int touching_ = 0;  // truck colliders in contact
+  void release(const Collider* gone);
+
+  std::vector<Ref<Collider>> touching_;  // truck colliders in contact
 };
 
 }  // namespace dc

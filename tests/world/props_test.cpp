@@ -40,14 +40,18 @@ TEST_F(PropsTest, TruckContactPausesTheCarUntilItEndsEveryTime) {
     steps(3);
     EXPECT_FALSE(m->paused()) << round;
   }
-  // A truck taken away while touching sends no "Resume".
-  truck->getComponent<Rigidbody>()->teleport({0, 1, 5.5f}, Quat(1, 0, 0, 0));
-  steps(3);
-  ASSERT_TRUE(m->paused());
-  truck->setActive(false);
-  GameObject::destroy(truck);
-  steps(5);
-  EXPECT_TRUE(m->paused());
+  // A truck switched off while touching lets the car go on; so does one destroyed.
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "switched off");
+    truck->getComponent<Rigidbody>()->teleport({0, 1, 5.5f}, Quat(1, 0, 0, 0));
+    steps(3);
+    ASSERT_TRUE(m->paused());
+    truck->setActive(false);
+    if (destroyed) GameObject::destroy(truck);
+    steps(5);
+    EXPECT_FALSE(m->paused());
+    if (!destroyed) truck->setActive(true);
+  }
 }
 
 TEST_F(PropsTest, RaycastingSeesOnlyATruckWithinSixMetresAhead) {
