@@ -72,7 +72,7 @@ TEST(TowingScene, EachRoadLevelTowsItsVehicleToTheDestination) {
   struct Case {
     int level;
     const char* vehicle;
-  } cases[] = {{1, "TowedCar"}, {2, "TowedBus"}, {3, "TowedJeep"}};
+  } cases[] = {{1, "TowedCar"}, {2, "TowedBus"}, {3, "TowedJeep"}, {5, "TowedBus"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     TowingScene s(c.level);
