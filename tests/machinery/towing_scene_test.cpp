@@ -3,6 +3,7 @@
 // destination's trigger judges the delivery.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
+#include "platform/vehicles/car_controller.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
@@ -43,15 +45,20 @@ class TowingScene {
   void step(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine_->step(1.0 / 60);
   }
-  // Holds the accelerator of the vehicle at `path` until `done` or the time runs out.
+  // Holds a pedal ("Accelerator" or "Brake") of the vehicle at `path` until
+  // `done` or the time runs out.
   template <class Done>
-  bool driveUntil(const std::string& path, double seconds, Done done) {
-    GameObject* pedal = find(path + "/Hud/Accelerator");
+  bool holdUntil(const std::string& path, const char* pedalName, double seconds, Done done) {
+    GameObject* pedal = find(path + "/Hud/" + pedalName);
     if (!pedal) return false;
     pedal->sendMessage("clickStart");
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) engine_->step(1.0 / 60);
     pedal->sendMessage("clickEnd");
     return done();
+  }
+  template <class Done>
+  bool driveUntil(const std::string& path, double seconds, Done done) {
+    return holdUntil(path, "Accelerator", seconds, done);
   }
   // A destination judges a delivery once: its trigger is then switched off.
   static bool delivered(GameObject* goal) { return !goal->getComponent<BoxCollider>()->enabled(); }
@@ -65,7 +72,7 @@ TEST(TowingScene, EachRoadLevelTowsItsVehicleToTheDestination) {
   struct Case {
     int level;
     const char* vehicle;
-  } cases[] = {{1, "TowedCar"}, {2, "TowedBus"}, {3, "TowedJeep"}};
+  } cases[] = {{1, "TowedCar"}, {2, "TowedBus"}, {3, "TowedJeep"}, {5, "TowedBus"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     TowingScene s(c.level);
@@ -91,12 +98,13 @@ TEST(TowingScene, EachRoadLevelTowsItsVehicleToTheDestination) {
   }
 }
 
-TEST(TowingScene, AeroplaneLevelsCoupleByTheHitchButtonAndTowTheAeroplane) {
+TEST(TowingScene, AeroplaneLevelsCoupleByTheHitchButtonAndDeliverTheAeroplane) {
   for (int level : {4, 6}) {
     SCOPED_TRACE(level);
     TowingScene s(level);
     EXPECT_FALSE(s.find("Road/TowTruck")->activeSelf());
-    EXPECT_EQ(s.find("ObjectiveStrip")->getComponent<TextMesh3D>()->text, "Objective: Tow Aeroplane at Destination");
+    TextMesh3D* strip = s.find("ObjectiveStrip")->getComponent<TextMesh3D>();
+    EXPECT_EQ(strip->text, "Objective: Tow Aeroplane at Destination");
     for (const char* v : {"TowedCar", "TowedBus", "TowedJeep"})
       EXPECT_FALSE(s.find(std::string("Road/Towed/") + v)->activeSelf()) << v;
     ASSERT_TRUE(s.find("FlugTowAnimation")->activeSelf());
@@ -105,22 +113,40 @@ TEST(TowingScene, AeroplaneLevelsCoupleByTheHitchButtonAndTowTheAeroplane) {
     ASSERT_TRUE(s.find("Flug")->activeSelf());
     GameObject* button = s.find("Flug/HingeButton");
     EXPECT_FALSE(button->activeSelf());
-    ASSERT_TRUE(s.find("Flug/Tug/Hud/Accelerator"));
-    ASSERT_TRUE(s.driveUntil("Flug/Tug", 30, [&] { return button->activeSelf(); }))
-        << "tug at " << s.find("Flug/Tug")->position().x << ", " << s.find("Flug/Tug")->position().z;
     GameObject* tug = s.find("Flug/Tug");
-    tug->getComponent<Rigidbody>()->setVelocity(Vec3(0));
+    ASSERT_TRUE(s.driveUntil("Flug/Tug", 30, [&] { return button->activeSelf(); }))
+        << "tug at " << tug->position().x << ", " << tug->position().z;
+    auto* tugCar = tug->getComponent<CarController>();
+    ASSERT_TRUE(s.holdUntil("Flug/Tug", "Brake", 5, [&] { return std::abs(tugCar->signedSpeed()) < 0.2f; }));
     auto* touch = button->getComponent<DialogButton>();
     touch->TouchDown_Click_Event.invoke(button);
     EXPECT_FALSE(tug->getComponent<MyRayCaster>()->attachHinge);
     EXPECT_TRUE(s.find("Flug/TowBar")->activeSelf());
     EXPECT_FALSE(s.find("Flug/Aeroplane")->getComponent<Rigidbody>()->isKinematic());
     EXPECT_FALSE(touch->enabled());
-    // Coupled, the aeroplane follows the tug down the apron.
+
+    // Coupled, the aeroplane trails the tug to its own destination. The tug
+    // passes through first; the point is judged once the fuselage is in it,
+    // and not by the road vehicles' destination.
     GameObject* plane = s.find("Flug/Aeroplane");
-    const float from = plane->position().z;
-    ASSERT_TRUE(s.driveUntil("Flug/Tug", 60, [&] { return plane->position().z > from + 60; }))
-        << "tug at " << tug->position().z << ", aeroplane at " << plane->position().z;
+    GameObject* fuselage = s.find("Flug/Aeroplane/Fuselage");
+    GameObject* goal = s.find("Flug/PlaneDestination");
+    const float goalNear = goal->position().z - goal->getComponent<BoxCollider>()->size().z / 2;
+    const float noseAhead = fuselage->getComponent<BoxCollider>()->size().z / 2;
+    bool tugIn = false, judgedEarly = false;
+    const auto judged = [&] {
+      tugIn = tugIn || tug->position().z > goalNear;
+      const bool planeOut = fuselage->position().z + noseAhead < goalNear;
+      if (planeOut && (s.delivered(goal) || strip->text == "Vehicle delivered")) judgedEarly = true;
+      return s.delivered(goal);
+    };
+    ASSERT_TRUE(s.driveUntil("Flug/Tug", 60, judged))
+        << "tug at " << tug->position().x << ", " << tug->position().z << "; aeroplane at " << plane->position().x
+        << ", " << plane->position().z;
+    EXPECT_TRUE(tugIn);
+    EXPECT_FALSE(judgedEarly) << "judged before the aeroplane arrived";
+    EXPECT_EQ(strip->text, "Vehicle delivered");
+    EXPECT_FALSE(s.delivered(s.find("Road/Destination")));
   }
 }
 
