@@ -1,6 +1,7 @@
 #include "navigation/map_path_creator.h"
 
 #include "platform/core/registration.h"
+#include "platform/core/time.h"
 
 namespace dc {
 
@@ -26,13 +27,26 @@ void mapPathCreator::update() {
   if (!startCalculation) return;
   const GameObject* from = StartTransform.get();
   const GameObject* to = EndTransform.get();
-  if (!from || !to) return;
+  if (!from || !to || !routeDue(*from, *to)) return;
+  routeNow_ = false;
+  routedFrom_ = StartTransform;
+  routedTo_ = EndTransform;
+  routedToAt_ = to->position();
+  nextRoute_ = Time::time() + repathInterval;
   // The path object is reused: its corners keep their storage frame to frame.
   Drawpath.clearCorners();
   NavMesh::calculatePath(from->position(), to->position(), AreaNumber, Drawpath);
   draw();
   raisePathEvent();
   if (showOnRoadLine) relevelRoadLine();
+}
+
+// With an interval: a new start or target, a moved target or the interval's end.
+bool mapPathCreator::routeDue(const GameObject& from, const GameObject& to) const {
+  if (repathInterval <= 0 || routeNow_ || Time::time() >= nextRoute_) return true;
+  if (routedFrom_.get() != &from || routedTo_.get() != &to) return true;
+  const Vec3 moved = to.position() - routedToAt_;
+  return glm::dot(moved, moved) > kTargetMoved * kTargetMoved;
 }
 
 // Both lines take the path's corners; with fewer than two they keep the
@@ -71,12 +85,14 @@ void mapPathCreator::relevelRoadLine() {
 
 void mapPathCreator::StartCalculation(bool start) {
   pathEventInvoked = false;
+  routeNow_ = true;
   startCalculation = start;
   EnablePathLine(true);
 }
 
 void mapPathCreator::SetTarget(GameObject* newTarget) {
   pathEventInvoked = false;
+  routeNow_ = true;
   startCalculation = true;
   EnablePathLine(true);
   EndTransform = newTarget;
@@ -84,6 +100,7 @@ void mapPathCreator::SetTarget(GameObject* newTarget) {
 
 void mapPathCreator::ResetPath() {
   startCalculation = true;
+  routeNow_ = true;
   if (LineRenderer* map = minimapLineRenderer.get()) map->setPositionCount(0);
   if (LineRenderer* road = onRoadLineRenderer.get()) road->setPositionCount(0);
 }
@@ -107,6 +124,7 @@ DC_REGISTER(mapPathCreator, c) {
       .field("AreaNumber", &mapPathCreator::AreaNumber)
       .field("wayPoint", &mapPathCreator::wayPoint)
       .field("pathEventInvoked", &mapPathCreator::pathEventInvoked)
+      .field("repathInterval", &mapPathCreator::repathInterval)
       .method("StartCalculation", &mapPathCreator::StartCalculation)
       .method("SetTarget", &mapPathCreator::SetTarget)
       .method("ResetPath", &mapPathCreator::ResetPath)

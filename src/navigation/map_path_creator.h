@@ -1,8 +1,10 @@
 #pragma once
 // The route to the next objective: computed on the navigation mesh from the
-// vehicle to the target every frame and drawn twice, as a wide line under the
-// world that only the minimap camera sees and as a narrower one just above
-// the road.
+// vehicle to the target and drawn twice, as a wide line under the world that
+// only the minimap camera sees and as a narrower one just above the road.
+// It is computed every frame, or, with a `repathInterval`, at once when the
+// target is set, swapped or moves, and otherwise every `repathInterval`
+// seconds of game time.
 #include <functional>
 #include <vector>
 
@@ -43,6 +45,10 @@ class mapPathCreator : public Component {
   NavMeshPath Drawpath;
   std::vector<Vec3> wayPoint;
   bool pathEventInvoked = false;
+  float repathInterval = 0;  // seconds between routes to a target that stays put; 0 every frame
+
+  // A target this far (metres) from where the last route went has moved.
+  static constexpr float kTargetMoved = 1.0f;
 
   void awake() override;
   void update() override;
@@ -56,6 +62,13 @@ class mapPathCreator : public Component {
   void draw();
   void relevelRoadLine();
   void raisePathEvent();
+  bool routeDue(const GameObject& from, const GameObject& to) const;
+
+  // The start, the target and the target's place when the route was last computed.
+  Ref<GameObject> routedFrom_, routedTo_;
+  Vec3 routedToAt_{0};
+  double nextRoute_ = 0;
+  bool routeNow_ = true;
 };
 
 }  // namespace dc

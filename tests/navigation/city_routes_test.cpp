@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "career/level_stops.h"
+#include "navigation/city_roads.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/box_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
@@ -20,17 +20,14 @@ namespace dc::test {
 namespace {
 
 constexpr int kHelicopter = 2;
-
-// A road's box: its world-to-box transform and half extents.
-struct RoadBox {
-  glm::mat4 toBox;
-  Vec3 half;
-};
+// How near a route to a stop ends, over the ground: at the site or on the
+// road beside it.
+constexpr float kReach = 16;
 
 class CityRoutes : public ::testing::Test {
  protected:
   static inline std::unique_ptr<Engine> engine;
-  static inline std::vector<RoadBox> roads;
+  static inline std::unique_ptr<CityRoads> roads;
 
   static void SetUpTestSuite() {
     GameConstants::resetToInitialValues();
@@ -38,36 +35,13 @@ class CityRoutes : public ::testing::Test {
     c.assetsDir = DUSTCART_ASSETS_DIR;
     engine = std::make_unique<Engine>(c);
     ASSERT_FALSE(engine->loadSceneNow(ids::build::CareerMode));
-    engine->forEachObject([](GameObject& go) {
-      if (!go.compareTag("road") || !go.activeInHierarchy()) return;
-      for (const BoxCollider* b : go.getComponents<BoxCollider>())
-        roads.push_back({glm::inverse(go.localToWorld()), b->size() * 0.5f});
-    });
+    roads = std::make_unique<CityRoads>(*engine);
   }
   static void TearDownTestSuite() {
-    roads.clear();
+    roads.reset();
     engine.reset();
     GameConstants::resetToInitialValues();
     Log::clear();
-  }
-
-  // How near a route to the stop ends, over the ground: at the site or the
-  // road beside it. The kerb crossing at the yard's gate is no road, so the
-  // yard's own roads are an island: its route ends on the street nearest
-  // the yard's centre, beside the yard.
-  static float reach(const LevelStop& stop) { return stop.kind == LevelStop::Kind::Yard ? 50 : 16; }
-
-  // On a road's top face, up to a few centimetres off its edge (the boxes
-  // are scaled: the slack is in world metres on the footprint).
-  static bool onRoad(const Vec3& p) {
-    for (const RoadBox& r : roads) {
-      const Vec3 local(r.toBox * Vec4(p, 1));
-      const Vec3 scale(1 / glm::length(Vec3(r.toBox[0])), 1 / glm::length(Vec3(r.toBox[1])),
-                       1 / glm::length(Vec3(r.toBox[2])));
-      const Vec3 out = (glm::abs(local) - r.half) * scale;  // metres outside each face
-      if (out.x < 0.05f && out.z < 0.05f && std::abs(local.y * scale.y - r.half.y * scale.y) < 0.5f) return true;
-    }
-    return false;
   }
 };
 
@@ -92,9 +66,9 @@ TEST_F(CityRoutes, EveryGroundJobSiteIsReachedOverTheRoads) {
       ASSERT_TRUE(NavMesh::calculatePath(start, stop.position, NavMesh::AllAreas, path));
       ASSERT_GE(path.corners.size(), 2u);
       for (const Vec3& c : path.corners)
-        EXPECT_TRUE(onRoad(c)) << fmt::format("({:.2f}, {:.2f}, {:.2f})", c.x, c.y, c.z);
+        EXPECT_TRUE(roads->onRoad(c)) << fmt::format("({:.2f}, {:.2f}, {:.2f})", c.x, c.y, c.z);
       const Vec3 end = path.corners.back();
-      EXPECT_LT(glm::distance(Vec2(end.x, end.z), Vec2(stop.position.x, stop.position.z)), reach(stop));
+      EXPECT_LT(glm::distance(Vec2(end.x, end.z), Vec2(stop.position.x, stop.position.z)), kReach);
       ++routes;
     }
   }

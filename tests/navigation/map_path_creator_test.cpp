@@ -170,6 +170,30 @@ TEST_F(RouteLine, ShowOnRoadLineLevelsItAtTheVehicle) {
     EXPECT_EQ(onRoad->positions[i], Vec3(p.corners[i].x, vehicle->position().y + 0.1f, p.corners[i].z));
 }
 
+// With an interval the route is computed again only when the target is set,
+// swapped or moved, or when the interval is over; a moving start alone waits.
+TEST_F(RouteLine, WithAnIntervalTheRouteWaitsForANewTargetOrTheIntervalsEnd) {
+  creator->repathInterval = 1;
+  run();
+  const std::vector<Vec3> first = map->positions;
+  vehicle->setPosition(Vec3(50, 1, 0));
+  steps(10);
+  EXPECT_EQ(map->positions, first) << "the vehicle moved, the target stayed";
+  target->setPosition(Vec3(100, 0, 50));
+  steps(1);
+  expectLinesOn(expected());
+  GameObject* other = obj("Other");
+  other->setPosition(Vec3(60, 0, 0));
+  creator->SetTarget(other);
+  steps(1);
+  expectLinesOn(path(vehicle->position(), other->position()));
+  vehicle->setPosition(Vec3(30, 1, 0));
+  seconds(0.5);
+  EXPECT_NEAR(map->positions.front().x, 50, 0.01f) << "half the interval";
+  seconds(0.6);
+  EXPECT_NEAR(map->positions.front().x, 30, 0.01f) << "the interval is over";
+}
+
 // ---- the compass and the texture ---------------------------------------------
 
 class MapTarget : public RoadScene {

@@ -165,10 +165,10 @@ TEST(CityYard, TheYardBlockIsFreeAndItsMarkerFacesTheGateStreet) {
   city().forEachSolid([&](const WorldBox& b) {
     if (b.max.y > kRoadTop + kEps) EXPECT_FALSE(overlapsXZ(b.min, b.max, lo, hi)) << b.object->path() << " in the yard";
   });
-  // Road-level ground from the kerb of z = -200 to the gate.
+  // A road surface from the kerb of z = -200 to the gate, so routes run into the yard.
   const Vec3 gate = site->position() + gateward * 40.0f;
   bool apron = false;
-  for (const WorldBox& b : city().boxes())
+  for (const WorldBox& b : city().roads().others)
     apron = apron || (!b.trigger && std::abs(b.max.y - kRoadTop) < 1e-3 && b.min.x <= gate.x - 8 &&
                       b.max.x >= gate.x + 8 && b.min.z <= gate.z && b.max.z >= -208);
   EXPECT_TRUE(apron);

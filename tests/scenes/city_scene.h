@@ -80,6 +80,7 @@ struct Piece {
 struct RoadNetwork {
   std::vector<WorldBox> junctions;
   std::vector<Piece> pieces;
+  std::vector<WorldBox> others;  // road surfaces off the street graph (the yard's driveway)
 };
 
 class CityScene {
@@ -104,9 +105,10 @@ class CityScene {
 
  private:
   // The game's own objects placed on the city (vehicles, jobs, the yard, the
-  // levels, the manager): the city's checks look at the town itself.
+  // levels, the manager, the route line): the city's checks look at the town itself.
   static bool isGameRoot(const std::string& name) {
-    for (const char* root : {"Controls", "ModeMenuEntry", "Vehicles", "Jobs", "GarbageYard", "Levels", "CareerManager"})
+    for (const char* root :
+         {"Controls", "ModeMenuEntry", "Vehicles", "Jobs", "GarbageYard", "Levels", "CareerManager", "Navigation"})
       if (name == root) return true;
     return false;
   }
@@ -126,11 +128,14 @@ class CityScene {
     }
     for (const WorldBox& b : boxes_) {
       if (b.tag() != "road") continue;
-      if (b.object->name() == "Junction") {
+      const std::string& name = b.object->name();
+      if (name == "Junction") {
         roads_.junctions.push_back(b);
-      } else {
+      } else if (name == "Road" || name == "Bridge") {
         const Vec3 size = b.max - b.min;
         roads_.pieces.push_back({b, size.x > size.z, {}});
+      } else {
+        roads_.others.push_back(b);
       }
     }
     for (Piece& p : roads_.pieces)

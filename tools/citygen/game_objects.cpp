@@ -104,6 +104,89 @@ Json careerManager() {
   return m;
 }
 
+// ---- the route line, the compass and the guide arrow -----------------------------------
+
+// One route line, compass and arrow for the scene; each level's `Guide` says
+// which of its objects the route leads to for each vehicle, and the loaded
+// level's is the one that runs.
+const std::string kNavigation = "Navigation";
+const std::string kRoute = kNavigation + "/Route";
+const std::string kGuideArrow = kNavigation + "/GuideArrow";
+constexpr double kRepathSeconds = 0.5;    // the route again while the target stays put
+constexpr double kRoadLineHeight = 0.15;  // just above the road's top
+
+Json routeLine(const std::string& name, const std::string& material, double scroll) {
+  return Json{{"name", name},
+              {"components", Json::array({component("LineRenderer", Json::object()),
+                                          component("Renderer", {{"materials", {material}}}),
+                                          component("TextureUVOffset", {{"scrollOfset", {scroll, 0}}})})}};
+}
+
+Json navigation() {
+  Json route{
+      {"name", "Route"},
+      {"components", Json::array({component("mapPathCreator", {{"minimapLineRenderer", kNavigation + "/MinimapLine"},
+                                                               {"onRoadLineRenderer", kNavigation + "/RoadLine"},
+                                                               {"onRoadYPosition", kRoadLineHeight},
+                                                               {"StartTransform", kDrumTruck},
+                                                               {"repathInterval", kRepathSeconds}})})}};
+  // Over the vehicle being driven, with north at the top of the map.
+  Json minimap{{"name", "Minimap"}, {"components", Json::array({component("MinimapCompass", Json::object())})}};
+  Json mapTarget{{"name", "MapTarget"},
+                 {"components", Json::array({component("ChangeMapTarget", {{"MMCompass", kNavigation + "/Minimap"},
+                                                                           {"truck1", kDrumTruck},
+                                                                           {"truck2", kBucketTruck},
+                                                                           {"heli", kHeli}})})}};
+  Json arrow{{"name", "GuideArrow"},
+             {"active", false},
+             {"components", Json::array({component("Renderer", {{"materials", {"light_orange"}}}),
+                                         component("Arrow", Json::object())})}};
+  return group(kNavigation, {routeLine("MinimapLine", "light_orange", -1), routeLine("RoadLine", "road_marking", -2),
+                             route, minimap, mapTarget, arrow});
+}
+
+Json stop(const std::string& target, const std::string& when = "") {
+  Json s{{"target", target}};
+  if (!when.empty()) s["when"] = when;
+  return s;
+}
+
+// Where level `k`'s route leads, for each vehicle, first shown first: the
+// yard once a load waits to be dumped (in the levels that dump), else the
+// bin or bucket, else the next dirty patch; for the helicopter the container on the ground, else
+// the drop zone whose trigger still waits.
+Json levelGuide(const City& city, int k) {
+  const LevelSites& s = city.levels[static_cast<std::size_t>(k)];
+  const std::string path = "Levels/Level" + std::to_string(k + 1);
+  // The levels that dump a truck's load at the yard hide its sign until the
+  // load is ready; the others leave it shown all along.
+  const int number = k + 1;
+  const bool truck1Dumps = number == 1 || number == 5 || number == 8;
+  const bool truck2Dumps = number == 1 || number == 6 || number == 9;
+  Json truck1 = Json::array(), truck2 = Json::array();
+  if (truck1Dumps) truck1.push_back(stop("Jobs/Truck1DumpSign"));
+  if (truck2Dumps) truck2.push_back(stop("Jobs/Truck2DumpSign"));
+  truck1.push_back(stop(kDrum));
+  truck2.push_back(stop(kBucket));
+  for (std::size_t i = 0; i < s.patches.size(); ++i) truck2.push_back(stop(path + "/Patches/" + std::to_string(i)));
+  Json heli = Json::array();
+  if (!s.containers.empty()) heli.push_back(stop(path + "/Containers/0"));
+  if (s.dropZone) heli.push_back(stop(path + "/DropZone", path + "/DropZone/DropTrigger"));
+  if (k == 6 && s.containers.size() > 1) {
+    heli.push_back(stop(path + "/SecondContainer"));
+    heli.push_back(stop(path + "/DropZone2", path + "/DropZone2/DropTrigger"));
+  }
+  return Json{{"name", "Guide"},
+              {"components", Json::array({component("ObjectiveGuide", {{"route", kRoute},
+                                                                       {"arrow", kGuideArrow},
+                                                                       {"truck1", kDrumTruck},
+                                                                       {"truck2", kBucketTruck},
+                                                                       {"heli", kHeli},
+                                                                       {"truck1Stops", truck1},
+                                                                       {"truck2Stops", truck2},
+                                                                       {"heliStops", heli}})})}};
+}
+
 // ---- the levels -------------------------------------------------------------------------
 
 const char* const kFirstTruckPaints[] = {"truck1_paint0", "truck1_paint1"};
@@ -265,6 +348,7 @@ Json levelObject(const City& city, int k) {
   }
   if (number == 2) children.push_back(dustGroups(path));
   children.push_back(fires(s.fires));
+  children.push_back(levelGuide(city, k));
 
   return Json{{"name", script},
               {"active", false},
@@ -281,7 +365,8 @@ Json levels(const City& city) {
 }  // namespace
 
 std::vector<Json> gameObjects(const City& city) {
-  return {controls(), modeMenuEntry(), vehicles(city), jobs(), garbageYard(), levels(city), careerManager()};
+  return {controls(),    modeMenuEntry(), vehicles(city),  jobs(),
+          garbageYard(), levels(city),    careerManager(), navigation()};
 }
 
 }  // namespace citygen

@@ -91,8 +91,11 @@ Json yardSite(const City& city) {
   std::vector<Json> out;
   out.push_back(marker("YardSite", {kYardX, 0, kYardZ}, 180));
   const double gateZ = kYardZ + kYardSize / 2, kerbZ = b.area.z1;
-  out.push_back(instance("Driveway", "YardDriveway", {kYardX, kRoadTop, (gateZ + kerbZ) / 2 - 1},
-                         Vec3{kGateWidth, 1, kerbZ - gateZ + 2}));
+  // A road surface, so routes run on from the street through the gate.
+  Json driveway = instance("Driveway", "YardDriveway", {kYardX, kRoadTop, (gateZ + kerbZ) / 2 - 1},
+                           Vec3{kGateWidth, 1, kerbZ - gateZ + 2});
+  driveway["tag"] = "road";
+  out.push_back(std::move(driveway));
   return group("Yard", std::move(out));
 }
 
