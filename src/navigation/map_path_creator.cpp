@@ -11,6 +11,12 @@ void setWidths(LineRenderer* line, float w) {
   line->startWidth = w;
   line->endWidth = w;
 }
+// Room for the corners of any route through the town, taken once, so a
+// longer route later does not grow the buffers in play.
+constexpr std::size_t kReservedCorners = 128;
+void reserve(LineRenderer* line) {
+  if (line) line->positions.reserve(kReservedCorners);
+}
 void enableLine(LineRenderer* line, bool enable) {
   if (line) line->setEnabled(enable);
 }
@@ -19,6 +25,10 @@ void enableLine(LineRenderer* line, bool enable) {
 void mapPathCreator::awake() {
   if (!instance) instance = this;
   Drawpath.clearCorners();
+  Drawpath.corners.reserve(kReservedCorners);
+  wayPoint.reserve(kReservedCorners);
+  reserve(minimapLineRenderer.get());
+  reserve(onRoadLineRenderer.get());
   setWidths(minimapLineRenderer.get(), width);
   setWidths(onRoadLineRenderer.get(), onRoadLineWidth);
 }
