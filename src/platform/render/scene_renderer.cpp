@@ -292,7 +292,8 @@ void SceneRenderer::addShape(const GameObject& g, int mesh, const glm::mat4& loc
 }
 
 void SceneRenderer::addParticles(const GameObject& g, const ParticleSystem& p, double time) {
-  const int count = std::clamp(static_cast<int>(std::lround(p.emissionRate * kParticleLifetime)), 0, kMaxParticles);
+  const float shown = p.emissionRate * kParticleLifetime;
+  const int count = shown > 0 ? static_cast<int>(std::lround(std::min(shown, static_cast<float>(kMaxParticles)))) : 0;
   const Vec3 origin = g.position();
   const Quat turn = g.rotation();
   const float clock = static_cast<float>(std::fmod(time / kParticleLifetime, 1.0));
@@ -380,7 +381,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
 void SceneRenderer::drawView(const View& view, int width, int height) {
   const Camera& camera = *view.camera;
   const GameObject& eyeObject = camera.gameObject();
-  const Vec4 rect = glm::clamp(camera.rect, Vec4(0), Vec4(1));
+  // A rect that is not all finite draws into the whole window.
+  const bool finite = std::isfinite(camera.rect.x) && std::isfinite(camera.rect.y) && std::isfinite(camera.rect.z) &&
+                      std::isfinite(camera.rect.w);
+  const Vec4 rect = finite ? glm::clamp(camera.rect, Vec4(0), Vec4(1)) : Vec4(0, 0, 1, 1);
   const int x = static_cast<int>(std::lround(rect.x * static_cast<float>(width)));
   const int y = static_cast<int>(std::lround(rect.y * static_cast<float>(height)));
   const int w = std::max(1, static_cast<int>(std::lround(rect.z * static_cast<float>(width))));
