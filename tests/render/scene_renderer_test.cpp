@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -152,6 +152,17 @@ TEST_F(SceneRendererTest, AnOverlayCameraDrawsItsRigOverTheWorldInItsViewport) {
   EXPECT_TRUE(close(pixel(rgba, 48, 24), kGreen)) << "the button in the middle of the right half";
   EXPECT_TRUE(close(pixel(rgba, 62, 2), kRed)) << "the world shows around the rig, not the far wall";
   EXPECT_TRUE(close(pixel(rgba, 16, 24), kRed)) << "the left half is the world camera's alone";
+}
+
+TEST_F(SceneRendererTest, OfTwoWholeWindowCamerasAtOneDepthTheLaterShows) {
+  camera("First", {0, 0, -10});
+  box("Red", {0, 0, 0}, {4, 4, 1}, "red");
+  camera("Second", {0, 100, -10});
+  box("Green", {0, 100, 0}, {4, 4, 1}, "green");
+  start();
+  const auto rgba = frame();
+  EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
+  EXPECT_EQ(renderer->stats().instances, 1) << "the hidden camera's view is not drawn";
 }
 
 TEST_F(SceneRendererTest, ManyBoxesAreOneCallWhateverTheirColours) {

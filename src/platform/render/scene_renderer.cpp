@@ -368,7 +368,11 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const View& view : views_) drawView(view, width, height);
+  // A base camera over the whole window hides every base camera before it.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < views_.size(); ++i)
+    if (!views_[i].overlay && views_[i].camera->rect == Vec4(0, 0, 1, 1)) first = i;
+  for (std::size_t i = first; i < views_.size(); ++i) drawView(views_[i], width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
