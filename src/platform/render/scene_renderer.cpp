@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/media/render.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -117,7 +118,10 @@ struct Frustum {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer()
+    : classes_{&TypeRegistry::instance().infoFor<Renderer>(), &TypeRegistry::instance().infoFor<LineRenderer>(),
+               &TypeRegistry::instance().infoFor<Camera>(), &TypeRegistry::instance().infoFor<ParticleSystem>(),
+               &TypeRegistry::instance().infoFor<TextMesh3D>()} {}
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error,
@@ -207,19 +211,21 @@ void SceneRenderer::collectObject(const GameObject& g, double time) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
   const Renderer* renderer = nullptr;
   const LineRenderer* line = nullptr;
+  // Classes told apart by their registry entries: most components are none
+  // of these, and a pointer comparison says so sooner than a cast.
   for (const auto& c : g.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    const Component* comp = c.get();
-    if (auto* r = dynamic_cast<const Renderer*>(comp)) {
-      if (!renderer) renderer = r;
-    } else if (auto* l = dynamic_cast<const LineRenderer*>(comp)) {
-      if (!line) line = l;
-    } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
-      views_.push_back({cam, false});
-    } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
-      if (p->isPlaying()) addParticles(g, *p, time);
-    } else if (auto* t = dynamic_cast<const TextMesh3D*>(comp)) {
-      addText(g, *t);
+    const ClassInfo& kind = c->classInfo();
+    if (kind.isA(*classes_.renderer)) {
+      if (!renderer) renderer = static_cast<const Renderer*>(c.get());
+    } else if (kind.isA(*classes_.line)) {
+      if (!line) line = static_cast<const LineRenderer*>(c.get());
+    } else if (kind.isA(*classes_.camera)) {
+      views_.push_back({static_cast<const Camera*>(c.get()), false});
+    } else if (kind.isA(*classes_.particles)) {
+      if (const auto* p = static_cast<const ParticleSystem*>(c.get()); p->isPlaying()) addParticles(g, *p, time);
+    } else if (kind.isA(*classes_.text)) {
+      addText(g, *static_cast<const TextMesh3D*>(c.get()));
     }
   }
   // A renderer beside a line renderer is the line's material.
