@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "controls/code_scene.h"
 #include "platform/media/tween.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/ui_batch.h"
@@ -236,6 +237,91 @@ TEST_F(UiPainterTest, SteadyFramesRebuildTheSameBatch) {
   ASSERT_EQ(batch.vertices().size(), first.size());
   EXPECT_EQ(batch.vertices().data(), storage) << "the buffers are reused";
   EXPECT_EQ(0, std::memcmp(first.data(), batch.vertices().data(), first.size() * sizeof(UiVertex)));
+}
+
+}  // namespace
+}  // namespace dc
+
+namespace dc {
+namespace {
+
+// Canvases and controls put together in code, where the layout is plain.
+class UiPainterCodeTest : public test::CodeScene {
+ protected:
+  // A full-screen canvas with one 200 x 100 child at the screen's centre.
+  GameObject* canvasWith(const std::string& name, int sortOrder) {
+    GameObject* canvas = obj(name);
+    canvas->addComponent<Canvas>()->sortOrder = sortOrder;
+    auto* crt = canvas->addComponent<RectTransform>();
+    crt->anchorMin = Vec2(0);
+    crt->anchorMax = Vec2(1);
+    crt->sizeDelta = Vec2(0);
+    GameObject* child = obj(name + "Child", canvas);
+    child->addComponent<RectTransform>()->sizeDelta = Vec2(200, 100);
+    return child;
+  }
+  // Bounds of each quad, in drawing order.
+  std::vector<std::pair<Vec2, Vec2>> paintBounds() {
+    painter.paint(*engine, 1280, 720, atlas, batch);
+    std::vector<std::pair<Vec2, Vec2>> out;
+    const auto v = batch.vertices();
+    for (std::size_t q = 0; q < batch.quadCount(); ++q) {
+      Vec2 lo(1e9f), hi(-1e9f);
+      for (std::size_t k = 0; k < 4; ++k) {
+        lo = glm::min(lo, Vec2(v[4 * q + k].x, v[4 * q + k].y));
+        hi = glm::max(hi, Vec2(v[4 * q + k].x, v[4 * q + k].y));
+      }
+      out.emplace_back(lo, hi);
+    }
+    return out;
+  }
+  void SetUp() override {
+    open(screen(1280, 720));
+    std::string error;
+    ASSERT_TRUE(atlas.load(FontAtlas::kDefaultFont, error)) << error;
+  }
+
+  FontAtlas atlas;
+  UiPainter painter;
+  UiBatch batch;
+};
+
+TEST_F(UiPainterCodeTest, CanvasesBySortOrderImagesAndSlidersByTheirValues) {
+  // Hierarchy order puts "Front" first; its sort order draws it last.
+  GameObject* front = canvasWith("Front", 1);
+  auto* img = front->addComponent<Image>();
+  img->sprite = "bar";
+  img->color = Vec4(1, 1, 1, 0.5f);
+  img->fillAmount = 0.25f;
+  GameObject* back = canvasWith("Back", 0);
+  back->addComponent<Image>();
+  auto* slider = back->addComponent<Slider>();
+  slider->minValue = 10;
+  slider->maxValue = 20;
+  slider->interactable = false;  // no handle
+  run();
+  painter.setColor("bar", Vec4(0, 1, 0, 1));
+  slider->setValue(15);
+
+  const auto quads = paintBounds();
+  ASSERT_EQ(quads.size(), 3u);
+  const Vec2 corner(540, 310);
+  EXPECT_TRUE(near(quads[0].first, corner) && near(quads[0].second, corner + Vec2(200, 100))) << "the slider's track";
+  EXPECT_TRUE(near(quads[1].second, corner + Vec2(100, 100))) << "its fill, half way";
+  EXPECT_TRUE(near(quads[2].second, corner + Vec2(50, 100))) << "the image, a quarter filled";
+  EXPECT_EQ(batch.vertices()[8].rgba, packColor(Vec4(0, 1, 0, 0.5f))) << "sprite colour times image colour";
+
+  // Turned a quarter about its centre, the image stands 100 wide, 200 tall.
+  img->fillAmount = 1;
+  front->setLocalRotation(quatFromEuler(Vec3(0, 0, 90)));
+  const auto turned = paintBounds();
+  EXPECT_TRUE(near(turned[2].first, Vec2(590, 260), 0.01f) && near(turned[2].second, Vec2(690, 460), 0.01f));
+
+  // An interactable slider shows a handle at its value.
+  slider->interactable = true;
+  const auto withHandle = paintBounds();
+  ASSERT_EQ(withHandle.size(), 4u);
+  EXPECT_NEAR((withHandle[2].first.x + withHandle[2].second.x) / 2, 640, 0.01f);
 }
 
 }  // namespace
