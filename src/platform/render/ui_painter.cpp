@@ -274,13 +274,18 @@ void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& colo
     y = std::round((box.y - static_cast<float>(lines) * m.lineHeight) * 0.5f);
   }
   const std::uint32_t rgba = packColor(color);
+  // Upright, unscaled text goes on whole pixels, so each glyph's texels land
+  // on pixels one to one and stay sharp.
+  const bool upright = f.ax == Vec2(1, 0) && f.ay == Vec2(0, 1);
+  const Frame placed = upright ? Frame{glm::round(f.origin), f.ax, f.ay} : f;
   for (std::size_t start = 0; start <= text.size();) {
     const std::string_view line = nextLine(text, start, pixelSize, box.x);
     const float x = align == Align::Center ? std::round((box.x - atlas.measure(line, pixelSize).x) * 0.5f) : 0.0f;
     atlas.layout(line, pixelSize, [&](const Glyph& g, Vec2 at) {
-      const Vec2 p = Vec2(x, y) + at;
+      const Vec2 p = Vec2(x, y) + (upright ? glm::round(at) : at);
       const Vec2 q = p + Vec2(static_cast<float>(g.width), static_cast<float>(g.height));
-      out_->quad({f.map(p), f.map(Vec2(q.x, p.y)), f.map(q), f.map(Vec2(p.x, q.y))}, FontAtlas::uv(g), rgba);
+      out_->quad({placed.map(p), placed.map(Vec2(q.x, p.y)), placed.map(q), placed.map(Vec2(p.x, q.y))},
+                 FontAtlas::uv(g), rgba);
     });
     y += m.lineHeight;
   }
