@@ -108,6 +108,8 @@ class FontAtlas {
   std::unique_ptr<Face> face_;
   std::filesystem::path file_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<std::uint64_t, float> kerning_;  // by size and code point pair
+  std::unordered_map<int, FontMetrics> metrics_;      // by size
   std::vector<std::uint8_t> pixels_;
   int sizeSet_ = 0;  // pixel size last given to the face
   // Shelf packing: glyphs fill rows left to right; a row is as tall as its
