@@ -182,7 +182,8 @@ const Glyph& FontAtlas::glyph(char32_t codepoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   const std::uint64_t key = glyphKey(codepoint, pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-  if (!setSize(pixelSize)) return empty_;
+  // Control characters (tabs, carriage returns) take no room and draw nothing.
+  if (codepoint < 0x20 || codepoint == 0x7F || !setSize(pixelSize)) return empty_;
 
   FT_Face face = face_->face;
   Glyph g;
