@@ -67,8 +67,8 @@ class FontAtlas {
   // The glyph of a code point at a pixel size (clamped to the supported
   // range), rasterised into the atlas the first time it is asked for. Code
   // points the font lacks give its missing-glyph box; control characters an
-  // empty glyph. The reference stays
-  // valid until the next call that may rasterise (glyph, layout, measure).
+  // empty glyph. The reference stays valid until the next call that may
+  // rasterise (glyph, layout, measure).
   const Glyph& glyph(char32_t codepoint, int pixelSize);
   // Horizontal kerning between two code points at a pixel size, in pixels.
   float kerning(char32_t left, char32_t right, int pixelSize);

@@ -7,6 +7,9 @@
 // size and is scaled to the target size, so a target of another size shows
 // the same picture stretched.
 //
+// Layout reads the current engine (Engine::current), so the engine painted
+// must be the current one.
+//
 // Images and textures have no pictures here: each draws as its colour
 // multiplied by the colour its sprite or texture name is given (white when
 // none is).
