@@ -130,9 +130,17 @@ TEST_F(UiPainterTest, ConsentPanelShowsItsPanelAndItsText) {
     }
   // The link label shows its words without the link markup: no '<' glyph
   // widths, fewer glyphs than the marked-up text has characters.
-  const int links = glyphsIn(quads, targetRect("Canvas/ConsentPanel/Links"));
+  const Rect linksRect = targetRect("Canvas/ConsentPanel/Links");
+  const int links = glyphsIn(quads, linksRect);
   EXPECT_GT(links, 30);
   EXPECT_LT(links, 60);
+  // The links' words, and only they, in the link colour: "privacy policy"
+  // and "terms of use" have 23 letters.
+  int linkGlyphs = 0;
+  for (const Quad& q : quads)
+    linkGlyphs +=
+        !q.solid && q.rgba == packColor(UiPainter::kLinkColor) && q.min.y >= linksRect.y && q.max.y <= linksRect.yMax();
+  EXPECT_EQ(linkGlyphs, 23);
   EXPECT_GT(glyphsIn(quads, targetRect("Canvas/ConsentPanel/Yes")), 0);
 }
 

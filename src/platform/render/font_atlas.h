@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +77,9 @@ class FontAtlas {
 
   // Lays out UTF-8 text from (0, 0), y down: lines split at '\n', the first
   // baseline at the ascender. Calls fn(const Glyph&, Vec2 topLeft) for each
-  // glyph with a bitmap, topLeft being where the bitmap's corner goes.
+  // glyph with a bitmap, topLeft being where the bitmap's corner goes, or
+  // fn(const Glyph&, Vec2 topLeft, std::size_t byte) with the offset of the
+  // glyph's first byte in `utf8`.
   template <class Fn>
   void layout(std::string_view utf8, int pixelSize, Fn&& fn);
   // Width of the widest line and the height of all lines, in pixels.
@@ -129,6 +132,7 @@ void FontAtlas::layout(std::string_view utf8, int pixelSize, Fn&& fn) {
   float x = 0, baseline = m.ascender;
   char32_t prev = 0;
   for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t byte = i;
     const char32_t c = decodeUtf8(utf8, i);
     if (c == U'\n') {
       x = 0;
@@ -138,8 +142,13 @@ void FontAtlas::layout(std::string_view utf8, int pixelSize, Fn&& fn) {
     }
     if (prev) x += kerning(prev, c, pixelSize);
     const Glyph& g = glyph(c, pixelSize);
-    if (g.width > 0 && g.height > 0)
-      fn(g, Vec2(x + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.bearingY)));
+    if (g.width > 0 && g.height > 0) {
+      const Vec2 at(x + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.bearingY));
+      if constexpr (std::is_invocable_v<Fn&, const Glyph&, Vec2, std::size_t>)
+        fn(g, at, byte);
+      else
+        fn(g, at);
+    }
     x += g.advance;
     prev = c;
   }

@@ -29,19 +29,28 @@ const T* live(const GameObject& g) {
   return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
-// The text of a link label without its <link="..."> and </link> markup.
-void stripLinks(std::string_view text, std::string& out) {
+// The text of a link label without its <link="..."> and </link> markup, and
+// the byte ranges of the links' words in it.
+void stripLinks(std::string_view text, std::string& out, std::vector<UiPainter::ByteRange>& links) {
   out.clear();
+  links.clear();
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '<' && (text.substr(i, 5) == "<link" || text.substr(i, 6) == "</link")) {
+    const bool opens = text.substr(i, 5) == "<link", closes = text.substr(i, 7) == "</link>";
+    if (opens || closes) {
       const std::size_t end = text.find('>', i);
       if (end != std::string_view::npos) {
+        const auto at = static_cast<std::uint32_t>(out.size());
+        if (opens) links.push_back({at, at});
+        if (closes && !links.empty()) links.back().end = at;
         i = end + 1;
         continue;
       }
     }
     out.push_back(text[i++]);
   }
+  // A link left open runs to the end.
+  if (!links.empty() && links.back().end == links.back().begin)
+    links.back().end = static_cast<std::uint32_t>(out.size());
 }
 
 // A colour that stands out against `c`: darker on light colours, lighter on dark ones.
@@ -159,8 +168,9 @@ void UiPainter::paintObject(const GameObject& g, const RectTransform& rt) {
     paintText(t->text, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale)), t->color, f, boxSize,
               Align::Center);
   if (const LinkText* l = live<LinkText>(g)) {
-    stripLinks(l->text, scratch_);
-    paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kLinkTextHeight)), Vec4(1), f, boxSize, Align::Center);
+    stripLinks(l->text, scratch_, links_);
+    paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kLinkTextHeight)), Vec4(1), f, boxSize, Align::Center,
+              links_);
   }
 }
 
@@ -263,7 +273,7 @@ std::string_view UiPainter::nextLine(std::string_view text, std::size_t& start, 
 }
 
 void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box,
-                          Align align) {
+                          Align align, std::span<const ByteRange> links) {
   if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
   FontAtlas& atlas = *atlas_;
   const FontMetrics m = atlas.metrics(pixelSize);
@@ -273,7 +283,12 @@ void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& colo
     for (std::size_t start = 0; start <= text.size(); ++lines) nextLine(text, start, pixelSize, box.x);
     y = std::round((box.y - static_cast<float>(lines) * m.lineHeight) * 0.5f);
   }
-  const std::uint32_t rgba = packColor(color);
+  const std::uint32_t rgba = packColor(color), linkRgba = packColor(kLinkColor * Vec4(1, 1, 1, color.a));
+  const auto inLink = [&](std::size_t byte) {
+    for (const ByteRange& r : links)
+      if (byte >= r.begin && byte < r.end) return true;
+    return false;
+  };
   // Upright, unscaled text goes on whole pixels, so each glyph's texels land
   // on pixels one to one and stay sharp.
   const bool upright = f.ax == Vec2(1, 0) && f.ay == Vec2(0, 1);
@@ -281,11 +296,12 @@ void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& colo
   for (std::size_t start = 0; start <= text.size();) {
     const std::string_view line = nextLine(text, start, pixelSize, box.x);
     const float x = align == Align::Center ? std::round((box.x - atlas.measure(line, pixelSize).x) * 0.5f) : 0.0f;
-    atlas.layout(line, pixelSize, [&](const Glyph& g, Vec2 at) {
+    const auto lineStart = static_cast<std::size_t>(line.data() - text.data());
+    atlas.layout(line, pixelSize, [&](const Glyph& g, Vec2 at, std::size_t byte) {
       const Vec2 p = Vec2(x, y) + (upright ? glm::round(at) : at);
       const Vec2 q = p + Vec2(static_cast<float>(g.width), static_cast<float>(g.height));
       out_->quad({placed.map(p), placed.map(Vec2(q.x, p.y)), placed.map(q), placed.map(Vec2(p.x, q.y))},
-                 FontAtlas::uv(g), rgba);
+                 FontAtlas::uv(g), !links.empty() && inLink(lineStart + byte) ? linkRgba : rgba);
     });
     y += m.lineHeight;
   }

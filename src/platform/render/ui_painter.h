@@ -15,6 +15,7 @@
 // none is).
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ class UiPainter {
   // Multiplied into the colour of a control's own graphic.
   static inline const Vec4 kPressedTint{0.7f, 0.7f, 0.7f, 1};
   static inline const Vec4 kDisabledTint{0.6f, 0.6f, 0.6f, 0.5f};
+  // The words of a link label's links.
+  static inline const Vec4 kLinkColor{0.55f, 0.78f, 1, 1};
   // Immediate-mode labels without a font size, in screen pixels.
   static constexpr int kDefaultLabelSize = 14;
 
@@ -48,6 +51,10 @@ class UiPainter {
   // Glyphs are rasterised into `atlas` as needed; the geometry refers to the
   // atlas as it is when this returns.
   void paint(const Engine& engine, int width, int height, FontAtlas& atlas, UiBatch& out);
+
+  struct ByteRange {
+    std::uint32_t begin, end;
+  };
 
  private:
   // An affine map from a box's own pixels (x right, y down from its top-left
@@ -76,7 +83,9 @@ class UiPainter {
   void paintSlider(const Slider& s, const Frame& f, Vec2 box, const Vec4& track);
   void paintGui(const Engine& engine);
   std::string_view nextLine(std::string_view text, std::size_t& start, int pixelSize, float width);
-  void paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box, Align align);
+  // `links`: byte ranges of `text` drawn in the link colour.
+  void paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box, Align align,
+                 std::span<const ByteRange> links = {});
   void box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color);
   Vec4 colorOf(std::string_view name) const;
   Vec4 controlTint(const GameObject& g) const;
@@ -92,6 +101,7 @@ class UiPainter {
   std::vector<GuiEntry> guiOrder_;
   std::vector<Rect> clips_;
   std::string scratch_;
+  std::vector<ByteRange> links_;
 };
 
 }  // namespace dc
