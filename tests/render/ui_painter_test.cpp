@@ -37,9 +37,6 @@ bool near(Vec2 a, Vec2 b, float tolerance = 0.51f) {
 
 class UiPainterTest : public ::testing::Test {
  protected:
-  static constexpr Vec4 kPanel{0.1f, 0.2f, 0.3f, 0.9f};
-  static constexpr Vec4 kButton{0.9f, 0.6f, 0.1f, 1};
-
   // The game keeps some state in statics; each test starts from a fresh launch.
   static void resetGlobals() {
     GameConstants::resetToInitialValues();
@@ -57,8 +54,15 @@ class UiPainterTest : public ::testing::Test {
     EngineConfig c;
     c.assetsDir = DUSTCART_ASSETS_DIR;
     engine = std::make_unique<Engine>(c);
-    painter.setColor("panel", kPanel);
-    painter.setColor("button", kButton);
+  }
+  // The colour the asset catalogue gives a sprite.
+  Vec4 look(std::string_view sprite) const {
+    const auto it = engine->assets().textureLooks.find(sprite);
+    if (it == engine->assets().textureLooks.end()) {
+      ADD_FAILURE() << "the catalogue gives " << sprite << " no colour";
+      return Vec4(1);
+    }
+    return {it->second.color[0], it->second.color[1], it->second.color[2], it->second.color[3]};
   }
 
   void load(int index) {
@@ -116,7 +120,7 @@ TEST_F(UiPainterTest, ConsentPanelShowsItsPanelAndItsText) {
   ASSERT_TRUE(find("Canvas/ConsentPanel")->activeInHierarchy());
   const auto quads = paint();
 
-  const auto panel = solidAt(quads, {0, 0, 1280, 720}, packColor(kPanel));
+  const auto panel = solidAt(quads, {0, 0, 1280, 720}, packColor(look("panel")));
   ASSERT_TRUE(panel);
   // The message is long: many glyphs, wrapped within the width of its box
   // and drawn over the panel.
@@ -148,9 +152,14 @@ TEST_F(UiPainterTest, ButtonsShowTheirStateAndFollowTheTargetSize) {
   load(ids::build::MainMenu);
   find("Canvas/InfoPanel")->setActive(false);  // shown over the menu on a first launch
   const std::string play = "Canvas/PlayButton";
+  const Vec4 button = look("button");
   auto normal = solidAt(paint(), targetRect(play));
   ASSERT_TRUE(normal);
-  EXPECT_EQ(normal->rgba, packColor(kButton));
+  EXPECT_EQ(normal->rgba, packColor(button));
+  // The background behind it is another colour.
+  const auto background = solidAt(paint(), {0, 0, 1280, 720});
+  ASSERT_TRUE(background);
+  EXPECT_NE(background->rgba, normal->rgba);
   EXPECT_GT(glyphsIn(paint(), targetRect(play)), 3) << "its label";
 
   // Held down by a finger: the pressed look.
@@ -160,14 +169,14 @@ TEST_F(UiPainterTest, ButtonsShowTheirStateAndFollowTheTargetSize) {
   ASSERT_EQ(engine->ui().pressed(0), find(play));
   const auto pressed = solidAt(paint(), targetRect(play));
   ASSERT_TRUE(pressed);
-  EXPECT_EQ(pressed->rgba, packColor(kButton * UiPainter::kPressedTint));
+  EXPECT_EQ(pressed->rgba, packColor(button * UiPainter::kPressedTint));
   engine->input().queueTouch(0, TouchPhase::Canceled, screenRect.center());
   engine->step(1.0 / 60);
 
   find(play)->getComponent<Button>()->interactable = false;
   const auto disabled = solidAt(paint(), targetRect(play));
   ASSERT_TRUE(disabled);
-  EXPECT_EQ(disabled->rgba, packColor(kButton * UiPainter::kDisabledTint));
+  EXPECT_EQ(disabled->rgba, packColor(button * UiPainter::kDisabledTint));
 
   // A target twice the screen's size gets the same layout at twice the size.
   EXPECT_TRUE(solidAt(paint(2560, 1440), targetRect(play, 2)));

@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/material_library.h"
+#include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
@@ -69,6 +71,17 @@ void UiPainter::setColor(std::string_view name, const Vec4& color) {
     colors_.emplace(std::string(name), color);
 }
 
+void UiPainter::useCatalogue(const AssetCatalogue& catalogue) {
+  for (const auto& [name, length] : catalogue.textures) {
+    const auto look = catalogue.textureLooks.find(name);
+    setColor(name, look == catalogue.textureLooks.end() ? MaterialLibrary::colourFromName(name)
+                                                        : Vec4(look->second.color[0], look->second.color[1],
+                                                               look->second.color[2], look->second.color[3]));
+  }
+  catalogue_ = &catalogue;
+  catalogueSize_ = catalogue.textures.size();
+}
+
 Vec4 UiPainter::colorOf(std::string_view name) const {
   if (name.empty()) return Vec4(1);
   const auto it = colors_.find(name);
@@ -76,6 +89,8 @@ Vec4 UiPainter::colorOf(std::string_view name) const {
 }
 
 void UiPainter::paint(const Engine& engine, int width, int height, FontAtlas& atlas, UiBatch& out) {
+  if (&engine.assets() != catalogue_ || engine.assets().textures.size() != catalogueSize_)
+    useCatalogue(engine.assets());
   atlas_ = &atlas;
   out_ = &out;
   const int sw = std::max(1, engine.screenWidth()), sh = std::max(1, engine.screenHeight());

@@ -11,8 +11,10 @@
 // must be the current one.
 //
 // Images and textures have no pictures here: each draws as its colour
-// multiplied by the colour its sprite or texture name is given (white when
-// none is).
+// multiplied by the colour of its sprite or texture name. Names in the
+// running engine's asset catalogue take their look's colour there, or the
+// colour made from the name when they have no look (as the world's textures
+// do); names not in it are white (the camera fade's, say).
 #include <cstdint>
 #include <map>
 #include <span>
@@ -26,6 +28,7 @@
 namespace dc {
 
 class Canvas;
+struct AssetCatalogue;
 class Engine;
 class FontAtlas;
 class GameObject;
@@ -45,7 +48,9 @@ class UiPainter {
 
   // The colour a sprite or texture name draws in; replaces an earlier one.
   void setColor(std::string_view name, const Vec4& color);
-  void clearColors() { colors_.clear(); }
+  // Takes the colours of every texture the catalogue names. paint() does it
+  // for the engine's catalogue the first time it sees it.
+  void useCatalogue(const AssetCatalogue& catalogue);
 
   // Fills `out` with this frame's UI for a target of width x height pixels.
   // Glyphs are rasterised into `atlas` as needed; the geometry refers to the
@@ -92,6 +97,8 @@ class UiPainter {
   Vec2 toTarget(Vec2 screenUp) const noexcept;  // engine screen, y up -> target, y down
 
   std::map<std::string, Vec4, std::less<>> colors_;
+  const AssetCatalogue* catalogue_ = nullptr;  // the one the colours came from
+  std::size_t catalogueSize_ = 0;
   // This paint's state; the vectors keep their capacity between frames.
   FontAtlas* atlas_ = nullptr;
   UiBatch* out_ = nullptr;
