@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/material_library.h"
 #include "platform/scene/asset_catalogue.h"
@@ -25,9 +26,17 @@ Rect intersect(const Rect& a, const Rect& b) noexcept {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Components by their registered class: a pointer walk up the class chain,
+// far cheaper than a dynamic_cast on every object of a large scene.
+template <class T>
+const T* component(const GameObject& g) {
+  static const ClassInfo& info = TypeRegistry::instance().infoFor<T>();
+  return static_cast<const T*>(g.getComponent(info));
+}
+
 template <class T>
 const T* live(const GameObject& g) {
-  const T* c = g.getComponent<T>();
+  const T* c = component<T>(g);
   return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
@@ -135,7 +144,7 @@ void UiPainter::collectPressed(const UiEventSystem& ui) {
 
 void UiPainter::collectCanvases(const GameObject& g) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
-  if (const Canvas* c = g.getComponent<Canvas>()) {
+  if (const Canvas* c = component<Canvas>(g)) {
     // Canvases inside a canvas draw as part of it, as they take pointers.
     if (c->isActiveAndEnabled()) canvases_.push_back({&g, c->sortOrder, static_cast<std::uint32_t>(canvases_.size())});
     return;
@@ -145,7 +154,7 @@ void UiPainter::collectCanvases(const GameObject& g) {
 
 void UiPainter::paintTree(const GameObject& g) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
-  if (const RectTransform* rt = g.getComponent<RectTransform>()) paintObject(g, *rt);
+  if (const RectTransform* rt = component<RectTransform>(g)) paintObject(g, *rt);
   for (std::size_t i = 0; i < g.childCount(); ++i) paintTree(*g.child(i));
 }
 
