@@ -90,6 +90,7 @@ DC_REGISTER(Renderer, c) {
   c.field("mainTextureOffset", &Renderer::mainTextureOffset);
   c.field("mesh", &Renderer::mesh);
   c.field("meshSize", &Renderer::meshSize);
+  c.field("meshRotation", &Renderer::meshRotation);
 }
 
 DC_REGISTER(Camera, c) {

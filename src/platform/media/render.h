@@ -13,9 +13,9 @@ namespace dc {
 
 // What a renderer draws: `mesh` names a primitive ("box", "cylinder",
 // "sphere", "capsule", "plane") or a mesh of the asset catalogue, scaled to
-// `meshSize` in the object's space. With no mesh named it draws the object's
-// own collider shapes at their sizes, or a box of `meshSize` when the object
-// has none.
+// `meshSize` and turned by `meshRotation` (degrees) in the object's space.
+// With no mesh named it draws the object's own collider shapes at their
+// sizes, or a box of `meshSize` when the object has none.
 class Renderer : public Component {
  public:
   std::vector<std::string> materials;  // texture names, one per material slot
@@ -23,6 +23,7 @@ class Renderer : public Component {
   Vec2 mainTextureOffset{0};
   std::string mesh;
   Vec3 meshSize{1};
+  Vec3 meshRotation{0};
 };
 
 struct Ray {

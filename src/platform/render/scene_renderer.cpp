@@ -190,8 +190,10 @@ void SceneRenderer::collect(const Engine& engine) {
       if (const auto* t = s.owner->getComponent<TextMesh3D>()) addText(*s.owner, *t);
     texts.clear();
   }
-  std::stable_sort(views_.begin(), views_.end(),
-                   [](const View& a, const View& b) { return a.camera->depth < b.camera->depth; });
+  // By depth, then in hierarchy order (insertion: few cameras, no buffer).
+  for (std::size_t i = 1; i < views_.size(); ++i)
+    for (std::size_t j = i; j > 0 && views_[j].camera->depth < views_[j - 1].camera->depth; --j)
+      std::swap(views_[j], views_[j - 1]);
   if (!views_.empty()) {
     const int base = views_.front().camera->depth;
     for (auto& v : views_) v.overlay = v.camera->depth > base;
@@ -243,9 +245,10 @@ void SceneRenderer::addRenderer(const GameObject& g, const Renderer& r) {
     return materials_.find(r.materials[std::min(slot, r.materials.size() - 1)]);
   };
   const Vec2 offset = r.mainTextureOffset;
+  const auto own = [&] { return glm::mat4_cast(quatFromEuler(r.meshRotation)) * glm::scale(glm::mat4(1), r.meshSize); };
   if (!r.mesh.empty()) {
     const int mesh = meshes_.find(r.mesh);
-    addShape(g, mesh >= 0 ? mesh : MeshLibrary::Box, glm::scale(glm::mat4(1), r.meshSize), material(0), offset);
+    addShape(g, mesh >= 0 ? mesh : MeshLibrary::Box, own(), material(0), offset);
     return;
   }
   std::size_t shapes = 0;
@@ -281,7 +284,7 @@ void SceneRenderer::addRenderer(const GameObject& g, const Renderer& r) {
     }
     ++shapes;
   }
-  if (shapes == 0) addShape(g, MeshLibrary::Box, glm::scale(glm::mat4(1), r.meshSize), material(0), offset);
+  if (shapes == 0) addShape(g, MeshLibrary::Box, own(), material(0), offset);
 }
 
 void SceneRenderer::addShape(const GameObject& g, int mesh, const glm::mat4& local, const Material& m, Vec2 offset) {
