@@ -93,6 +93,7 @@ class Engine {
   const AssetCatalogue& assets() const noexcept;
   Scene* activeScene() const noexcept;
   Scene& persistentScene() noexcept;
+  const Scene& persistentScene() const noexcept;
   // Loads a scene now, replacing the running one (used at start). On error
   // the running scene stays and the error is returned.
   std::optional<SceneError> loadSceneNow(int index);
@@ -122,7 +123,9 @@ class Engine {
   adnet::Network& adNetwork() noexcept { return *adnet_; }
   Random& random() noexcept { return *random_; }
   GuiDrawList& gui() noexcept { return *gui_; }
+  const GuiDrawList& gui() const noexcept { return *gui_; }
   UiEventSystem& ui() noexcept { return *ui_; }
+  const UiEventSystem& ui() const noexcept { return *ui_; }
   TweenSystem& tweens() noexcept { return *tweens_; }
   PhysicsWorld& physics() noexcept { return *physics_; }
   NavigationWorld& navigation() noexcept { return *navigation_; }
