@@ -11,11 +11,19 @@
 
 namespace dc {
 
+// What a renderer draws: `mesh` names a primitive ("box", "cylinder",
+// "sphere", "capsule", "plane") or a mesh of the asset catalogue, scaled to
+// `meshSize` and turned by `meshRotation` (degrees) in the object's space.
+// With no mesh named it draws the object's own collider shapes at their
+// sizes, or a box of `meshSize` when the object has none.
 class Renderer : public Component {
  public:
   std::vector<std::string> materials;  // texture names, one per material slot
   std::string mainTexture;
   Vec2 mainTextureOffset{0};
+  std::string mesh;
+  Vec3 meshSize{1};
+  Vec3 meshRotation{0};
 };
 
 struct Ray {
@@ -34,6 +42,9 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units
   int depth = 0;
+  // The part of the window drawn into: x, y, width, height as fractions of
+  // it from the bottom-left corner. Only the window's drawing reads it.
+  Vec4 rect{0, 0, 1, 1};
 
   // Screen x and y of a world point; z is its distance in front of the camera
   // (negative behind it).
@@ -64,6 +75,7 @@ class ParticleSystem : public Component {
  public:
   float emissionRate = 10;  // particles a second
   bool playing = true;
+  Vec4 startColor{0.6f, 0.55f, 0.5f, 1};  // the particles' colour in the window
 
   void play() noexcept { playing = true; }
   void stop() noexcept { playing = false; }
