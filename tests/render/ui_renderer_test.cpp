@@ -43,6 +43,8 @@ class UiRendererTest : public test::GlTest {
     engine = std::make_unique<Engine>(c);
     std::string error;
     ASSERT_TRUE(ui.init(FontAtlas::kDefaultFont, error)) << error;
+    // Opaque looks, so the pixels read back are the colours themselves.
+    ui.painter().useCatalogue(engine->assets());
     ui.painter().setColor("panel", Vec4(0.1f, 0.2f, 0.6f, 1));
     ui.painter().setColor("button", Vec4(0.9f, 0.5f, 0.1f, 1));
   }
