@@ -102,6 +102,11 @@ TEST_F(FontAtlasTest, MeasureFollowsSizeLinesKerningAndUtf8) {
   EXPECT_LT(atlas.kerning(U'A', U'V', 40), 0);
   EXPECT_LT(atlas.measure("AV", 40).x, atlas.glyph(U'A', 40).advance + atlas.glyph(U'V', 40).advance);
 
+  // Control characters take no room; a code point the font lacks shows its
+  // missing-glyph box rather than nothing.
+  EXPECT_NEAR(atlas.measure("a\rb", 20).x, atlas.measure("ab", 20).x, 1.0f);
+  EXPECT_GT(atlas.glyph(0x10FFFD, 20).width, 0);
+
   // "é" as UTF-8 is one glyph, not two replacement boxes.
   EXPECT_FLOAT_EQ(atlas.measure("\xC3\xA9", 20).x, atlas.glyph(0xE9, 20).advance);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "controls/code_scene.h"
 #include "platform/media/tween.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/ui_batch.h"
@@ -36,9 +37,6 @@ bool near(Vec2 a, Vec2 b, float tolerance = 0.51f) {
 
 class UiPainterTest : public ::testing::Test {
  protected:
-  static constexpr Vec4 kPanel{0.1f, 0.2f, 0.3f, 0.9f};
-  static constexpr Vec4 kButton{0.9f, 0.6f, 0.1f, 1};
-
   // The game keeps some state in statics; each test starts from a fresh launch.
   static void resetGlobals() {
     GameConstants::resetToInitialValues();
@@ -56,8 +54,15 @@ class UiPainterTest : public ::testing::Test {
     EngineConfig c;
     c.assetsDir = DUSTCART_ASSETS_DIR;
     engine = std::make_unique<Engine>(c);
-    painter.setColor("panel", kPanel);
-    painter.setColor("button", kButton);
+  }
+  // The colour the asset catalogue gives a sprite.
+  Vec4 look(std::string_view sprite) const {
+    const auto it = engine->assets().textureLooks.find(sprite);
+    if (it == engine->assets().textureLooks.end()) {
+      ADD_FAILURE() << "the catalogue gives " << sprite << " no colour";
+      return Vec4(1);
+    }
+    return {it->second.color[0], it->second.color[1], it->second.color[2], it->second.color[3]};
   }
 
   void load(int index) {
@@ -115,7 +120,7 @@ TEST_F(UiPainterTest, ConsentPanelShowsItsPanelAndItsText) {
   ASSERT_TRUE(find("Canvas/ConsentPanel")->activeInHierarchy());
   const auto quads = paint();
 
-  const auto panel = solidAt(quads, {0, 0, 1280, 720}, packColor(kPanel));
+  const auto panel = solidAt(quads, {0, 0, 1280, 720}, packColor(look("panel")));
   ASSERT_TRUE(panel);
   // The message is long: many glyphs, wrapped within the width of its box
   // and drawn over the panel.
@@ -129,9 +134,17 @@ TEST_F(UiPainterTest, ConsentPanelShowsItsPanelAndItsText) {
     }
   // The link label shows its words without the link markup: no '<' glyph
   // widths, fewer glyphs than the marked-up text has characters.
-  const int links = glyphsIn(quads, targetRect("Canvas/ConsentPanel/Links"));
+  const Rect linksRect = targetRect("Canvas/ConsentPanel/Links");
+  const int links = glyphsIn(quads, linksRect);
   EXPECT_GT(links, 30);
   EXPECT_LT(links, 60);
+  // The links' words, and only they, in the link colour: "privacy policy"
+  // and "terms of use" have 23 letters.
+  int linkGlyphs = 0;
+  for (const Quad& q : quads)
+    linkGlyphs +=
+        !q.solid && q.rgba == packColor(UiPainter::kLinkColor) && q.min.y >= linksRect.y && q.max.y <= linksRect.yMax();
+  EXPECT_EQ(linkGlyphs, 23);
   EXPECT_GT(glyphsIn(quads, targetRect("Canvas/ConsentPanel/Yes")), 0);
 }
 
@@ -139,9 +152,14 @@ TEST_F(UiPainterTest, ButtonsShowTheirStateAndFollowTheTargetSize) {
   load(ids::build::MainMenu);
   find("Canvas/InfoPanel")->setActive(false);  // shown over the menu on a first launch
   const std::string play = "Canvas/PlayButton";
+  const Vec4 button = look("button");
   auto normal = solidAt(paint(), targetRect(play));
   ASSERT_TRUE(normal);
-  EXPECT_EQ(normal->rgba, packColor(kButton));
+  EXPECT_EQ(normal->rgba, packColor(button));
+  // The background behind it is another colour.
+  const auto background = solidAt(paint(), {0, 0, 1280, 720});
+  ASSERT_TRUE(background);
+  EXPECT_NE(background->rgba, normal->rgba);
   EXPECT_GT(glyphsIn(paint(), targetRect(play)), 3) << "its label";
 
   // Held down by a finger: the pressed look.
@@ -151,14 +169,14 @@ TEST_F(UiPainterTest, ButtonsShowTheirStateAndFollowTheTargetSize) {
   ASSERT_EQ(engine->ui().pressed(0), find(play));
   const auto pressed = solidAt(paint(), targetRect(play));
   ASSERT_TRUE(pressed);
-  EXPECT_EQ(pressed->rgba, packColor(kButton * UiPainter::kPressedTint));
+  EXPECT_EQ(pressed->rgba, packColor(button * UiPainter::kPressedTint));
   engine->input().queueTouch(0, TouchPhase::Canceled, screenRect.center());
   engine->step(1.0 / 60);
 
   find(play)->getComponent<Button>()->interactable = false;
   const auto disabled = solidAt(paint(), targetRect(play));
   ASSERT_TRUE(disabled);
-  EXPECT_EQ(disabled->rgba, packColor(kButton * UiPainter::kDisabledTint));
+  EXPECT_EQ(disabled->rgba, packColor(button * UiPainter::kDisabledTint));
 
   // A target twice the screen's size gets the same layout at twice the size.
   EXPECT_TRUE(solidAt(paint(2560, 1440), targetRect(play, 2)));
@@ -236,6 +254,91 @@ TEST_F(UiPainterTest, SteadyFramesRebuildTheSameBatch) {
   ASSERT_EQ(batch.vertices().size(), first.size());
   EXPECT_EQ(batch.vertices().data(), storage) << "the buffers are reused";
   EXPECT_EQ(0, std::memcmp(first.data(), batch.vertices().data(), first.size() * sizeof(UiVertex)));
+}
+
+}  // namespace
+}  // namespace dc
+
+namespace dc {
+namespace {
+
+// Canvases and controls put together in code, where the layout is plain.
+class UiPainterCodeTest : public test::CodeScene {
+ protected:
+  // A full-screen canvas with one 200 x 100 child at the screen's centre.
+  GameObject* canvasWith(const std::string& name, int sortOrder) {
+    GameObject* canvas = obj(name);
+    canvas->addComponent<Canvas>()->sortOrder = sortOrder;
+    auto* crt = canvas->addComponent<RectTransform>();
+    crt->anchorMin = Vec2(0);
+    crt->anchorMax = Vec2(1);
+    crt->sizeDelta = Vec2(0);
+    GameObject* child = obj(name + "Child", canvas);
+    child->addComponent<RectTransform>()->sizeDelta = Vec2(200, 100);
+    return child;
+  }
+  // Bounds of each quad, in drawing order.
+  std::vector<std::pair<Vec2, Vec2>> paintBounds() {
+    painter.paint(*engine, 1280, 720, atlas, batch);
+    std::vector<std::pair<Vec2, Vec2>> out;
+    const auto v = batch.vertices();
+    for (std::size_t q = 0; q < batch.quadCount(); ++q) {
+      Vec2 lo(1e9f), hi(-1e9f);
+      for (std::size_t k = 0; k < 4; ++k) {
+        lo = glm::min(lo, Vec2(v[4 * q + k].x, v[4 * q + k].y));
+        hi = glm::max(hi, Vec2(v[4 * q + k].x, v[4 * q + k].y));
+      }
+      out.emplace_back(lo, hi);
+    }
+    return out;
+  }
+  void SetUp() override {
+    open(screen(1280, 720));
+    std::string error;
+    ASSERT_TRUE(atlas.load(FontAtlas::kDefaultFont, error)) << error;
+  }
+
+  FontAtlas atlas;
+  UiPainter painter;
+  UiBatch batch;
+};
+
+TEST_F(UiPainterCodeTest, CanvasesBySortOrderImagesAndSlidersByTheirValues) {
+  // Hierarchy order puts "Front" first; its sort order draws it last.
+  GameObject* front = canvasWith("Front", 1);
+  auto* img = front->addComponent<Image>();
+  img->sprite = "bar";
+  img->color = Vec4(1, 1, 1, 0.5f);
+  img->fillAmount = 0.25f;
+  GameObject* back = canvasWith("Back", 0);
+  back->addComponent<Image>();
+  auto* slider = back->addComponent<Slider>();
+  slider->minValue = 10;
+  slider->maxValue = 20;
+  slider->interactable = false;  // no handle
+  run();
+  painter.setColor("bar", Vec4(0, 1, 0, 1));
+  slider->setValue(15);
+
+  const auto quads = paintBounds();
+  ASSERT_EQ(quads.size(), 3u);
+  const Vec2 corner(540, 310);
+  EXPECT_TRUE(near(quads[0].first, corner) && near(quads[0].second, corner + Vec2(200, 100))) << "the slider's track";
+  EXPECT_TRUE(near(quads[1].second, corner + Vec2(100, 100))) << "its fill, half way";
+  EXPECT_TRUE(near(quads[2].second, corner + Vec2(50, 100))) << "the image, a quarter filled";
+  EXPECT_EQ(batch.vertices()[8].rgba, packColor(Vec4(0, 1, 0, 0.5f))) << "sprite colour times image colour";
+
+  // Turned a quarter about its centre, the image stands 100 wide, 200 tall.
+  img->fillAmount = 1;
+  front->setLocalRotation(quatFromEuler(Vec3(0, 0, 90)));
+  const auto turned = paintBounds();
+  EXPECT_TRUE(near(turned[2].first, Vec2(590, 260), 0.01f) && near(turned[2].second, Vec2(690, 460), 0.01f));
+
+  // An interactable slider shows a handle at its value.
+  slider->interactable = true;
+  const auto withHandle = paintBounds();
+  ASSERT_EQ(withHandle.size(), 4u);
+  EXPECT_NEAR((withHandle[2].first.x + withHandle[2].second.x) / 2, 640, 0.01f);
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ class Engine {
   NavigationWorld& navigation() noexcept { return *navigation_; }
   int screenWidth() const noexcept { return config_.screenWidth; }
   int screenHeight() const noexcept { return config_.screenHeight; }
+  // A desktop window that was resized: the canvases follow the new size.
+  void setScreenSize(int width, int height) noexcept {
+    config_.screenWidth = width;
+    config_.screenHeight = height;
+  }
 
   // ---- application
   void quit() noexcept { quitRequested_ = true; }

@@ -118,6 +118,8 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& error) {
 
 void FontAtlas::reset() {
   glyphs_.clear();
+  kerning_.clear();
+  metrics_.clear();
   pixels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
   for (int y = 0; y < kWhiteSize; ++y) std::memset(&pixels_[static_cast<std::size_t>(y) * kSize], 0xFF, kWhiteSize);
   shelfX_ = kWhiteSize + kPadding;
@@ -180,7 +182,8 @@ const Glyph& FontAtlas::glyph(char32_t codepoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   const std::uint64_t key = glyphKey(codepoint, pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-  if (!setSize(pixelSize)) return empty_;
+  // Control characters (tabs, carriage returns) take no room and draw nothing.
+  if (codepoint < 0x20 || codepoint == 0x7F || !setSize(pixelSize)) return empty_;
 
   FT_Face face = face_->face;
   Glyph g;
@@ -204,22 +207,31 @@ const Glyph& FontAtlas::glyph(char32_t codepoint, int pixelSize) {
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) {
+  if (!face_ || !FT_HAS_KERNING(face_->face)) return 0;
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-  if (!setSize(pixelSize) || !FT_HAS_KERNING(face_->face)) return 0;
+  // Code points take up to 21 bits and sizes 9, so the three make one key.
+  const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 42) |
+                            (static_cast<std::uint64_t>(left & 0x1FFFFF) << 21) | (right & 0x1FFFFF);
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+  float k = 0;
   FT_Face face = face_->face;
   FT_Vector delta{};
-  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &delta) !=
-      0)
-    return 0;
-  return static_cast<float>(delta.x) / 64.0f;
+  if (setSize(pixelSize) && FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                                           FT_KERNING_DEFAULT, &delta) == 0)
+    k = static_cast<float>(delta.x) / 64.0f;
+  kerning_.emplace(key, k);
+  return k;
 }
 
 FontMetrics FontAtlas::metrics(int pixelSize) {
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  if (auto it = metrics_.find(pixelSize); it != metrics_.end()) return it->second;
   if (!setSize(pixelSize)) return {};
   const FT_Size_Metrics& m = face_->face->size->metrics;
-  return {static_cast<float>(m.ascender) / 64.0f, static_cast<float>(-m.descender) / 64.0f,
-          static_cast<float>(m.height) / 64.0f};
+  const FontMetrics fm{static_cast<float>(m.ascender) / 64.0f, static_cast<float>(-m.descender) / 64.0f,
+                       static_cast<float>(m.height) / 64.0f};
+  metrics_.emplace(pixelSize, fm);
+  return fm;
 }
 
 Vec2 FontAtlas::measure(std::string_view utf8, int pixelSize) {

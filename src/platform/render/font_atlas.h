@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -66,8 +67,9 @@ class FontAtlas {
 
   // The glyph of a code point at a pixel size (clamped to the supported
   // range), rasterised into the atlas the first time it is asked for. Code
-  // points the font lacks give its missing-glyph box. The reference stays
-  // valid until the next call that may rasterise (glyph, layout, measure).
+  // points the font lacks give its missing-glyph box; control characters an
+  // empty glyph. The reference stays valid until the next call that may
+  // rasterise (glyph, layout, measure).
   const Glyph& glyph(char32_t codepoint, int pixelSize);
   // Horizontal kerning between two code points at a pixel size, in pixels.
   float kerning(char32_t left, char32_t right, int pixelSize);
@@ -75,7 +77,9 @@ class FontAtlas {
 
   // Lays out UTF-8 text from (0, 0), y down: lines split at '\n', the first
   // baseline at the ascender. Calls fn(const Glyph&, Vec2 topLeft) for each
-  // glyph with a bitmap, topLeft being where the bitmap's corner goes.
+  // glyph with a bitmap, topLeft being where the bitmap's corner goes, or
+  // fn(const Glyph&, Vec2 topLeft, std::size_t byte) with the offset of the
+  // glyph's first byte in `utf8`.
   template <class Fn>
   void layout(std::string_view utf8, int pixelSize, Fn&& fn);
   // Width of the widest line and the height of all lines, in pixels.
@@ -108,6 +112,8 @@ class FontAtlas {
   std::unique_ptr<Face> face_;
   std::filesystem::path file_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<std::uint64_t, float> kerning_;  // by size and code point pair
+  std::unordered_map<int, FontMetrics> metrics_;      // by size
   std::vector<std::uint8_t> pixels_;
   int sizeSet_ = 0;  // pixel size last given to the face
   // Shelf packing: glyphs fill rows left to right; a row is as tall as its
@@ -126,6 +132,7 @@ void FontAtlas::layout(std::string_view utf8, int pixelSize, Fn&& fn) {
   float x = 0, baseline = m.ascender;
   char32_t prev = 0;
   for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t byte = i;
     const char32_t c = decodeUtf8(utf8, i);
     if (c == U'\n') {
       x = 0;
@@ -135,8 +142,13 @@ void FontAtlas::layout(std::string_view utf8, int pixelSize, Fn&& fn) {
     }
     if (prev) x += kerning(prev, c, pixelSize);
     const Glyph& g = glyph(c, pixelSize);
-    if (g.width > 0 && g.height > 0)
-      fn(g, Vec2(x + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.bearingY)));
+    if (g.width > 0 && g.height > 0) {
+      const Vec2 at(x + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.bearingY));
+      if constexpr (std::is_invocable_v<Fn&, const Glyph&, Vec2, std::size_t>)
+        fn(g, at, byte);
+      else
+        fn(g, at);
+    }
     x += g.advance;
     prev = c;
   }

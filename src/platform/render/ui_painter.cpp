@@ -5,7 +5,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/material_library.h"
+#include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
@@ -23,25 +26,42 @@ Rect intersect(const Rect& a, const Rect& b) noexcept {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Components by their registered class: a pointer walk up the class chain,
+// far cheaper than a dynamic_cast on every object of a large scene.
+template <class T>
+const T* component(const GameObject& g) {
+  static const ClassInfo& info = TypeRegistry::instance().infoFor<T>();
+  return static_cast<const T*>(g.getComponent(info));
+}
+
 template <class T>
 const T* live(const GameObject& g) {
-  const T* c = g.getComponent<T>();
+  const T* c = component<T>(g);
   return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
-// The text of a link label without its <link="..."> and </link> markup.
-void stripLinks(std::string_view text, std::string& out) {
+// The text of a link label without its <link="..."> and </link> markup, and
+// the byte ranges of the links' words in it.
+void stripLinks(std::string_view text, std::string& out, std::vector<UiPainter::ByteRange>& links) {
   out.clear();
+  links.clear();
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '<' && (text.substr(i, 5) == "<link" || text.substr(i, 6) == "</link")) {
+    const bool opens = text.substr(i, 5) == "<link", closes = text.substr(i, 7) == "</link>";
+    if (opens || closes) {
       const std::size_t end = text.find('>', i);
       if (end != std::string_view::npos) {
+        const auto at = static_cast<std::uint32_t>(out.size());
+        if (opens) links.push_back({at, at});
+        if (closes && !links.empty()) links.back().end = at;
         i = end + 1;
         continue;
       }
     }
     out.push_back(text[i++]);
   }
+  // A link left open runs to the end.
+  if (!links.empty() && links.back().end == links.back().begin)
+    links.back().end = static_cast<std::uint32_t>(out.size());
 }
 
 // A colour that stands out against `c`: darker on light colours, lighter on dark ones.
@@ -60,6 +80,17 @@ void UiPainter::setColor(std::string_view name, const Vec4& color) {
     colors_.emplace(std::string(name), color);
 }
 
+void UiPainter::useCatalogue(const AssetCatalogue& catalogue) {
+  for (const auto& [name, length] : catalogue.textures) {
+    const auto look = catalogue.textureLooks.find(name);
+    setColor(name, look == catalogue.textureLooks.end() ? MaterialLibrary::colourFromName(name)
+                                                        : Vec4(look->second.color[0], look->second.color[1],
+                                                               look->second.color[2], look->second.color[3]));
+  }
+  catalogue_ = &catalogue;
+  catalogueSize_ = catalogue.textures.size();
+}
+
 Vec4 UiPainter::colorOf(std::string_view name) const {
   if (name.empty()) return Vec4(1);
   const auto it = colors_.find(name);
@@ -67,6 +98,8 @@ Vec4 UiPainter::colorOf(std::string_view name) const {
 }
 
 void UiPainter::paint(const Engine& engine, int width, int height, FontAtlas& atlas, UiBatch& out) {
+  if (&engine.assets() != catalogue_ || engine.assets().textures.size() != catalogueSize_)
+    useCatalogue(engine.assets());
   atlas_ = &atlas;
   out_ = &out;
   const int sw = std::max(1, engine.screenWidth()), sh = std::max(1, engine.screenHeight());
@@ -111,7 +144,7 @@ void UiPainter::collectPressed(const UiEventSystem& ui) {
 
 void UiPainter::collectCanvases(const GameObject& g) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
-  if (const Canvas* c = g.getComponent<Canvas>()) {
+  if (const Canvas* c = component<Canvas>(g)) {
     // Canvases inside a canvas draw as part of it, as they take pointers.
     if (c->isActiveAndEnabled()) canvases_.push_back({&g, c->sortOrder, static_cast<std::uint32_t>(canvases_.size())});
     return;
@@ -121,7 +154,7 @@ void UiPainter::collectCanvases(const GameObject& g) {
 
 void UiPainter::paintTree(const GameObject& g) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
-  if (const RectTransform* rt = g.getComponent<RectTransform>()) paintObject(g, *rt);
+  if (const RectTransform* rt = component<RectTransform>(g)) paintObject(g, *rt);
   for (std::size_t i = 0; i < g.childCount(); ++i) paintTree(*g.child(i));
 }
 
@@ -159,8 +192,9 @@ void UiPainter::paintObject(const GameObject& g, const RectTransform& rt) {
     paintText(t->text, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale)), t->color, f, boxSize,
               Align::Center);
   if (const LinkText* l = live<LinkText>(g)) {
-    stripLinks(l->text, scratch_);
-    paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kLinkTextHeight)), Vec4(1), f, boxSize, Align::Center);
+    stripLinks(l->text, scratch_, links_);
+    paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kLinkTextHeight)), Vec4(1), f, boxSize, Align::Center,
+              links_);
   }
 }
 
@@ -263,7 +297,7 @@ std::string_view UiPainter::nextLine(std::string_view text, std::size_t& start, 
 }
 
 void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box,
-                          Align align) {
+                          Align align, std::span<const ByteRange> links) {
   if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
   FontAtlas& atlas = *atlas_;
   const FontMetrics m = atlas.metrics(pixelSize);
@@ -273,14 +307,25 @@ void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& colo
     for (std::size_t start = 0; start <= text.size(); ++lines) nextLine(text, start, pixelSize, box.x);
     y = std::round((box.y - static_cast<float>(lines) * m.lineHeight) * 0.5f);
   }
-  const std::uint32_t rgba = packColor(color);
+  const std::uint32_t rgba = packColor(color), linkRgba = packColor(kLinkColor * Vec4(1, 1, 1, color.a));
+  const auto inLink = [&](std::size_t byte) {
+    for (const ByteRange& r : links)
+      if (byte >= r.begin && byte < r.end) return true;
+    return false;
+  };
+  // Upright, unscaled text goes on whole pixels, so each glyph's texels land
+  // on pixels one to one and stay sharp.
+  const bool upright = f.ax == Vec2(1, 0) && f.ay == Vec2(0, 1);
+  const Frame placed = upright ? Frame{glm::round(f.origin), f.ax, f.ay} : f;
   for (std::size_t start = 0; start <= text.size();) {
     const std::string_view line = nextLine(text, start, pixelSize, box.x);
     const float x = align == Align::Center ? std::round((box.x - atlas.measure(line, pixelSize).x) * 0.5f) : 0.0f;
-    atlas.layout(line, pixelSize, [&](const Glyph& g, Vec2 at) {
-      const Vec2 p = Vec2(x, y) + at;
+    const auto lineStart = static_cast<std::size_t>(line.data() - text.data());
+    atlas.layout(line, pixelSize, [&](const Glyph& g, Vec2 at, std::size_t byte) {
+      const Vec2 p = Vec2(x, y) + (upright ? glm::round(at) : at);
       const Vec2 q = p + Vec2(static_cast<float>(g.width), static_cast<float>(g.height));
-      out_->quad({f.map(p), f.map(Vec2(q.x, p.y)), f.map(q), f.map(Vec2(p.x, q.y))}, FontAtlas::uv(g), rgba);
+      out_->quad({placed.map(p), placed.map(Vec2(q.x, p.y)), placed.map(q), placed.map(Vec2(p.x, q.y))},
+                 FontAtlas::uv(g), !links.empty() && inLink(lineStart + byte) ? linkRgba : rgba);
     });
     y += m.lineHeight;
   }

@@ -10,6 +10,7 @@
 namespace dc {
 
 class Engine;
+class UiPainter;
 
 class UiRenderer {
  public:
@@ -22,12 +23,17 @@ class UiRenderer {
   // the GL objects. On failure returns false with `error` saying what and
   // which file.
   bool init(const std::filesystem::path& fontFile, std::string& error);
-  // One frame's UI into a framebuffer of width x height pixels.
+  // One frame's UI into the bound framebuffer of width x height pixels.
+  // Draws nothing until init has succeeded.
   void draw(const Engine& engine, int width, int height);
+
+  // The painter, for the colours sprites and textures draw in.
+  UiPainter& painter() noexcept;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
+  bool ready_ = false;
 };
 
 }  // namespace dc
