@@ -200,10 +200,19 @@ TEST_F(SceneRendererTest, MeshesComeFromPrimitivesCollidersAndObjFiles) {
   GameObject* ball = object("Ball", {0, 3.5f, 0});
   ball->addComponent<SphereCollider>()->setRadius(1);
   ball->addComponent<Renderer>()->materials = {"blue"};
+  // A plank 8 long, stood on end by its turn and centred below the square.
+  auto* plank = object("Plank", {0, 0, 0})->addComponent<Renderer>();
+  plank->mesh = "box";
+  plank->meshSize = Vec3(8, 1, 1);
+  plank->meshRotation = Vec3(0, 0, 90);
+  plank->meshCenter = Vec3(0, -4.5f, 0);
+  plank->materials = {"red"};
   start();
   const auto rgba = frame();
   EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
   EXPECT_TRUE(close(pixel(rgba, 32, 5), kBlue)) << pixel(rgba, 32, 5)[2];
+  EXPECT_TRUE(close(pixel(rgba, 32, 44), kRed)) << "the plank reaches down, turned";
+  EXPECT_FALSE(close(pixel(rgba, 20, 44), kRed)) << "and not sideways";
   std::filesystem::remove_all(dir);
 }
 

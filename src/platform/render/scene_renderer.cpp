@@ -251,7 +251,10 @@ void SceneRenderer::addRenderer(const GameObject& g, const Renderer& r) {
     return materials_.find(r.materials[std::min(slot, r.materials.size() - 1)]);
   };
   const Vec2 offset = r.mainTextureOffset;
-  const auto own = [&] { return glm::mat4_cast(quatFromEuler(r.meshRotation)) * glm::scale(glm::mat4(1), r.meshSize); };
+  const auto own = [&] {
+    return glm::translate(glm::mat4(1), r.meshCenter) * glm::mat4_cast(quatFromEuler(r.meshRotation)) *
+           glm::scale(glm::mat4(1), r.meshSize);
+  };
   if (!r.mesh.empty()) {
     const int mesh = meshes_.find(r.mesh);
     addShape(g, mesh >= 0 ? mesh : MeshLibrary::Box, own(), material(0), offset);
