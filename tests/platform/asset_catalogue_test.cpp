@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_error.h"
+#include "platform/scene/scene_loader.h"
 
 namespace dc {
 namespace {
@@ -67,6 +69,30 @@ TEST_F(AssetCatalogueTest, BadLooksAreRefusedWithWhereAndWhy) {
       EXPECT_NE(e.why.find(c.why), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(AssetCatalogueTest, ARendererNamesAPrimitiveOrACatalogueMesh) {
+  const auto dir = std::filesystem::temp_directory_path() / "dustcart_renderer_mesh_test";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": [{"name": "Test", "file": "test.json"}]})";
+  const AssetCatalogue assets = read(R"({"meshes": {"truck": {"file": "truck.obj"}}})");
+  const auto load = [&](const std::string& mesh) {
+    std::ofstream(dir / "scenes" / "test.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "fields": {"mesh": ")" + mesh +
+               R"("}}]}]})";
+    SceneLoader loader(dir, &assets);
+    loader.loadBuildList();
+    return loader.loadScene(*loader.entry(0));
+  };
+  for (const char* good : {"", "cylinder", "truck"}) EXPECT_NO_THROW(load(good)) << good;
+  try {
+    load("lorry");
+    ADD_FAILURE() << "an unknown mesh loaded";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.where, "/objects/0/components/0");
+    EXPECT_NE(e.why.find("no mesh \"lorry\""), std::string::npos) << e.what();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -154,6 +154,17 @@ TEST_F(SceneRendererTest, AnOverlayCameraDrawsItsRigOverTheWorldInItsViewport) {
   EXPECT_TRUE(close(pixel(rgba, 16, 24), kRed)) << "the left half is the world camera's alone";
 }
 
+TEST_F(SceneRendererTest, OfTwoWholeWindowCamerasAtOneDepthTheLaterShows) {
+  camera("First", {0, 0, -10});
+  box("Red", {0, 0, 0}, {4, 4, 1}, "red");
+  camera("Second", {0, 100, -10});
+  box("Green", {0, 100, 0}, {4, 4, 1}, "green");
+  start();
+  const auto rgba = frame();
+  EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
+  EXPECT_EQ(renderer->stats().instances, 1) << "the hidden camera's view is not drawn";
+}
+
 TEST_F(SceneRendererTest, ManyBoxesAreOneCallWhateverTheirColours) {
   camera("Eye", {0, 0, -60});
   for (int i = 0; i < 20; ++i)
@@ -193,6 +204,29 @@ TEST_F(SceneRendererTest, MeshesComeFromPrimitivesCollidersAndObjFiles) {
   const auto rgba = frame();
   EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
   EXPECT_TRUE(close(pixel(rgba, 32, 5), kBlue)) << pixel(rgba, 32, 5)[2];
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneRendererTest, ImagesReadTheRightWayRoundAndShiftWithTheTextureOffset) {
+  // Two texels, red on the left, green on the right (a binary PPM).
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "sign.ppm", std::ios::binary) << "P6 2 1 255\n" << std::string("\xff\x00\x00\x00\xff\x00", 6);
+  catalogue.textureLooks["sign"] = {{1, 1, 1, 1}, "sign.ppm"};
+  catalogue.textures["sign"] = 0;
+  camera("Eye", {0, 0, -10});
+  Renderer* board = box("Board", {0, 0, 0}, {6, 6, 1}, "sign");
+  start();
+  auto rgba = frame();
+  // A quarter in from each side the texel's own colour, as linear filtering
+  // leaves it at a texel's centre.
+  const int x0 = 32 - 7, x1 = 32 + 7;
+  EXPECT_GT(pixel(rgba, x0, 24)[0], 200) << "red on the left";
+  EXPECT_GT(pixel(rgba, x1, 24)[1], 200) << "green on the right";
+  board->mainTextureOffset = Vec2(0.5f, 0);
+  board->mainTexture = "sign";
+  rgba = frame();
+  EXPECT_GT(pixel(rgba, x0, 24)[1], 200) << "the offset shifts the picture by half";
+  EXPECT_GT(pixel(rgba, x1, 24)[0], 200);
   std::filesystem::remove_all(dir);
 }
 

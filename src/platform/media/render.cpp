@@ -91,6 +91,12 @@ DC_REGISTER(Renderer, c) {
   c.field("mesh", &Renderer::mesh);
   c.field("meshSize", &Renderer::meshSize);
   c.field("meshRotation", &Renderer::meshRotation);
+  c.validate([](const Renderer& r, FieldContext& ctx) -> std::string {
+    if (r.mesh.empty() || ctx.asset("mesh", r.mesh)) return {};
+    for (std::string_view p : Renderer::kPrimitives)
+      if (r.mesh == p) return {};
+    return "no mesh \"" + r.mesh + "\" in the asset catalogue, nor a primitive (box, plane, sphere, cylinder, capsule)";
+  });
 }
 
 DC_REGISTER(Camera, c) {

@@ -2,8 +2,10 @@
 // Rendering state as data: what the front end would draw with, kept so that
 // game code can set it and state dumps and tests can read it. Nothing here
 // draws.
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,6 +20,8 @@ namespace dc {
 // sizes, or a box of `meshSize` when the object has none.
 class Renderer : public Component {
  public:
+  static constexpr std::array<std::string_view, 5> kPrimitives{"box", "plane", "sphere", "cylinder", "capsule"};
+
   std::vector<std::string> materials;  // texture names, one per material slot
   std::string mainTexture;
   Vec2 mainTextureOffset{0};

@@ -26,13 +26,14 @@ void quad(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::u
 
 MeshData box() {
   MeshData m;
-  // Each face: its normal and two axes spanning it.
-  const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                            {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                            {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+  // Each face by its normal and its picture's up; the picture's right is
+  // then right as seen by someone facing the face, so images read the right
+  // way round on every side.
+  const Vec3 faces[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
+                            {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, -1}}};
   for (const auto& f : faces) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    const Vec3 n = f[0], u = f[1], v = f[2];
+    const Vec3 n = f[0], v = f[1], u = glm::cross(v, -n);
     push(m, 0.5f * (n - u - v), n, {0, 0});
     push(m, 0.5f * (n + u - v), n, {1, 0});
     push(m, 0.5f * (n + u + v), n, {1, 1});

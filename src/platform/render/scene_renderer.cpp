@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/media/render.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -117,7 +118,10 @@ struct Frustum {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer()
+    : classes_{&TypeRegistry::instance().infoFor<Renderer>(), &TypeRegistry::instance().infoFor<LineRenderer>(),
+               &TypeRegistry::instance().infoFor<Camera>(), &TypeRegistry::instance().infoFor<ParticleSystem>(),
+               &TypeRegistry::instance().infoFor<TextMesh3D>()} {}
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error,
@@ -207,19 +211,21 @@ void SceneRenderer::collectObject(const GameObject& g, double time) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
   const Renderer* renderer = nullptr;
   const LineRenderer* line = nullptr;
+  // Classes told apart by their registry entries: most components are none
+  // of these, and a pointer comparison says so sooner than a cast.
   for (const auto& c : g.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    const Component* comp = c.get();
-    if (auto* r = dynamic_cast<const Renderer*>(comp)) {
-      if (!renderer) renderer = r;
-    } else if (auto* l = dynamic_cast<const LineRenderer*>(comp)) {
-      if (!line) line = l;
-    } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
-      views_.push_back({cam, false});
-    } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
-      if (p->isPlaying()) addParticles(g, *p, time);
-    } else if (auto* t = dynamic_cast<const TextMesh3D*>(comp)) {
-      addText(g, *t);
+    const ClassInfo& kind = c->classInfo();
+    if (kind.isA(*classes_.renderer)) {
+      if (!renderer) renderer = static_cast<const Renderer*>(c.get());
+    } else if (kind.isA(*classes_.line)) {
+      if (!line) line = static_cast<const LineRenderer*>(c.get());
+    } else if (kind.isA(*classes_.camera)) {
+      views_.push_back({static_cast<const Camera*>(c.get()), false});
+    } else if (kind.isA(*classes_.particles)) {
+      if (const auto* p = static_cast<const ParticleSystem*>(c.get()); p->isPlaying()) addParticles(g, *p, time);
+    } else if (kind.isA(*classes_.text)) {
+      addText(g, *static_cast<const TextMesh3D*>(c.get()));
     }
   }
   // A renderer beside a line renderer is the line's material.
@@ -292,7 +298,8 @@ void SceneRenderer::addShape(const GameObject& g, int mesh, const glm::mat4& loc
 }
 
 void SceneRenderer::addParticles(const GameObject& g, const ParticleSystem& p, double time) {
-  const int count = std::clamp(static_cast<int>(std::lround(p.emissionRate * kParticleLifetime)), 0, kMaxParticles);
+  const float shown = p.emissionRate * kParticleLifetime;
+  const int count = shown > 0 ? static_cast<int>(std::lround(std::min(shown, static_cast<float>(kMaxParticles)))) : 0;
   const Vec3 origin = g.position();
   const Quat turn = g.rotation();
   const float clock = static_cast<float>(std::fmod(time / kParticleLifetime, 1.0));
@@ -367,7 +374,11 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const View& view : views_) drawView(view, width, height);
+  // A base camera over the whole window hides every base camera before it.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < views_.size(); ++i)
+    if (!views_[i].overlay && views_[i].camera->rect == Vec4(0, 0, 1, 1)) first = i;
+  for (std::size_t i = first; i < views_.size(); ++i) drawView(views_[i], width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -380,7 +391,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
 void SceneRenderer::drawView(const View& view, int width, int height) {
   const Camera& camera = *view.camera;
   const GameObject& eyeObject = camera.gameObject();
-  const Vec4 rect = glm::clamp(camera.rect, Vec4(0), Vec4(1));
+  // A rect that is not all finite draws into the whole window.
+  const bool finite = std::isfinite(camera.rect.x) && std::isfinite(camera.rect.y) && std::isfinite(camera.rect.z) &&
+                      std::isfinite(camera.rect.w);
+  const Vec4 rect = finite ? glm::clamp(camera.rect, Vec4(0), Vec4(1)) : Vec4(0, 0, 1, 1);
   const int x = static_cast<int>(std::lround(rect.x * static_cast<float>(width)));
   const int y = static_cast<int>(std::lround(rect.y * static_cast<float>(height)));
   const int w = std::max(1, static_cast<int>(std::lround(rect.z * static_cast<float>(width))));

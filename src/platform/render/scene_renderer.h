@@ -27,6 +27,7 @@
 namespace dc {
 
 class Camera;
+struct ClassInfo;
 class Engine;
 class GameObject;
 class LineRenderer;
@@ -125,6 +126,9 @@ class SceneRenderer {
     GLint viewProjection, cameraPosition, sunDirection, sunColour, ambient, fogColour, fog, texture, alphaTexture;
   } uniforms_{};
 
+  struct Classes {
+    const ClassInfo *renderer, *line, *camera, *particles, *text;
+  } classes_;
   Lighting lighting_;
   Stats stats_;
   // Reused from frame to frame.

@@ -165,7 +165,11 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
 }
 
 std::optional<float> AssetCatalogue::find(std::string_view kind, std::string_view name) const {
-  if (kind == "mesh") return meshes.find(name) != meshes.end() ? std::optional<float>(0) : std::nullopt;
+  if (kind == "mesh" || kind == "mesh file") {
+    auto it = meshes.find(name);
+    if (it == meshes.end() || (kind == "mesh file" && it->second.file.empty())) return std::nullopt;
+    return 0;
+  }
   const auto& m = kind == "audio" ? audio : kind == "animation" ? animation : textures;
   auto it = m.find(name);
   if (it == m.end()) return std::nullopt;

@@ -38,7 +38,8 @@ struct AssetCatalogue {
   std::map<std::string, TextureLook, std::less<>> textureLooks;   // the textures listed with a colour or image
   static AssetCatalogue load(const std::filesystem::path& file);  // throws SceneError
   // Length of the asset of `kind` ("audio", "animation", "texture"; "mesh"
-  // gives 0) named `name`, or nullopt when there is none.
+  // gives 0, "mesh file" 0 only for a mesh read from an .obj file) named
+  // `name`, or nullopt when there is none.
   std::optional<float> find(std::string_view kind, std::string_view name) const;
 };
 
