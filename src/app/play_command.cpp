@@ -15,11 +15,10 @@
 #include "platform/render/gl.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/live_input.h"
-#if __has_include("platform/render/scene_renderer.h")
 #include "platform/render/scene_renderer.h"
-#define DUSTCART_HAS_SCENE_RENDERER 1
-#endif
+#include "platform/render/ui_painter.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/scene/asset_catalogue.h"
 #include "platform/services/application.h"
 
 // The PNG writer (libstb-dev) is header-only; static, so the map's copy and
@@ -193,18 +192,19 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   if (!engine) return kSceneFailed;
   for (const SetOverride& s : sets) engine->addFieldOverride(*s.cls, *s.field, s.value);
 
-#ifdef DUSTCART_HAS_SCENE_RENDERER
   SceneRenderer world;
   if (!world.init(engine->assets(), assetsDir(), error)) {
     err << "dustcart: " << error << "\n";
     return kSceneFailed;
   }
-#endif
   UiRenderer ui;
   if (!ui.init(FontAtlas::kDefaultFont, error)) {
     err << "dustcart: " << error << "\n";
     return kSceneFailed;
   }
+  // Sprites and textures draw in the catalogue's colours.
+  for (const auto& [name, look] : engine->assets().textureLooks)
+    ui.painter().setColor(name, Vec4(look.color[0], look.color[1], look.color[2], look.color[3]));
 
   GamepadScope gamepads;
   LiveInput live(engine->input(), o.desktopKeys);
@@ -232,9 +232,7 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-#ifdef DUSTCART_HAS_SCENE_RENDERER
     world.draw(*engine, w, h);
-#endif
     ui.draw(*engine, w, h);
     for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot) {
       const Screenshot& shot = o.screenshots[nextShot];

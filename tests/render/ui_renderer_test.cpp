@@ -104,3 +104,33 @@ TEST_F(UiRendererTest, DrawsTheConsentPanelItsTextAndItsButtons) {
 
 }  // namespace
 }  // namespace dc
+
+namespace dc {
+namespace {
+
+// A group clips what it holds: the scissor box must land where the group is,
+// counted from the top as the UI counts.
+TEST_F(UiRendererTest, GroupsClipToTheirRectangle) {
+  ASSERT_FALSE(engine->loadSceneNow(ids::build::Splash));
+  engine->step(1.0 / 60);
+  engine->activeScene()->findPath("Canvas")->setActive(false);
+  GuiDrawList& gui = engine->gui();
+  gui.clear();
+  gui.setColor(Vec4(1, 0, 0, 1));
+  gui.beginGroup({100, 100, 50, 30});
+  gui.drawTexture({-100, -100, 400, 400}, "");
+  gui.endGroup();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ui.draw(*engine, width, height);
+  const auto rgba = surface->readPixels();
+
+  // At half the engine's screen, the group covers x 50..75, y 50..65.
+  EXPECT_TRUE(close(pixel(rgba, 52, 52), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(pixel(rgba, 73, 63), {255, 0, 0, 255}));
+  for (const auto& [x, y] : {std::pair{48, 52}, {77, 52}, {52, 48}, {52, 67}, {52, height - 60}})
+    EXPECT_TRUE(close(pixel(rgba, x, y), {0, 0, 0, 255})) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace dc

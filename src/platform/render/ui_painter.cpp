@@ -131,7 +131,7 @@ void UiPainter::paintOnce(const Engine& engine) {
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
     return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.order < b.order;
   });
-  for (const CanvasEntry& c : canvases_) paintTree(*c.object);
+  for (const CanvasEntry& c : canvases_) paintTree(*c.object, c.canvas->scaleFactor() * sy_);
   out_->clearClip();
   paintGui(engine);
 }
@@ -145,17 +145,18 @@ void UiPainter::collectPressed(const UiEventSystem& ui) {
 void UiPainter::collectCanvases(const GameObject& g) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
   if (const Canvas* c = component<Canvas>(g)) {
-    // Canvases inside a canvas draw as part of it, as they take pointers.
-    if (c->isActiveAndEnabled()) canvases_.push_back({&g, c->sortOrder, static_cast<std::uint32_t>(canvases_.size())});
+    // A canvas inside a canvas draws as part of the outer one, as hit tests take it.
+    if (c->isActiveAndEnabled())
+      canvases_.push_back({&g, c, c->sortOrder, static_cast<std::uint32_t>(canvases_.size())});
     return;
   }
   for (std::size_t i = 0; i < g.childCount(); ++i) collectCanvases(*g.child(i));
 }
 
-void UiPainter::paintTree(const GameObject& g) {
+void UiPainter::paintTree(const GameObject& g, float textScale) {
   if (!g.activeInHierarchy() || g.destroyQueued()) return;
-  if (const RectTransform* rt = component<RectTransform>(g)) paintObject(g, *rt);
-  for (std::size_t i = 0; i < g.childCount(); ++i) paintTree(*g.child(i));
+  if (const RectTransform* rt = component<RectTransform>(g)) paintObject(g, *rt, textScale);
+  for (std::size_t i = 0; i < g.childCount(); ++i) paintTree(*g.child(i), textScale);
 }
 
 Vec2 UiPainter::toTarget(Vec2 p) const noexcept { return {p.x * sx_, (screenHeight_ - p.y) * sy_}; }
@@ -168,7 +169,7 @@ Vec4 UiPainter::controlTint(const GameObject& g) const {
   return Vec4(1);
 }
 
-void UiPainter::paintObject(const GameObject& g, const RectTransform& rt) {
+void UiPainter::paintObject(const GameObject& g, const RectTransform& rt, float textScale) {
   const Rect r = rt.rect();
   // Box pixels are target pixels at the vertical scale, so glyphs rasterised
   // at that scale keep their size.
@@ -186,10 +187,8 @@ void UiPainter::paintObject(const GameObject& g, const RectTransform& rt) {
   }
   if (const Slider* s = live<Slider>(g)) paintSlider(*s, f, boxSize, graphic);
 
-  const Canvas* canvas = rt.canvas();
-  const float scale = (canvas ? canvas->scaleFactor() : 1.0f) * sy_;
   if (const Text* t = live<Text>(g))
-    paintText(t->text, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale)), t->color, f, boxSize,
+    paintText(t->text, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * textScale)), t->color, f, boxSize,
               Align::Center);
   if (const LinkText* l = live<LinkText>(g)) {
     stripLinks(l->text, scratch_, links_);

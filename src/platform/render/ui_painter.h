@@ -71,6 +71,7 @@ class UiPainter {
   enum class Align { Center, TopLeft };
   struct CanvasEntry {
     const GameObject* object;
+    const Canvas* canvas;
     int sortOrder;
     std::uint32_t order;
   };
@@ -83,8 +84,9 @@ class UiPainter {
   void paintOnce(const Engine& engine);
   void collectPressed(const UiEventSystem& ui);
   void collectCanvases(const GameObject& g);
-  void paintTree(const GameObject& g);
-  void paintObject(const GameObject& g, const RectTransform& rt);
+  // textScale: target pixels per reference pixel of the canvas, for font sizes.
+  void paintTree(const GameObject& g, float textScale);
+  void paintObject(const GameObject& g, const RectTransform& rt, float textScale);
   void paintSlider(const Slider& s, const Frame& f, Vec2 box, const Vec4& track);
   void paintGui(const Engine& engine);
   std::string_view nextLine(std::string_view text, std::size_t& start, int pixelSize, float width);
