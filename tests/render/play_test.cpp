@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +223,22 @@ TEST_F(Play, AVehicleOnTheProvingGroundFillsTheMiddleOfTheFrame) {
   const Box left{0, middle.y0, 40, middle.y1}, right{kWidth - 40, middle.y0, kWidth, middle.y1};
   EXPECT_GT(distance(mean(p, middle), mean(p, left)), 30);
   EXPECT_GT(distance(mean(p, middle), mean(p, right)), 30);
+}
+
+// A catalogue naming a mesh file that is not there: one line naming the
+// file, exit 3, no window left behind.
+TEST_F(Play, AMissingMeshFileIsAnErrorNamingIt) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  const fs::path assets = dir / "assets";
+  fs::copy(DUSTCART_ASSETS_DIR, assets, fs::copy_options::recursive);
+  nlohmann::json catalogue = nlohmann::json::parse(slurp(assets / "assets.json"));
+  catalogue["meshes"]["ghost"] = {{"file", "meshes/ghost.obj"}};
+  std::ofstream(assets / "assets.json") << catalogue.dump(2);
+
+  const Result r = run("DUSTCART_ASSETS_DIR=" + assets.string(), "--seconds 1 --quiet");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("ghost.obj"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace
