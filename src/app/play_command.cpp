@@ -109,6 +109,7 @@ void chooseAudioDrivers() {
 void followSize(const GlSurface& surface, Engine& engine, LiveInput& live) {
   int w = 0, h = 0;
   SDL_GetWindowSize(surface.window(), &w, &h);
+  if (w <= 0 || h <= 0 || surface.width() <= 0 || surface.height() <= 0) return;  // minimised
   engine.setScreenSize(surface.width(), surface.height());
   live.setSizes(w, h, surface.width(), surface.height());
 }
@@ -123,6 +124,24 @@ bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live) {
   }
   live.flush();
   return true;
+}
+
+// The world through its cameras, then the UI over it.
+void drawFrame(const GlSurface& surface, const Engine& engine, SceneRenderer& world, UiRenderer& ui) {
+  const int w = surface.width(), h = surface.height();
+  surface.bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  world.draw(engine, w, h);
+  ui.draw(engine, w, h);
+}
+
+// The frame drawn so far; false, with a line on `err`, when it cannot be written.
+bool writeScreenshot(const GlSurface& surface, const Screenshot& shot, std::ostream& err) {
+  const std::string why = writePng(shot.file, surface.width(), surface.height(), surface.readPixels());
+  if (why.empty()) return true;
+  err << "dustcart: --screenshot " << shot.file.string() << ": " << why << "\n";
+  return false;
 }
 
 }  // namespace
@@ -228,19 +247,9 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     player.apply(*engine, now);
     engine->step(dt);
 
-    const int w = surface->width(), h = surface->height();
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.draw(*engine, w, h);
-    ui.draw(*engine, w, h);
-    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot) {
-      const Screenshot& shot = o.screenshots[nextShot];
-      if (const std::string why = writePng(shot.file, w, h, surface->readPixels()); !why.empty()) {
-        err << "dustcart: --screenshot " << shot.file.string() << ": " << why << "\n";
-        shotFailed = true;
-      }
-    }
+    drawFrame(*surface, *engine, world, ui);
+    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot)
+      if (!writeScreenshot(*surface, o.screenshots[nextShot], err)) shotFailed = true;
     surface->swap();
     audio.update(*engine);
     audio.play();
