@@ -162,9 +162,10 @@ struct Play : ::testing::Test {
     return (x && *x) || (w && *w);
   }
 
-  Result run(const std::string& env, const std::string& args) const {
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + env + " " + DUSTCART_BINARY +
-                            " play " + args + " --prefs " + (dir / "prefs.json").string() + " >" +
+  // `dustcart <command> <args>` with a fresh prefs file of the command's own.
+  Result run(const std::string& env, const std::string& args, const std::string& command = "play") const {
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + env + " " + DUSTCART_BINARY + " " +
+                            command + " " + args + " --prefs " + (dir / (command + "-prefs.json")).string() + " >" +
                             (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
     Result r;
     const int raw = std::system(cmd.c_str());
@@ -180,20 +181,27 @@ TEST_F(Play, WithoutADisplayItExitsFourWithOneLine) {
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.err, "dustcart: no display; use 'dustcart run' for headless runs\n");
   EXPECT_EQ(r.out, "");
-  EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "nothing ran";
+  EXPECT_FALSE(fs::exists(dir / "play-prefs.json")) << "nothing ran";
 }
 
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
   const fs::path consent = dir / "consent.png", menu = dir / "menu.png", levels = dir / "levels.png";
+  const std::string timeline = std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json";
   const Result r =
-      run("", "--input " + std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json" +
-                  " --seconds 14.4 --screen 640x360 --quiet --state " + (dir / "state.json").string() +
+      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "play-state.json").string() +
                   " --screenshot " + consent.string() + " --screenshot-at 0.3" + " --screenshot " + menu.string() +
                   " --screenshot-at 6.9" + " --screenshot " + levels.string() + " --screenshot-at 14.3");
   ASSERT_EQ(r.status, 0) << r.err;
-  // The timeline reached level selection as it does headless.
-  EXPECT_NE(slurp(dir / "state.json").find("\"name\": \"LevelSelection\""), std::string::npos);
+  const std::string state = slurp(dir / "play-state.json");
+  EXPECT_NE(state.find("\"name\": \"LevelSelection\""), std::string::npos);
+  // Drawing only reads the game: the log and the state are a headless run's.
+  const Result headless =
+      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "run-state.json").string(),
+          "run");
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  EXPECT_EQ(r.out, headless.out);
+  EXPECT_EQ(state, slurp(dir / "run-state.json"));
 
   const Picture c = Picture::load(consent);
   ASSERT_EQ(c.width, kWidth);
