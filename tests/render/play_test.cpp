@@ -233,6 +233,27 @@ TEST_F(Play, AVehicleOnTheProvingGroundFillsTheMiddleOfTheFrame) {
   EXPECT_GT(distance(mean(p, middle), mean(p, right)), 30);
 }
 
+// The running platform is a device unless --desktop-keys: then the game's
+// keyboard branches read the axes (the drive-script truck's "Vertical").
+TEST_F(Play, DesktopKeysLetTheKeyboardBranchesDrive) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  std::ofstream(dir / "throttle.json") << R"([{"at": 0.5, "axis": {"Vertical": 1}}])";
+  const auto forward = [&](const std::string& extra) {
+    const fs::path state = dir / "state.json";
+    const Result r =
+        run("", "--scene ProvingGround --set GameConstants.vehicle=5 --input " + (dir / "throttle.json").string() +
+                    " --seconds 3 --screen 320x180 --quiet --state " + state.string() + extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const nlohmann::json dump = nlohmann::json::parse(slurp(state));
+    for (const auto& o : dump["objects"])
+      if (o["path"] == "Vehicles/DriveTruck") return o["position"][2].get<double>();
+    ADD_FAILURE() << "no Vehicles/DriveTruck";
+    return 0.0;
+  };
+  EXPECT_NEAR(forward(""), 0, 0.05) << "on a device the axis is not the truck's";
+  EXPECT_GT(forward(" --desktop-keys"), 2) << "on the desktop it drives";
+}
+
 // A catalogue naming a mesh file that is not there: one line naming the
 // file, exit 3, no window left behind.
 TEST_F(Play, AMissingMeshFileIsAnErrorNamingIt) {
