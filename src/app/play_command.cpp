@@ -230,8 +230,12 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   followSize(*surface, *engine, live);
   if (const int status = openScene(*engine, r.scene, err)) return status;
 
-  chooseAudioDrivers();
   AudioOutput audio;
+  if (!audio.loadSounds(engine->assets(), assetsDir(), error)) {
+    err << "dustcart: " << error << "\n";
+    return kSceneFailed;
+  }
+  chooseAudioDrivers();
   if (!audio.open(error)) err << "dustcart: no sound (" << error << ")\n";
 
   TimelinePlayer player(std::move(timeline));
