@@ -126,6 +126,25 @@ bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live) {
   return true;
 }
 
+// The window on a display of this session; null, with one line on `err`,
+// when there is none.
+std::unique_ptr<GlSurface> openWindow(const PlayOptions& o, std::ostream& err) {
+  SurfaceOptions so;
+  so.width = o.run.width;
+  so.height = o.run.height;
+  so.fullscreen = o.fullscreen;
+  so.title = kTitle;
+  std::string error = "no display";
+  std::unique_ptr<GlSurface> surface;
+  if (const std::string drivers = displayDrivers(); !drivers.empty()) {
+    // The environment's SDL_VIDEODRIVER, when set, still wins over this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    surface = GlSurface::create(so, error);
+  }
+  if (!surface) err << "dustcart: " << error << "; use 'dustcart run' for headless runs\n";
+  return surface;
+}
+
 // The world through its cameras, then the UI over it.
 void drawFrame(const GlSurface& surface, const Engine& engine, SceneRenderer& world, UiRenderer& ui) {
   const int w = surface.width(), h = surface.height();
@@ -188,22 +207,9 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     return kBadInput;
   }
 
-  SurfaceOptions so;
-  so.width = r.width;
-  so.height = r.height;
-  so.fullscreen = o.fullscreen;
-  so.title = kTitle;
-  std::string error = "no display";
-  std::unique_ptr<GlSurface> surface;
-  if (const std::string drivers = displayDrivers(); !drivers.empty()) {
-    // The environment's SDL_VIDEODRIVER, when set, still wins over this.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    surface = GlSurface::create(so, error);
-  }
-  if (!surface) {
-    err << "dustcart: " << error << "; use 'dustcart run' for headless runs\n";
-    return kNoDisplay;
-  }
+  std::unique_ptr<GlSurface> surface = openWindow(o, err);
+  if (!surface) return kNoDisplay;
+  std::string error;
 
   PlatformScope platform(o.desktopKeys);
   LogPrinter printer(out, r.quiet);
