@@ -127,6 +127,9 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error,
                          const std::filesystem::path& fontFile) {
   ready_ = false;
+  // Errors left by earlier GL work are not this set-up's.
+  for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   if (!program_.build("scene", kVertexShader, kFragmentShader, error)) return false;
   if (!meshes_.init(catalogue, assetsDir, error)) return false;
   if (!materials_.init(catalogue, assetsDir, error)) return false;
