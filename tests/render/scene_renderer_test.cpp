@@ -55,6 +55,7 @@ class SceneRendererTest : public test::GlTest {
   // Unlit and without fog, so surfaces show their own colours exactly.
   void flatLight() {
     auto& l = renderer->lighting();
+    l.shadows = false;
     l.sunColour = Vec3(0);
     l.ambient = Vec3(1);
     l.fogStart = l.fogEnd = 1e6f;
@@ -135,6 +136,27 @@ TEST_F(SceneRendererTest, TexturesWithoutALookStillDifferAndLightShadesFaces) {
   const int lit = pixel(rgba, 28, 24)[0];
   EXPECT_LT(lit, own.r * 255);
   EXPECT_GT(lit, own.r * 255 * 0.45f - 1);
+}
+
+TEST_F(SceneRendererTest, ABoxInTheSunCastsAShadowOnTheGround) {
+  Camera* eye = camera("Eye", {0, 30, 0});
+  eye->gameObject().setLocalEulerAngles({90, 0, 0});  // looking straight down, +z up the frame
+  box("Ground", {0, -0.5f, 0}, {100, 1, 100}, "green");
+  box("Crate", {0, 5, 0}, Vec3(4), "red");
+  start();
+  auto& light = renderer->lighting();
+  light = SceneRenderer::Lighting{};
+  light.sunDirection = Vec3(1, -1, 0);  // the shadow falls 5 m to +x of the crate
+  light.fogStart = light.fogEnd = 1e6f;
+  auto rgba = frame();
+  const Rgba crate = pixel(rgba, 32, 24), shade = pixel(rgba, 40, 24), open = pixel(rgba, 22, 24);
+  EXPECT_GT(crate[0], crate[1]) << "the crate in the middle";
+  EXPECT_LT(shade[1] + 20, open[1]) << "the ground in the crate's shadow is darker";
+  EXPECT_GT(shade[1], 0) << "ambient light still reaches it";
+
+  light.shadows = false;
+  rgba = frame();
+  EXPECT_NEAR(pixel(rgba, 40, 24)[1], pixel(rgba, 22, 24)[1], 2) << "without shadows the ground is even";
 }
 
 TEST_F(SceneRendererTest, AnOverlayCameraDrawsItsRigOverTheWorldInItsViewport) {
