@@ -5,7 +5,8 @@
 //  - the renderer's CPU cost per frame (draw() returning, the GPU's work
 //    queued) beside the game's own frame (one engine step);
 //  - draw calls and instances per frame, and the heap allocations of a
-//    steady frame's drawing (alloc_counter.h), which should be none.
+//    steady frame's drawing (alloc_counter.h): the renderer makes none; the
+//    few left are Mesa's own, in the shadow pass's switch of framebuffers.
 // With DUSTCART_RENDER_DUMP=DIR each benchmark writes its last frame there
 // as a PNG, to look at.
 #include <benchmark/benchmark.h>
