@@ -45,7 +45,7 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
     const char* says;
   } cases[] = {
       {{}, "subcommand"},
-      {{"play"}, "subcommand"},
+      {{"fly"}, "subcommand"},
       {{"run", "--fps", "0"}, "--fps"},
       {{"run", "--seconds", "-1"}, "--seconds"},
       {{"run", "--screen", "1280by720"}, "--screen"},
@@ -61,6 +61,12 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
       {{"run", "--screen", "99999999999x720"}, "--screen"},
       {{"run", "--screen", "-1280x720"}, "--screen"},
       {{"run", "--seconds", "1e300"}, "--seconds"},
+      {{"play", "--fps", "0"}, "--fps"},
+      {{"play", "--set", "AdsManager.nope=1"}, "no field"},
+      {{"play", "--screenshot", "a.png"}, "--screenshot-at"},
+      {{"play", "--screenshot", "a.jpg", "--screenshot-at", "1"}, "FILE.png"},
+      {{"play", "--screenshot-at", "-1", "--screenshot", "a.png"}, "--screenshot-at"},
+      {{"play", "--seconds", "2", "--screenshot", "a.png", "--screenshot-at", "3"}, "after the end"},
   };
   for (auto& c : cases) {
     if (c.args.size() > 1 && c.args[1] != "--input") c.args.insert(c.args.end(), {"--prefs", prefs()});
@@ -176,6 +182,28 @@ TEST_F(Cli, HostileSetValuesAreRefusedWithAShortMessage) {
     EXPECT_LT(err.str().size(), 400u) << c.says;
   }
   EXPECT_EQ(GameConstants::selectedLevel, 0) << "a refused value is never half set";
+}
+
+TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
+  const Command c = parseCommand({"play", "--scene", "ProvingGround", "--seconds", "5", "--screen", "640x360",
+                                  "--screenshot", "late.png", "--screenshot-at", "3", "--screenshot", "early.png",
+                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen"});
+  const auto* p = std::get_if<PlayOptions>(&c);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(p->timed);
+  EXPECT_EQ(p->run.seconds, 5);
+  EXPECT_EQ(p->run.scene, "ProvingGround");
+  EXPECT_EQ(p->run.width, 640);
+  EXPECT_TRUE(p->desktopKeys);
+  EXPECT_TRUE(p->fullscreen);
+  ASSERT_EQ(p->screenshots.size(), 2u);
+  EXPECT_EQ(p->screenshots[0].file, "early.png");  // in time order, each with its own time
+  EXPECT_EQ(p->screenshots[0].at, 1);
+  EXPECT_EQ(p->screenshots[1].file, "late.png");
+
+  const auto untimed = std::get<PlayOptions>(parseCommand({"play"}));
+  EXPECT_FALSE(untimed.timed) << "without --seconds it runs until the window closes";
+  EXPECT_FALSE(untimed.desktopKeys);
 }
 
 TEST_F(Cli, TimelineEventsCarryEveryActionsValuesInTimeOrder) {
