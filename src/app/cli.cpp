@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/map_command.h"
+#include "app/play_command.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
@@ -50,55 +51,33 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
 
 // ---- arguments ---------------------------------------------------------------------
 
-Command parseCommand(const std::vector<std::string>& args) {
-  RunOptions o;
-  MapOptions m;
-  CLI::App app{"Dustcart: the game, headless and deterministic.", "dustcart"};
-  app.require_subcommand(1);
-  CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
+namespace {
+
+// The options `run` and `play` share, read into `o`; `scene` and `screen` are
+// checked by finishRunOptions.
+struct RunArgs {
   std::string scene, screen = "1280x720";
-  run->add_option("--scene", scene, "Build index or name of the first scene (default 0)");
-  run->add_option("--seconds", o.seconds, "Simulated seconds to run (default 10)")
-      ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
-  run->add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
-  run->add_option("--screen", screen, "Screen size WxH in pixels (default 1280x720)");
-  run->add_option("--input", o.input, "Input timeline (JSON)");
-  run->add_option("--prefs", o.prefs, "Saved-preferences file (default under the user's data directory)");
-  run->add_option("--ad-fill-floor", o.adFillFloor, "Ad loads at floors below N fail (default 0: all fill)")
+  CLI::Option* seconds = nullptr;
+};
+
+void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a) {
+  cmd.add_option("--scene", a.scene, "Build index or name of the first scene (default 0)");
+  a.seconds = cmd.add_option("--seconds", o.seconds, "Simulated seconds to run (default 10)")
+                  ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
+  cmd.add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
+  cmd.add_option("--screen", a.screen, "Screen size WxH in pixels (default 1280x720)");
+  cmd.add_option("--input", o.input, "Input timeline (JSON)");
+  cmd.add_option("--prefs", o.prefs, "Saved-preferences file (default under the user's data directory)");
+  cmd.add_option("--ad-fill-floor", o.adFillFloor, "Ad loads at floors below N fail (default 0: all fill)")
       ->check(CLI::Range(0, 3));
-  run->add_option("--set", o.sets, "Class.field=value, set on every component of that class as it is created");
-  run->add_option("--state", o.state, "Write the final state as JSON to FILE");
-  run->add_flag("--quiet", o.quiet, "Do not print the log");
+  cmd.add_option("--set", o.sets, "Class.field=value, set on every component of that class as it is created");
+  cmd.add_option("--state", o.state, "Write the final state as JSON to FILE");
+  cmd.add_flag("--quiet", o.quiet, "Do not print the log");
+}
 
-  CLI::App* map = app.add_subcommand("map", "Draw a top-down picture of a scene as a PNG file.");
-  map->add_option("--scene", m.scene, "Build index or name of the scene")->required();
-  map->add_option("--out", m.out, "The PNG file to write")->required();
-  map->add_option("--level", m.level, "Mark career level K's start and job sites in order (1..10)")
-      ->check(CLI::Range(MapOptions::kMinLevel, MapOptions::kMaxLevel));
-  map->add_option("--size", m.size, "Width and height of the picture in pixels (default 1024)")
-      ->check(CLI::Range(MapOptions::kMinSize, MapOptions::kMaxSize));
-
-  std::vector<std::string> argv_s;
-  argv_s.reserve(args.size() + 1);
-  argv_s.push_back("dustcart");
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<const char*> argv;
-  for (const auto& a : argv_s) argv.push_back(a.c_str());
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::CallForHelp&) {
-    throw HelpRequested{run->parsed() ? run->help() : map->parsed() ? map->help() : app.help()};
-  } catch (const CLI::CallForAllHelp&) {
-    throw HelpRequested{app.help("", CLI::AppFormatMode::All)};
-  } catch (const CLI::ParseError& e) {
-    if (map->parsed()) throw UsageError(std::string(e.what()) + " ('dustcart map --help' lists the options)");
-    throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
-  }
-  if (map->parsed()) {
-    if (m.out.empty()) throw UsageError("--out: expected a file name");
-    return m;
-  }
-  if (!scene.empty()) o.scene = scene;
+void finishRunOptions(RunOptions& o, const RunArgs& a) {
+  if (!a.scene.empty()) o.scene = a.scene;
+  const std::string& screen = a.screen;
   const auto x = screen.find('x');
   const auto w = x == std::string::npos ? std::nullopt : parseIndex(std::string_view(screen).substr(0, x));
   const auto h = x == std::string::npos ? std::nullopt : parseIndex(std::string_view(screen).substr(x + 1));
@@ -109,6 +88,92 @@ Command parseCommand(const std::vector<std::string>& args) {
   for (const auto& s : o.sets)
     if (s.find('=') == std::string::npos || s.find('.') == std::string::npos || s.find('.') > s.find('='))
       throw UsageError("--set: expected Class.field=value, got \"" + clip(s) + "\"");
+}
+
+// Pairs each --screenshot with its --screenshot-at, in the order given, and
+// sorts them by time.
+std::vector<Screenshot> screenshots(const std::vector<std::string>& files, const std::vector<double>& times,
+                                    const PlayOptions& p) {
+  if (files.size() != times.size())
+    throw UsageError(fmt::format("--screenshot: each FILE.png needs its --screenshot-at S ({} files, {} times)",
+                                 files.size(), times.size()));
+  std::vector<Screenshot> shots;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path file = files[i];
+    if (file.extension() != ".png" || file.filename() == ".png")
+      throw UsageError("--screenshot: expected a FILE.png, got \"" + clip(files[i]) + "\"");
+    if (p.timed && times[i] > p.run.seconds)
+      throw UsageError(
+          fmt::format("--screenshot-at {}: after the end of the run (--seconds {})", times[i], p.run.seconds));
+    shots.push_back(Screenshot{file, times[i]});
+  }
+  std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+  return shots;
+}
+
+}  // namespace
+
+Command parseCommand(const std::vector<std::string>& args) {
+  RunOptions o;
+  MapOptions m;
+  PlayOptions p;
+  RunArgs runArgs, playArgs;
+  std::vector<std::string> shotFiles;
+  std::vector<double> shotTimes;
+  CLI::App app{"Dustcart: the game, headless and deterministic.", "dustcart"};
+  app.require_subcommand(1);
+  CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
+  addRunOptions(*run, o, runArgs);
+
+  CLI::App* map = app.add_subcommand("map", "Draw a top-down picture of a scene as a PNG file.");
+  map->add_option("--scene", m.scene, "Build index or name of the scene")->required();
+  map->add_option("--out", m.out, "The PNG file to write")->required();
+  map->add_option("--level", m.level, "Mark career level K's start and job sites in order (1..10)")
+      ->check(CLI::Range(MapOptions::kMinLevel, MapOptions::kMaxLevel));
+  map->add_option("--size", m.size, "Width and height of the picture in pixels (default 1024)")
+      ->check(CLI::Range(MapOptions::kMinSize, MapOptions::kMaxSize));
+
+  CLI::App* play = app.add_subcommand(
+      "play", "Play the game in a window with live input; without --seconds until the window closes.");
+  addRunOptions(*play, p.run, playArgs);
+  play->add_flag("--fullscreen", p.fullscreen, "Open the window full screen");
+  play->add_option("--screenshot", shotFiles, "Write the frame at --screenshot-at S to FILE.png (repeatable)");
+  play->add_option("--screenshot-at", shotTimes, "Simulated seconds of the frame --screenshot writes")
+      ->check(CLI::NonNegativeNumber & CLI::Range(0.0, kMaxSeconds));
+  play->add_flag("--desktop-keys", p.desktopKeys,
+                 "Report the desktop platform, so the game's keyboard and mouse branches drive");
+
+  std::vector<std::string> argv_s;
+  argv_s.reserve(args.size() + 1);
+  argv_s.push_back("dustcart");
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<const char*> argv;
+  for (const auto& a : argv_s) argv.push_back(a.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    throw HelpRequested{run->parsed()    ? run->help()
+                        : map->parsed()  ? map->help()
+                        : play->parsed() ? play->help()
+                                         : app.help()};
+  } catch (const CLI::CallForAllHelp&) {
+    throw HelpRequested{app.help("", CLI::AppFormatMode::All)};
+  } catch (const CLI::ParseError& e) {
+    if (map->parsed()) throw UsageError(std::string(e.what()) + " ('dustcart map --help' lists the options)");
+    if (play->parsed()) throw UsageError(std::string(e.what()) + "\nRun 'dustcart play --help' for the options.");
+    throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
+  }
+  if (map->parsed()) {
+    if (m.out.empty()) throw UsageError("--out: expected a file name");
+    return m;
+  }
+  if (play->parsed()) {
+    finishRunOptions(p.run, playArgs);
+    p.timed = playArgs.seconds->count() > 0;
+    p.screenshots = screenshots(shotFiles, shotTimes, p);
+    return p;
+  }
+  finishRunOptions(o, runArgs);
   return o;
 }
 
@@ -208,11 +273,7 @@ Json setValue(const std::string& text) {
   }
 }
 
-struct SetOverride {
-  const ClassInfo* cls;
-  const FieldInfo* field;
-  Json value;
-};
+}  // namespace
 
 SetOverride parseSet(const std::string& s) {
   const auto eq = s.find('=');
@@ -236,7 +297,53 @@ SetOverride parseSet(const std::string& s) {
   return SetOverride{info, f, std::move(value)};
 }
 
-}  // namespace
+std::vector<TimelineEvent> readTimeline(const std::filesystem::path& file) {
+  if (file.empty()) return {};
+  return parseTimeline(readFile(file, "the input timeline"), file.string());
+}
+
+LogPrinter::LogPrinter(std::ostream& out, bool quiet) {
+  Log::setCapture(false);
+  if (!quiet) Log::setSink([&out](double t, std::string_view line) { out << fmt::format("{:.3f}\t{}\n", t, line); });
+}
+
+LogPrinter::~LogPrinter() {
+  Log::setSink(nullptr);
+  Log::setCapture(true);
+}
+
+std::unique_ptr<Engine> makeEngine(const RunOptions& o, std::ostream& err) {
+  EngineConfig cfg;
+  cfg.assetsDir = assetsDir();
+  cfg.prefsFile = o.prefs.empty() ? PrefsStore::defaultFile() : o.prefs;
+  cfg.screenWidth = o.width;
+  cfg.screenHeight = o.height;
+  cfg.adFillFloor = o.adFillFloor;
+  try {
+    return std::make_unique<Engine>(cfg);
+  } catch (const SceneError& e) {
+    err << "dustcart: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
+  engine.prefs().flushIfDirty();
+  int status = kDone;
+  if (engine.sceneError()) {
+    err << "dustcart: scene failed to load: " << engine.sceneError()->what() << "\n";
+    status = kSceneFailed;
+  }
+  if (!o.state.empty()) {
+    std::ofstream st(o.state, std::ios::binary | std::ios::trunc);
+    st << stateDump(engine).dump(2) << "\n";
+    if (!st) {
+      err << "dustcart: --state " << o.state.string() << ": cannot write the file\n";
+      if (status == kDone) status = kBadInput;
+    }
+  }
+  return status;
+}
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RunOptions o;
@@ -244,8 +351,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   try {
     Command command = parseCommand(args);
     if (const auto* map = std::get_if<MapOptions>(&command)) return runMap(*map, out, err);
+    if (const auto* play = std::get_if<PlayOptions>(&command)) return runPlay(*play, out, err);
     o = std::get<RunOptions>(std::move(command));
-    if (!o.input.empty()) timeline = parseTimeline(readFile(o.input, "the input timeline"), o.input.string());
+    timeline = readTimeline(o.input);
   } catch (const HelpRequested& h) {
     out << h.text;
     return kDone;
@@ -254,28 +362,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kBadInput;
   }
 
-  Log::setCapture(false);
-  if (!o.quiet) Log::setSink([&out](double t, std::string_view line) { out << fmt::format("{:.3f}\t{}\n", t, line); });
-  struct SinkReset {
-    ~SinkReset() {
-      Log::setSink(nullptr);
-      Log::setCapture(true);
-    }
-  } sinkReset;
-
-  EngineConfig cfg;
-  cfg.assetsDir = assetsDir();
-  cfg.prefsFile = o.prefs.empty() ? PrefsStore::defaultFile() : o.prefs;
-  cfg.screenWidth = o.width;
-  cfg.screenHeight = o.height;
-  cfg.adFillFloor = o.adFillFloor;
-  std::unique_ptr<Engine> engine;
-  try {
-    engine = std::make_unique<Engine>(cfg);
-  } catch (const SceneError& e) {
-    err << "dustcart: " << e.what() << "\n";
-    return kSceneFailed;
-  }
+  LogPrinter printer(out, o.quiet);
+  std::unique_ptr<Engine> engine = makeEngine(o, err);
+  if (!engine) return kSceneFailed;
   try {
     for (const auto& s : o.sets) {
       const SetOverride set = parseSet(s);
@@ -296,21 +385,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     player.apply(*engine, engine->realtime());
     engine->step(dt);
   }
-  engine->prefs().flushIfDirty();
-
-  int status = kDone;
-  if (engine->sceneError()) {
-    err << "dustcart: scene failed to load: " << engine->sceneError()->what() << "\n";
-    status = kSceneFailed;
-  }
-  if (!o.state.empty()) {
-    std::ofstream st(o.state, std::ios::binary | std::ios::trunc);
-    st << stateDump(*engine).dump(2) << "\n";
-    if (!st) {
-      err << "dustcart: --state " << o.state.string() << ": cannot write the file\n";
-      if (status == kDone) status = kBadInput;
-    }
-  }
+  const int status = finishRun(*engine, o, err);
   out.flush();
   return status;
 }

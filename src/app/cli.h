@@ -1,6 +1,7 @@
 #pragma once
 // The `dustcart` command line: options, the input timeline (app/timeline.h),
-// the state dump, and the map picture (app/map_command.h).
+// the state dump, the map picture (app/map_command.h) and the window
+// (app/play_command.h).
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -15,7 +16,7 @@
 
 namespace dc::cli {
 
-enum ExitStatus { kDone = 0, kBadInput = 2, kSceneFailed = 3 };
+enum ExitStatus { kDone = 0, kBadInput = 2, kSceneFailed = 3, kNoDisplay = 4 };
 
 // A bad argument or input file: the message names what and where.
 struct UsageError : std::runtime_error {
@@ -50,10 +51,25 @@ struct MapOptions {
   int size = kDefaultSize;
 };
 
-using Command = std::variant<RunOptions, MapOptions>;
+// A picture of the window written at a simulated time.
+struct Screenshot {
+  std::filesystem::path file;  // .png
+  double at = 0;               // simulated seconds
+};
 
-// Parses `dustcart run ...` or `dustcart map ...` (argv without the program
-// name). Throws UsageError, or HelpRequested.
+// `dustcart play`: the options of run, in a window.
+struct PlayOptions {
+  RunOptions run;
+  bool timed = false;  // --seconds given: end after run.seconds; else when the window closes
+  bool fullscreen = false;
+  bool desktopKeys = false;             // report the desktop platform, so the keyboard branches drive
+  std::vector<Screenshot> screenshots;  // in time order
+};
+
+using Command = std::variant<RunOptions, MapOptions, PlayOptions>;
+
+// Parses `dustcart run ...`, `dustcart map ...` or `dustcart play ...` (argv
+// without the program name). Throws UsageError, or HelpRequested.
 Command parseCommand(const std::vector<std::string>& args);
 
 // The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.
@@ -69,6 +85,35 @@ int openScene(Engine& engine, const std::optional<std::string>& scene, std::ostr
 
 // The JSON written by --state.
 Json stateDump(Engine& engine);
+
+// A `--set Class.field=value`, its value checked on a detached instance.
+struct SetOverride {
+  const ClassInfo* cls;
+  const FieldInfo* field;
+  Json value;
+};
+// Throws UsageError naming the argument.
+SetOverride parseSet(const std::string& s);
+
+// Reads the timeline `--input` names (none when empty). Throws UsageError.
+std::vector<TimelineEvent> readTimeline(const std::filesystem::path& file);
+
+// Prints the log as `run` does (unless quiet) while it lives.
+class LogPrinter {
+ public:
+  LogPrinter(std::ostream& out, bool quiet);
+  ~LogPrinter();
+  LogPrinter(const LogPrinter&) = delete;
+  LogPrinter& operator=(const LogPrinter&) = delete;
+};
+
+// The engine `run` and `play` drive: catalogue, prefs, screen, ad floor. Null,
+// with one line on `err`, when the catalogue or the build list cannot be read.
+std::unique_ptr<Engine> makeEngine(const RunOptions& o, std::ostream& err);
+
+// What ends a run: a scene that failed to load, and --state. Returns the
+// exit status.
+int finishRun(Engine& engine, const RunOptions& o, std::ostream& err);
 
 // Runs the whole command line; returns the exit status.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

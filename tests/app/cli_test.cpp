@@ -45,7 +45,7 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
     const char* says;
   } cases[] = {
       {{}, "subcommand"},
-      {{"play"}, "subcommand"},
+      {{"fly"}, "subcommand"},
       {{"run", "--fps", "0"}, "--fps"},
       {{"run", "--seconds", "-1"}, "--seconds"},
       {{"run", "--screen", "1280by720"}, "--screen"},
@@ -61,6 +61,12 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
       {{"run", "--screen", "99999999999x720"}, "--screen"},
       {{"run", "--screen", "-1280x720"}, "--screen"},
       {{"run", "--seconds", "1e300"}, "--seconds"},
+      {{"play", "--fps", "0"}, "--fps"},
+      {{"play", "--set", "AdsManager.nope=1"}, "no field"},
+      {{"play", "--screenshot", "a.png"}, "--screenshot-at"},
+      {{"play", "--screenshot", "a.jpg", "--screenshot-at", "1"}, "FILE.png"},
+      {{"play", "--screenshot-at", "-1", "--screenshot", "a.png"}, "--screenshot-at"},
+      {{"play", "--seconds", "2", "--screenshot", "a.png", "--screenshot-at", "3"}, "after the end"},
   };
   for (auto& c : cases) {
     if (c.args.size() > 1 && c.args[1] != "--input") c.args.insert(c.args.end(), {"--prefs", prefs()});

@@ -12,10 +12,11 @@
 namespace dc {
 namespace {
 
-// A 20 m square at y = 0, two triangles facing up.
+// A 20 m square at y = 0, two triangles facing up, and a mesh drawn from a file.
 constexpr const char* kCatalogue = R"({"meshes": {"Yard": {
     "vertices": [-10, 0, -10,  10, 0, -10,  10, 0, 10,  -10, 0, 10],
-    "triangles": [0, 2, 1,  0, 3, 2]}}})";
+    "triangles": [0, 2, 1,  0, 3, 2]},
+    "Statue": {"file": "statue.obj"}}})";
 
 struct Files : ::testing::Test {
   std::filesystem::path dir;
@@ -91,6 +92,8 @@ TEST_F(Files, ScenesWhosePhysicsMakesNoSenseAreRefused) {
        "needs a \"mesh\""},
       {R"([{"components": [{"type": "MeshCollider", "fields": {"mesh": "Quarry"}}]}])", "/objects/0/components/0",
        "no mesh \"Quarry\""},
+      {R"([{"components": [{"type": "MeshCollider", "fields": {"mesh": "Statue"}}]}])", "/objects/0/components/0",
+       "for drawing only"},
       {"[{\"components\": [" + mesh + "]}]", "", ""},
       {R"([{"name": "Door", "components": [{"type": "Rigidbody"},
            {"type": "HingeJoint", "fields": {"connectedBody": "Door"}}]}])",

@@ -114,6 +114,7 @@ SceneLoader& Engine::loader() noexcept { return scenes_->loader(); }
 const AssetCatalogue& Engine::assets() const noexcept { return scenes_->assets(); }
 Scene* Engine::activeScene() const noexcept { return scenes_->activeScene(); }
 Scene& Engine::persistentScene() noexcept { return scenes_->persistentScene(); }
+const Scene& Engine::persistentScene() const noexcept { return scenes_->persistentScene(); }
 std::optional<SceneError> Engine::loadSceneNow(int index) {
   auto error = scenes_->loadNow(index);
   noteSceneSwitch();

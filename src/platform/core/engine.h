@@ -93,6 +93,7 @@ class Engine {
   const AssetCatalogue& assets() const noexcept;
   Scene* activeScene() const noexcept;
   Scene& persistentScene() noexcept;
+  const Scene& persistentScene() const noexcept;
   // Loads a scene now, replacing the running one (used at start). On error
   // the running scene stays and the error is returned.
   std::optional<SceneError> loadSceneNow(int index);
@@ -122,12 +123,19 @@ class Engine {
   adnet::Network& adNetwork() noexcept { return *adnet_; }
   Random& random() noexcept { return *random_; }
   GuiDrawList& gui() noexcept { return *gui_; }
+  const GuiDrawList& gui() const noexcept { return *gui_; }
   UiEventSystem& ui() noexcept { return *ui_; }
+  const UiEventSystem& ui() const noexcept { return *ui_; }
   TweenSystem& tweens() noexcept { return *tweens_; }
   PhysicsWorld& physics() noexcept { return *physics_; }
   NavigationWorld& navigation() noexcept { return *navigation_; }
   int screenWidth() const noexcept { return config_.screenWidth; }
   int screenHeight() const noexcept { return config_.screenHeight; }
+  // A desktop window that was resized: the canvases follow the new size.
+  void setScreenSize(int width, int height) noexcept {
+    config_.screenWidth = width;
+    config_.screenHeight = height;
+  }
 
   // ---- application
   void quit() noexcept { quitRequested_ = true; }

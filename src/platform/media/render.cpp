@@ -88,6 +88,15 @@ DC_REGISTER(Renderer, c) {
   c.field("materials", &Renderer::materials);
   c.field("mainTexture", &Renderer::mainTexture);
   c.field("mainTextureOffset", &Renderer::mainTextureOffset);
+  c.field("mesh", &Renderer::mesh);
+  c.field("meshSize", &Renderer::meshSize);
+  c.field("meshRotation", &Renderer::meshRotation);
+  c.validate([](const Renderer& r, FieldContext& ctx) -> std::string {
+    if (r.mesh.empty() || ctx.asset("mesh", r.mesh)) return {};
+    for (std::string_view p : Renderer::kPrimitives)
+      if (r.mesh == p) return {};
+    return "no mesh \"" + r.mesh + "\" in the asset catalogue, nor a primitive (box, plane, sphere, cylinder, capsule)";
+  });
 }
 
 DC_REGISTER(Camera, c) {
@@ -97,6 +106,7 @@ DC_REGISTER(Camera, c) {
   c.field("orthographic", &Camera::orthographic);
   c.field("orthographicSize", &Camera::orthographicSize);
   c.field("depth", &Camera::depth);
+  c.field("rect", &Camera::rect);
 }
 
 DC_REGISTER(LineRenderer, c) {
@@ -108,6 +118,7 @@ DC_REGISTER(LineRenderer, c) {
 DC_REGISTER(ParticleSystem, c) {
   c.field("emissionRate", &ParticleSystem::emissionRate);
   c.field("playing", &ParticleSystem::playing);
+  c.field("startColor", &ParticleSystem::startColor);
   c.method("Play", &ParticleSystem::play);
   c.method("Stop", &ParticleSystem::stop);
 }

@@ -2,8 +2,10 @@
 // Rendering state as data: what the front end would draw with, kept so that
 // game code can set it and state dumps and tests can read it. Nothing here
 // draws.
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -11,11 +13,21 @@
 
 namespace dc {
 
+// What a renderer draws: `mesh` names a primitive ("box", "cylinder",
+// "sphere", "capsule", "plane") or a mesh of the asset catalogue, scaled to
+// `meshSize` and turned by `meshRotation` (degrees) in the object's space.
+// With no mesh named it draws the object's own collider shapes at their
+// sizes, or a box of `meshSize` when the object has none.
 class Renderer : public Component {
  public:
+  static constexpr std::array<std::string_view, 5> kPrimitives{"box", "plane", "sphere", "cylinder", "capsule"};
+
   std::vector<std::string> materials;  // texture names, one per material slot
   std::string mainTexture;
   Vec2 mainTextureOffset{0};
+  std::string mesh;
+  Vec3 meshSize{1};
+  Vec3 meshRotation{0};
 };
 
 struct Ray {
@@ -34,6 +46,9 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units
   int depth = 0;
+  // The part of the window drawn into: x, y, width, height as fractions of
+  // it from the bottom-left corner. Only the window's drawing reads it.
+  Vec4 rect{0, 0, 1, 1};
 
   // Screen x and y of a world point; z is its distance in front of the camera
   // (negative behind it).
@@ -64,6 +79,7 @@ class ParticleSystem : public Component {
  public:
   float emissionRate = 10;  // particles a second
   bool playing = true;
+  Vec4 startColor{0.6f, 0.55f, 0.5f, 1};  // the particles' colour in the window
 
   void play() noexcept { playing = true; }
   void stop() noexcept { playing = false; }

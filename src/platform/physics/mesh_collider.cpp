@@ -16,6 +16,8 @@ DC_REGISTER(MeshCollider, c) {
       .validate([](const MeshCollider& m, FieldContext& ctx) -> std::string {
         if (m.mesh().empty()) return "a MeshCollider needs a \"mesh\"";
         if (!ctx.asset("mesh", m.mesh())) return "no mesh \"" + m.mesh() + "\" in the asset catalogue";
+        if (ctx.asset("mesh file", m.mesh()))
+          return "mesh \"" + m.mesh() + "\" is an .obj file, for drawing only: a collider needs vertices and triangles";
         return {};
       });
 }

@@ -30,9 +30,18 @@ void readMeshes(const Json& j, std::map<std::string, MeshAsset, std::less<>>& ou
     const std::string at = "/meshes" + keyStep(e.key());
     if (!e->is_object()) throw SceneError(file, at, "expected {\"vertices\": [...], \"triangles\": [...]}");
     for (auto k = e->begin(); k != e->end(); ++k)
-      if (k.key() != "vertices" && k.key() != "triangles")
+      if (k.key() != "vertices" && k.key() != "triangles" && k.key() != "file")
         throw SceneError(file, at + keyStep(k.key()), "unknown key " + quotedExcerpt(k.key()));
     MeshAsset m;
+    if (auto f = e->find("file"); f != e->end()) {
+      if (!f->is_string() || f->get<std::string>().empty())
+        throw SceneError(file, at + "/file", "expected the name of an .obj file, got " + jsonExcerpt(*f));
+      if (e->contains("vertices") || e->contains("triangles"))
+        throw SceneError(file, at, "a mesh has a file or vertices and triangles, not both");
+      m.file = f->get<std::string>();
+      out[e.key()] = std::move(m);
+      continue;
+    }
     auto v = e->find("vertices");
     if (v == e->end() || !v->is_array() || v->size() % 3 != 0)
       throw SceneError(file, at + "/vertices", "expected x, y, z for each vertex");
@@ -59,6 +68,42 @@ void readMeshes(const Json& j, std::map<std::string, MeshAsset, std::less<>>& ou
   }
 }
 
+// {"name": "asphalt", "color": [r, g, b] or [r, g, b, a], "image": "file.png"}
+void readTextureLook(const Json& entry, const std::string& at, AssetCatalogue& a, const std::string& file) {
+  TextureLook look;
+  std::string name;
+  for (auto k = entry.begin(); k != entry.end(); ++k) {
+    const std::string here = at + keyStep(k.key());
+    if (k.key() == "name") {
+      if (!k->is_string() || k->get<std::string>().empty()) throw SceneError(file, here, "expected a name");
+      name = k->get<std::string>();
+    } else if (k.key() == "color") {
+      if (!k->is_array() || (k->size() != 3 && k->size() != 4))
+        throw SceneError(file, here, "expected [r, g, b] or [r, g, b, a], got " + jsonExcerpt(*k));
+      for (std::size_t i = 0; i < k->size(); ++i) {
+        const Json& c = (*k)[i];
+        const double v = c.is_number() ? c.get<double>() : -1;
+        if (!(v >= 0 && v <= 1))
+          throw SceneError(file, here + "/" + std::to_string(i), "expected a value from 0 to 1, got " + jsonExcerpt(c));
+        look.color[i] = static_cast<float>(v);
+      }
+    } else if (k.key() == "image") {
+      if (!k->is_string() || k->get<std::string>().empty())
+        throw SceneError(file, here, "expected the name of an image file, got " + jsonExcerpt(*k));
+      look.image = k->get<std::string>();
+    } else {
+      throw SceneError(file, here, "unknown key " + quotedExcerpt(k.key()));
+    }
+  }
+  if (name.empty()) throw SceneError(file, at, "expected {\"name\": ..., \"color\": [r, g, b], \"image\": ...}");
+  a.textures[name] = 0;
+  a.textureLooks[name] = std::move(look);
+}
+
+// Textures: a list of names, or of {"name", "color", "image"}, or an object
+// of name: 0.
+void readTextures(const Json& j, AssetCatalogue& a, const std::string& file);
+
 // A section is a list of names or an object of name: length in seconds.
 void readSection(const Json& j, const std::string& key, Section& out, const std::string& file) {
   auto it = j.find(key);
@@ -81,6 +126,24 @@ void readSection(const Json& j, const std::string& key, Section& out, const std:
   }
 }
 
+void readTextures(const Json& j, AssetCatalogue& a, const std::string& file) {
+  auto it = j.find("textures");
+  if (it != j.end() && it->is_array()) {
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const Json& e = (*it)[i];
+      const std::string at = "/textures/" + std::to_string(i);
+      if (e.is_object())
+        readTextureLook(e, at, a, file);
+      else if (e.is_string())
+        a.textures[e.get<std::string>()] = 0;
+      else
+        throw SceneError(file, at, "expected a name");
+    }
+    return;
+  }
+  readSection(j, "textures", a.textures, file);
+}
+
 }  // namespace
 
 AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
@@ -93,7 +156,7 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
     if (!j.is_object()) throw SceneError(name, "/", "expected an object");
     readSection(j, "audio", a.audio, name);
     readSection(j, "animation", a.animation, name);
-    readSection(j, "textures", a.textures, name);
+    readTextures(j, a, name);
     readMeshes(j, a.meshes, name);
   } catch (const Json::exception& e) {
     throw SceneError(name, "", std::string("unusable JSON: ") + e.what());
@@ -102,7 +165,11 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
 }
 
 std::optional<float> AssetCatalogue::find(std::string_view kind, std::string_view name) const {
-  if (kind == "mesh") return meshes.find(name) != meshes.end() ? std::optional<float>(0) : std::nullopt;
+  if (kind == "mesh" || kind == "mesh file") {
+    auto it = meshes.find(name);
+    if (it == meshes.end() || (kind == "mesh file" && it->second.file.empty())) return std::nullopt;
+    return 0;
+  }
   const auto& m = kind == "audio" ? audio : kind == "animation" ? animation : textures;
   auto it = m.find(name);
   if (it == m.end()) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 // The asset catalogue (assets/assets.json): clips and textures by name.
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,11 +10,22 @@
 
 namespace dc {
 
-// A triangle mesh for mesh colliders: x, y, z per vertex, three vertex
-// indices per triangle (checked in range when the catalogue is read).
+// A triangle mesh for mesh colliders and renderers: x, y, z per vertex,
+// three vertex indices per triangle (checked in range when the catalogue is
+// read). A mesh may name an .obj file instead (relative to the catalogue's
+// folder): only the window's renderer reads it, colliders see no triangles.
 struct MeshAsset {
   std::vector<float> vertices;
   std::vector<int> triangles;
+  std::string file;
+};
+
+// How a texture looks in the window: its colour (RGBA, 0..1) and, when it
+// has one, its image file relative to the catalogue's folder. A texture
+// listed by name alone has no look of its own.
+struct TextureLook {
+  std::array<float, 4> color{1, 1, 1, 1};
+  std::string image;
 };
 
 // Asset catalogue: named audio clips, animation clips (with lengths),
@@ -23,9 +35,11 @@ struct AssetCatalogue {
   std::map<std::string, float, std::less<>> animation;            // name -> length (s)
   std::map<std::string, float, std::less<>> textures;             // name -> 0
   std::map<std::string, MeshAsset, std::less<>> meshes;           // name -> triangles
+  std::map<std::string, TextureLook, std::less<>> textureLooks;   // the textures listed with a colour or image
   static AssetCatalogue load(const std::filesystem::path& file);  // throws SceneError
   // Length of the asset of `kind` ("audio", "animation", "texture"; "mesh"
-  // gives 0) named `name`, or nullopt when there is none.
+  // gives 0, "mesh file" 0 only for a mesh read from an .obj file) named
+  // `name`, or nullopt when there is none.
   std::optional<float> find(std::string_view kind, std::string_view name) const;
 };
 

@@ -9,7 +9,11 @@ namespace dc {
 
 namespace {
 Reachability g_reachability = Reachability::ReachableViaLocalAreaNetwork;
-}
+std::string g_platform(Application::kDevicePlatform);
+}  // namespace
+
+std::string Application::platform() { return g_platform; }
+void Application::setPlatform(std::string_view name) { g_platform = name; }
 
 void Application::quit() {
   Log::write("app: quit");

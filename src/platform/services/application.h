@@ -15,7 +15,11 @@ struct Application {
   // opened link is logged as "app: open <url>".
   static bool openURL(std::string_view url);
   static bool isAllowedURL(std::string_view url);
-  static std::string platform() { return "Android"; }
+  // The running platform: a device unless a desktop window says otherwise.
+  static constexpr std::string_view kDevicePlatform = "Android";
+  static constexpr std::string_view kDesktopPlatform = "WindowsEditor";
+  static std::string platform();
+  static void setPlatform(std::string_view name);
   static Reachability internetReachability();
   static void setInternetReachability(Reachability r);
   static void vibrate();

@@ -43,6 +43,10 @@ class InputState {
   void setAcceleration(Vec3 a) { acceleration_ = a; }
   void queueMouse(int button, bool down, Vec2 position);
   void queueMouseMove(Vec2 position);
+  // A device reports its touches as the mouse too; the UI then follows the
+  // touches only, so a press is not taken twice.
+  void setMouseMirrorsTouches(bool on) noexcept { mouseMirrorsTouches_ = on; }
+  bool mouseMirrorsTouches() const noexcept { return mouseMirrorsTouches_; }
 
   // ---- the engine
   void beginFrame();
@@ -88,6 +92,7 @@ class InputState {
   Vec3 acceleration_{0, -1, 0};
   bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
   Vec2 mousePos_{0};
+  bool mouseMirrorsTouches_ = false;
 };
 
 // The running engine's input state, for game code.

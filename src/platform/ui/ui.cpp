@@ -406,6 +406,7 @@ void UiEventSystem::process(Engine& engine) {
     }
   }
 
+  if (in.mouseMirrorsTouches()) return;
   constexpr int kMouse = -1;
   const Vec2 mp = in.mousePosition();
   if (in.mouseButtonDown(0)) {

@@ -1,0 +1,116 @@
+// A whole frame of `dustcart play` at 1280x720, unpaced, into a hidden
+// surface (under Xvfb, Mesa's software renderer): the engine's step, the
+// world, the UI over it, the frame finished. Counters: frames a second, the
+// CPU time of each part per frame, and the world's draw calls.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "controls/proving_ground_manager.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_surface.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_painter.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/runtime.h"
+#include "platform/services/log.h"
+#include "state/game_constants.h"
+#include "state/scene_ids.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWidth = 1280, kHeight = 720;
+
+struct Setup {
+  int scene;
+  double warmup;  // s of game before timing
+};
+
+void prepare(int scene) {
+  dc::GameConstants::resetToInitialValues();
+  dc::GameConstants::vehicle = dc::ProvingGroundManager::DrumTruck;
+  dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
+  dc::GameConstants::gameMode =
+      std::string(scene == dc::ids::build::CareerMode ? dc::ids::mode::Career : dc::ids::mode::Free);
+}
+
+void BM_PlayFrame(benchmark::State& state, Setup setup) {
+  std::string error;
+  dc::SurfaceOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.hidden = true;
+  auto surface = dc::GlSurface::create(options, error);
+  if (!surface) {
+    state.SkipWithError(("no GL surface: " + error).c_str());
+    return;
+  }
+  dc::Log::setCapture(false);
+  prepare(setup.scene);
+  dc::EngineConfig config;
+  config.assetsDir = DUSTCART_ASSETS_DIR;
+  config.screenWidth = kWidth;
+  config.screenHeight = kHeight;
+  dc::Engine engine(config);
+  dc::SceneRenderer world;
+  dc::UiRenderer ui;
+  if (!world.init(engine.assets(), config.assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (const auto& [name, look] : engine.assets().textureLooks)
+    ui.painter().setColor(name, dc::Vec4(look.color[0], look.color[1], look.color[2], look.color[3]));
+  if (auto err = engine.loadSceneNow(setup.scene)) {
+    state.SkipWithError(err->what());
+    return;
+  }
+  for (double t = 0; t < setup.warmup; t += kFrame) engine.step(kFrame);
+
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+  };
+  double step = 0, worldCpu = 0, uiCpu = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.step(kFrame);
+    const auto t1 = Clock::now();
+    surface->bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    world.draw(engine, kWidth, kHeight);
+    const auto t2 = Clock::now();
+    ui.draw(engine, kWidth, kHeight);
+    const auto t3 = Clock::now();
+    surface->swap();  // a hidden surface finishes the frame
+    step += seconds(t0, t1);
+    worldCpu += seconds(t1, t2);
+    uiCpu += seconds(t2, t3);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["game_step_us"] = step / frames * 1e6;
+  state.counters["world_cpu_us"] = worldCpu / frames * 1e6;
+  state.counters["ui_cpu_us"] = uiCpu / frames * 1e6;
+  state.counters["draw_calls"] = world.stats().drawCalls;
+  dc::Log::setCapture(true);
+  dc::GameConstants::resetToInitialValues();
+}
+
+BENCHMARK_CAPTURE(BM_PlayFrame, MainMenu, Setup{dc::ids::build::MainMenu, 1})
+    ->Iterations(120)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, ProvingGround, Setup{dc::ids::build::ProvingGround, 2})
+    ->Iterations(120)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, CareerCity, Setup{dc::ids::build::CareerMode, 3})
+    ->Iterations(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

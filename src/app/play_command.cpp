@@ -1,0 +1,259 @@
+#include "app/play_command.h"
+
+#include <SDL.h>
+#include <fmt/core.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "platform/render/audio_output.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl.h"
+#include "platform/render/gl_surface.h"
+#include "platform/render/live_input.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_painter.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/scene/asset_catalogue.h"
+#include "platform/services/application.h"
+
+// The PNG writer (libstb-dev) is header-only; static, so the map's copy and
+// this one do not meet.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+namespace dc::cli {
+
+namespace {
+
+// A screenshot is due in the frame that starts at its time; frame times are
+// sums of the frame time, a little off the exact multiples.
+constexpr double kTimeSlack = 1e-6;
+constexpr const char* kTitle = "Dustcart";
+
+// The platform the game sees while play runs: the desktop for
+// --desktop-keys, else the device; back to the device after.
+struct PlatformScope {
+  explicit PlatformScope(bool desktop) {
+    Application::setPlatform(desktop ? Application::kDesktopPlatform : Application::kDevicePlatform);
+  }
+  ~PlatformScope() { Application::setPlatform(Application::kDevicePlatform); }
+  PlatformScope(const PlatformScope&) = delete;
+  PlatformScope& operator=(const PlatformScope&) = delete;
+};
+
+// Gamepads are optional: without the subsystem the keyboard and mouse drive.
+struct GamepadScope {
+  GamepadScope() : up(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+  ~GamepadScope() {
+    if (up) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  GamepadScope(const GamepadScope&) = delete;
+  GamepadScope& operator=(const GamepadScope&) = delete;
+  bool up;
+};
+
+// Holds each frame to its slot of real time. A frame that ran long is not
+// made up by rushing the next ones: the pace starts again from it.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FramePacer(double dt)
+      : dt_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt))), next_(Clock::now()) {}
+  void wait() {
+    next_ += dt_;
+    const auto now = Clock::now();
+    if (next_ > now)
+      std::this_thread::sleep_until(next_);
+    else if (now - next_ > 4 * dt_)
+      next_ = now;
+  }
+
+ private:
+  Clock::duration dt_;
+  Clock::time_point next_;
+};
+
+// The video drivers that show a window to someone, for the displays this
+// session has: never SDL's offscreen or dummy ones, which it would fall back
+// to. Empty when there is no display.
+std::string displayDrivers() {
+  std::string drivers;
+  const auto add = [&drivers](const char* d) { drivers += drivers.empty() ? d : std::string(",") + d; };
+  const auto set = [](const char* var) {
+    const char* v = std::getenv(var);
+    return v && *v;
+  };
+  if (set("DISPLAY")) add("x11");
+  if (set("WAYLAND_DISPLAY")) add("wayland");
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dri", ec)) add("KMSDRM");
+  return drivers;
+}
+
+// Sound through a sound server, or ALSA where the machine has sound cards
+// (ALSA alone on a machine without one prints its failures to stderr).
+void chooseAudioDrivers() {
+  std::error_code ec;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER,
+              std::filesystem::exists("/dev/snd", ec) ? "pipewire,pulseaudio,alsa" : "pipewire,pulseaudio");
+}
+
+// The window's size in its own coordinates and in pixels, to the engine and
+// the input mapping.
+void followSize(const GlSurface& surface, Engine& engine, LiveInput& live) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(surface.window(), &w, &h);
+  engine.setScreenSize(surface.width(), surface.height());
+  live.setSizes(w, h, surface.width(), surface.height());
+}
+
+// The frame's events. False once the window is closed.
+bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followSize(surface, engine, live);
+    live.handle(e);
+  }
+  live.flush();
+  return true;
+}
+
+}  // namespace
+
+std::string writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return "no picture to write";
+  std::vector<unsigned char> bytes;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &bytes, width, height, 4, rgba.data(), width * 4)) return "cannot encode the PNG";
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return "cannot write the file";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return "cannot write the file";
+  }
+  return {};
+}
+
+int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
+  const RunOptions& r = o.run;
+  std::vector<TimelineEvent> timeline;
+  std::vector<SetOverride> sets;
+  try {
+    timeline = readTimeline(r.input);
+    for (const auto& s : r.sets) sets.push_back(parseSet(s));
+  } catch (const UsageError& e) {
+    err << "dustcart: " << e.what() << "\n";
+    return kBadInput;
+  }
+
+  SurfaceOptions so;
+  so.width = r.width;
+  so.height = r.height;
+  so.fullscreen = o.fullscreen;
+  so.title = kTitle;
+  std::string error = "no display";
+  std::unique_ptr<GlSurface> surface;
+  if (const std::string drivers = displayDrivers(); !drivers.empty()) {
+    // The environment's SDL_VIDEODRIVER, when set, still wins over this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    surface = GlSurface::create(so, error);
+  }
+  if (!surface) {
+    err << "dustcart: " << error << "; use 'dustcart run' for headless runs\n";
+    return kNoDisplay;
+  }
+
+  PlatformScope platform(o.desktopKeys);
+  LogPrinter printer(out, r.quiet);
+  std::unique_ptr<Engine> engine = makeEngine(r, err);
+  if (!engine) return kSceneFailed;
+  for (const SetOverride& s : sets) engine->addFieldOverride(*s.cls, *s.field, s.value);
+
+  SceneRenderer world;
+  if (!world.init(engine->assets(), assetsDir(), error)) {
+    err << "dustcart: " << error << "\n";
+    return kSceneFailed;
+  }
+  UiRenderer ui;
+  if (!ui.init(FontAtlas::kDefaultFont, error)) {
+    err << "dustcart: " << error << "\n";
+    return kSceneFailed;
+  }
+  // Sprites and textures draw in the catalogue's colours.
+  for (const auto& [name, look] : engine->assets().textureLooks)
+    ui.painter().setColor(name, Vec4(look.color[0], look.color[1], look.color[2], look.color[3]));
+
+  GamepadScope gamepads;
+  LiveInput live(engine->input(), o.desktopKeys);
+  followSize(*surface, *engine, live);
+  if (const int status = openScene(*engine, r.scene, err)) return status;
+
+  chooseAudioDrivers();
+  AudioOutput audio;
+  if (!audio.open(error)) err << "dustcart: no sound (" << error << ")\n";
+
+  TimelinePlayer player(std::move(timeline));
+  const double dt = 1.0 / r.fps;
+  const std::uint64_t frames =
+      o.timed ? static_cast<std::uint64_t>(r.seconds * r.fps + 0.5) : std::numeric_limits<std::uint64_t>::max();
+  std::size_t nextShot = 0;
+  bool shotFailed = false;
+  FramePacer pacer(dt);
+  for (std::uint64_t f = 0; f < frames && !engine->quitRequested(); ++f) {
+    if (!pollEvents(*surface, *engine, live)) break;
+    const double now = engine->realtime();
+    player.apply(*engine, now);
+    engine->step(dt);
+
+    const int w = surface->width(), h = surface->height();
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    world.draw(*engine, w, h);
+    ui.draw(*engine, w, h);
+    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot) {
+      const Screenshot& shot = o.screenshots[nextShot];
+      if (const std::string why = writePng(shot.file, w, h, surface->readPixels()); !why.empty()) {
+        err << "dustcart: --screenshot " << shot.file.string() << ": " << why << "\n";
+        shotFailed = true;
+      }
+    }
+    surface->swap();
+    audio.update(*engine);
+    audio.play();
+    pacer.wait();
+  }
+  for (; nextShot < o.screenshots.size(); ++nextShot)
+    err << fmt::format("dustcart: --screenshot {}: the game ended before {} s; not written\n",
+                       o.screenshots[nextShot].file.string(), o.screenshots[nextShot].at);
+
+  int status = finishRun(*engine, r, err);
+  if (shotFailed && status == kDone) status = kBadInput;
+  out.flush();
+  return status;
+}
+
+}  // namespace dc::cli

@@ -1,0 +1,227 @@
+// `dustcart play` in a window: the first launch played into it with
+// screenshots of what the player must see, and the one line it gives where
+// there is no display. Runs the built program; the window tests skip where
+// no display can be had (scripts/test starts Xvfb when it is installed).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/ui/ui.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_SIMD  // its SIMD paths need optimised builds
+#include <stb/stb_image.h>
+
+// The window tests open GL contexts. Mesa's driver, the X client and D-Bus
+// keep memory until the process ends, and what the driver allocated cannot
+// be named once it is unloaded at exit, so under the sanitizers this program
+// and the window programs it starts run without LeakSanitizer (ASan and
+// UBSan stay on). Every other test program keeps it.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace dc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The screenshot as RGBA, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  static Picture load(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    if (stbi_uc* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4)) {
+      p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
+      stbi_image_free(data);
+    }
+    return p;
+  }
+  std::array<int, 3> at(int x, int y) const {
+    const auto* q = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    return {q[0], q[1], q[2]};
+  }
+};
+
+// A rectangle of the picture in screen pixels (y up, as the UI has it).
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+std::array<double, 3> mean(const Picture& p, Box b) {
+  std::array<double, 3> sum{};
+  int n = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const auto c = p.at(x, p.height - 1 - y);
+      for (int i = 0; i < 3; ++i) sum[i] += c[i];
+      ++n;
+    }
+  for (double& s : sum) s /= std::max(1, n);
+  return sum;
+}
+
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// The share of a box's pixels far from its mean colour: text on a panel
+// has some, a plain quad none.
+double inkShare(const Picture& p, Box b) {
+  const auto m = mean(p, b);
+  int far = 0, n = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x, ++n) {
+      const auto c = p.at(x, p.height - 1 - y);
+      far += distance({double(c[0]), double(c[1]), double(c[2])}, m) > 90;
+    }
+  return n ? static_cast<double>(far) / n : 0;
+}
+
+// Where a UI object stands on a kWidth x kHeight screen, from its scene.
+Box rectOf(const char* scene, const char* path) {
+  EngineConfig cfg;
+  cfg.assetsDir = DUSTCART_ASSETS_DIR;
+  cfg.screenWidth = kWidth;
+  cfg.screenHeight = kHeight;
+  Engine engine(cfg);
+  EXPECT_FALSE(engine.loadSceneNow(scene).has_value());
+  GameObject* g = nullptr;
+  engine.forEachObject([&](GameObject& o) {
+    if (!g && o.path() == path) g = &o;
+  });
+  if (!g || !g->getComponent<RectTransform>()) {
+    ADD_FAILURE() << "no " << path << " in " << scene;
+    return {0, 0, 1, 1};
+  }
+  const auto c = g->getComponent<RectTransform>()->worldCorners();
+  const auto clampX = [](float v) { return std::clamp(static_cast<int>(v), 0, kWidth); };
+  const auto clampY = [](float v) { return std::clamp(static_cast<int>(v), 0, kHeight); };
+  return {clampX(std::min(c[0].x, c[2].x)), clampY(std::min(c[0].y, c[2].y)), clampX(std::max(c[0].x, c[2].x)),
+          clampY(std::max(c[0].y, c[2].y))};
+}
+
+// The ring of pixels just outside a box.
+Box grow(Box b, int by) {
+  return {std::max(0, b.x0 - by), std::max(0, b.y0 - by), std::min(kWidth, b.x1 + by), std::min(kHeight, b.y1 + by)};
+}
+
+double ringDistance(const Picture& p, Box inner) {
+  const Box outer = grow(inner, 12);
+  // The ring's mean: the outer box's sum less the inner box's.
+  const auto area = [](Box b) { return static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0); };
+  const auto mo = mean(p, outer), mi = mean(p, inner);
+  const double ao = area(outer), ai = area(inner);
+  std::array<double, 3> ring{};
+  for (int i = 0; i < 3; ++i) ring[i] = (mo[i] * ao - mi[i] * ai) / std::max(1.0, ao - ai);
+  return distance(mi, ring);
+}
+
+struct Play : ::testing::Test {
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("dc_play_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+  }
+
+  Result run(const std::string& env, const std::string& args) const {
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + env + " " + DUSTCART_BINARY +
+                            " play " + args + " --prefs " + (dir / "prefs.json").string() + " >" +
+                            (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir / "out.txt");
+    r.err = slurp(dir / "err.txt");
+    return r;
+  }
+};
+
+TEST_F(Play, WithoutADisplayItExitsFourWithOneLine) {
+  const Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seconds 1");
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, "dustcart: no display; use 'dustcart run' for headless runs\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "nothing ran";
+}
+
+TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  const fs::path consent = dir / "consent.png", menu = dir / "menu.png", levels = dir / "levels.png";
+  const Result r =
+      run("", "--input " + std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json" +
+                  " --seconds 14.4 --screen 640x360 --quiet --state " + (dir / "state.json").string() +
+                  " --screenshot " + consent.string() + " --screenshot-at 0.3" + " --screenshot " + menu.string() +
+                  " --screenshot-at 6.9" + " --screenshot " + levels.string() + " --screenshot-at 14.3");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The timeline reached level selection as it does headless.
+  EXPECT_NE(slurp(dir / "state.json").find("\"name\": \"LevelSelection\""), std::string::npos);
+
+  const Picture c = Picture::load(consent);
+  ASSERT_EQ(c.width, kWidth);
+  ASSERT_EQ(c.height, kHeight);
+  const double ink = inkShare(c, rectOf("Splash", "Canvas/ConsentPanel/Message"));
+  EXPECT_GT(ink, 0.01) << "the consent panel's text is drawn";
+  EXPECT_LT(ink, 0.6);
+
+  const Picture m = Picture::load(menu);
+  EXPECT_GT(ringDistance(m, rectOf("MainMenu", "Canvas/PlayButton")), 30) << "the play button stands out";
+
+  const Picture l = Picture::load(levels);
+  EXPECT_GT(ringDistance(l, rectOf("LevelSelection", "Canvas/LevelPanel/Level1")), 30) << "level 1's button";
+}
+
+TEST_F(Play, AVehicleOnTheProvingGroundFillsTheMiddleOfTheFrame) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  const fs::path shot = dir / "ground.png";
+  const Result r = run("", "--scene ProvingGround --seconds 2 --screen 640x360 --quiet --screenshot " + shot.string() +
+                               " --screenshot-at 1.5");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Picture p = Picture::load(shot);
+  ASSERT_EQ(p.width, kWidth);
+  // The middle of the frame is the vehicle, not what lies around it: it
+  // differs from the left and right edges of the frame at its height.
+  const Box middle{kWidth / 2 - 40, kHeight / 2 - 30, kWidth / 2 + 40, kHeight / 2 + 30};
+  const Box left{0, middle.y0, 40, middle.y1}, right{kWidth - 40, middle.y0, kWidth, middle.y1};
+  EXPECT_GT(distance(mean(p, middle), mean(p, left)), 30);
+  EXPECT_GT(distance(mean(p, middle), mean(p, right)), 30);
+}
+
+}  // namespace
+}  // namespace dc
