@@ -60,9 +60,9 @@ struct RunArgs {
   CLI::Option* seconds = nullptr;
 };
 
-void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a) {
+void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a, const char* secondsHelp) {
   cmd.add_option("--scene", a.scene, "Build index or name of the first scene (default 0)");
-  a.seconds = cmd.add_option("--seconds", o.seconds, "Simulated seconds to run (default 10)")
+  a.seconds = cmd.add_option("--seconds", o.seconds, secondsHelp)
                   ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
   cmd.add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
   cmd.add_option("--screen", a.screen, "Screen size WxH in pixels (default 1280x720)");
@@ -123,7 +123,7 @@ Command parseCommand(const std::vector<std::string>& args) {
   CLI::App app{"Dustcart: the game, headless and deterministic.", "dustcart"};
   app.require_subcommand(1);
   CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
-  addRunOptions(*run, o, runArgs);
+  addRunOptions(*run, o, runArgs, "Simulated seconds to run (default 10)");
 
   CLI::App* map = app.add_subcommand("map", "Draw a top-down picture of a scene as a PNG file.");
   map->add_option("--scene", m.scene, "Build index or name of the scene")->required();
@@ -135,7 +135,7 @@ Command parseCommand(const std::vector<std::string>& args) {
 
   CLI::App* play = app.add_subcommand(
       "play", "Play the game in a window with live input; without --seconds until the window closes.");
-  addRunOptions(*play, p.run, playArgs);
+  addRunOptions(*play, p.run, playArgs, "Simulated seconds to run (default: until the window closes)");
   play->add_flag("--fullscreen", p.fullscreen, "Open the window full screen");
   play->add_option("--screenshot", shotFiles, "Write the frame at --screenshot-at S to FILE.png (repeatable)");
   play->add_option("--screenshot-at", shotTimes, "Simulated seconds of the frame --screenshot writes")

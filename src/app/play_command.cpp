@@ -109,6 +109,7 @@ void chooseAudioDrivers() {
 void followSize(const GlSurface& surface, Engine& engine, LiveInput& live) {
   int w = 0, h = 0;
   SDL_GetWindowSize(surface.window(), &w, &h);
+  if (w <= 0 || h <= 0 || surface.width() <= 0 || surface.height() <= 0) return;  // minimised
   engine.setScreenSize(surface.width(), surface.height());
   live.setSizes(w, h, surface.width(), surface.height());
 }
@@ -123,6 +124,43 @@ bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live) {
   }
   live.flush();
   return true;
+}
+
+// The window on a display of this session; null, with one line on `err`,
+// when there is none.
+std::unique_ptr<GlSurface> openWindow(const PlayOptions& o, std::ostream& err) {
+  SurfaceOptions so;
+  so.width = o.run.width;
+  so.height = o.run.height;
+  so.fullscreen = o.fullscreen;
+  so.title = kTitle;
+  std::string error = "no display";
+  std::unique_ptr<GlSurface> surface;
+  if (const std::string drivers = displayDrivers(); !drivers.empty()) {
+    // The environment's SDL_VIDEODRIVER, when set, still wins over this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    surface = GlSurface::create(so, error);
+  }
+  if (!surface) err << "dustcart: " << error << "; use 'dustcart run' for headless runs\n";
+  return surface;
+}
+
+// The world through its cameras, then the UI over it.
+void drawFrame(const GlSurface& surface, const Engine& engine, SceneRenderer& world, UiRenderer& ui) {
+  const int w = surface.width(), h = surface.height();
+  surface.bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  world.draw(engine, w, h);
+  ui.draw(engine, w, h);
+}
+
+// The frame drawn so far; false, with a line on `err`, when it cannot be written.
+bool writeScreenshot(const GlSurface& surface, const Screenshot& shot, std::ostream& err) {
+  const std::string why = writePng(shot.file, surface.width(), surface.height(), surface.readPixels());
+  if (why.empty()) return true;
+  err << "dustcart: --screenshot " << shot.file.string() << ": " << why << "\n";
+  return false;
 }
 
 }  // namespace
@@ -169,22 +207,9 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     return kBadInput;
   }
 
-  SurfaceOptions so;
-  so.width = r.width;
-  so.height = r.height;
-  so.fullscreen = o.fullscreen;
-  so.title = kTitle;
-  std::string error = "no display";
-  std::unique_ptr<GlSurface> surface;
-  if (const std::string drivers = displayDrivers(); !drivers.empty()) {
-    // The environment's SDL_VIDEODRIVER, when set, still wins over this.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    surface = GlSurface::create(so, error);
-  }
-  if (!surface) {
-    err << "dustcart: " << error << "; use 'dustcart run' for headless runs\n";
-    return kNoDisplay;
-  }
+  std::unique_ptr<GlSurface> surface = openWindow(o, err);
+  if (!surface) return kNoDisplay;
+  std::string error;
 
   PlatformScope platform(o.desktopKeys);
   LogPrinter printer(out, r.quiet);
@@ -211,8 +236,12 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   followSize(*surface, *engine, live);
   if (const int status = openScene(*engine, r.scene, err)) return status;
 
-  chooseAudioDrivers();
   AudioOutput audio;
+  if (!audio.loadSounds(engine->assets(), assetsDir(), error)) {
+    err << "dustcart: " << error << "\n";
+    return kSceneFailed;
+  }
+  chooseAudioDrivers();
   if (!audio.open(error)) err << "dustcart: no sound (" << error << ")\n";
 
   TimelinePlayer player(std::move(timeline));
@@ -228,19 +257,9 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     player.apply(*engine, now);
     engine->step(dt);
 
-    const int w = surface->width(), h = surface->height();
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.draw(*engine, w, h);
-    ui.draw(*engine, w, h);
-    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot) {
-      const Screenshot& shot = o.screenshots[nextShot];
-      if (const std::string why = writePng(shot.file, w, h, surface->readPixels()); !why.empty()) {
-        err << "dustcart: --screenshot " << shot.file.string() << ": " << why << "\n";
-        shotFailed = true;
-      }
-    }
+    drawFrame(*surface, *engine, world, ui);
+    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot)
+      if (!writeScreenshot(*surface, o.screenshots[nextShot], err)) shotFailed = true;
     surface->swap();
     audio.update(*engine);
     audio.play();

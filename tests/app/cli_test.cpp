@@ -184,6 +184,28 @@ TEST_F(Cli, HostileSetValuesAreRefusedWithAShortMessage) {
   EXPECT_EQ(GameConstants::selectedLevel, 0) << "a refused value is never half set";
 }
 
+TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
+  const Command c = parseCommand({"play", "--scene", "ProvingGround", "--seconds", "5", "--screen", "640x360",
+                                  "--screenshot", "late.png", "--screenshot-at", "3", "--screenshot", "early.png",
+                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen"});
+  const auto* p = std::get_if<PlayOptions>(&c);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(p->timed);
+  EXPECT_EQ(p->run.seconds, 5);
+  EXPECT_EQ(p->run.scene, "ProvingGround");
+  EXPECT_EQ(p->run.width, 640);
+  EXPECT_TRUE(p->desktopKeys);
+  EXPECT_TRUE(p->fullscreen);
+  ASSERT_EQ(p->screenshots.size(), 2u);
+  EXPECT_EQ(p->screenshots[0].file, "early.png");  // in time order, each with its own time
+  EXPECT_EQ(p->screenshots[0].at, 1);
+  EXPECT_EQ(p->screenshots[1].file, "late.png");
+
+  const auto untimed = std::get<PlayOptions>(parseCommand({"play"}));
+  EXPECT_FALSE(untimed.timed) << "without --seconds it runs until the window closes";
+  EXPECT_FALSE(untimed.desktopKeys);
+}
+
 TEST_F(Cli, TimelineEventsCarryEveryActionsValuesInTimeOrder) {
   const auto events = parseTimeline(R"([
     {"at": 2, "touch": {"id": 3, "phase": "ended", "x": 10.5, "y": -4}},

@@ -5,12 +5,17 @@
 #include "platform/render/audio_output.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/media/audio.h"
 #include "platform/runtime.h"
+#include "platform/scene/asset_catalogue.h"
 
 namespace dc {
 namespace {
@@ -89,6 +94,52 @@ TEST_F(Mixer, AOneShotIsAShortBlip) {
   EXPECT_GT(peak(listen()), 0.05f);
   listen();
   EXPECT_EQ(peak(listen()), 0) << "the blip is over within a fifth of a second";
+}
+
+// A 16-bit mono PCM WAV of `samples` at `rate`.
+void writeWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, std::uint32_t rate) {
+  std::ofstream out(file, std::ios::binary);
+  const auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+// A clip with a sound file plays the file's samples, not its tone; a file
+// that is no WAV is an error naming it.
+TEST_F(Mixer, AClipWithASoundFilePlaysTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dc_audio_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / AudioOutput::kSoundFolder);
+  writeWav(dir / AudioOutput::kSoundFolder / "engine.wav", std::vector<std::int16_t>(AudioOutput::kRate, 16384),
+           AudioOutput::kRate);
+  AssetCatalogue catalogue;
+  catalogue.audio["engine"] = 2.0f;
+  catalogue.audio["horn"] = 1.0f;  // no file: stays a tone
+  std::string error;
+  ASSERT_TRUE(out.loadSounds(catalogue, dir, error)) << error;
+
+  source->play();
+  const auto s = listen();
+  // A constant half-scale file: every sample the same, past the first.
+  EXPECT_GT(s[100], 0.05f);
+  EXPECT_FLOAT_EQ(s[100], s[s.size() - 1]);
+
+  std::ofstream(dir / AudioOutput::kSoundFolder / "horn.wav") << "not a sound";
+  EXPECT_FALSE(out.loadSounds(catalogue, dir, error));
+  EXPECT_NE(error.find("horn.wav"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,9 +162,10 @@ struct Play : ::testing::Test {
     return (x && *x) || (w && *w);
   }
 
-  Result run(const std::string& env, const std::string& args) const {
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + env + " " + DUSTCART_BINARY +
-                            " play " + args + " --prefs " + (dir / "prefs.json").string() + " >" +
+  // `dustcart <command> <args>` with a fresh prefs file of the command's own.
+  Result run(const std::string& env, const std::string& args, const std::string& command = "play") const {
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + env + " " + DUSTCART_BINARY + " " +
+                            command + " " + args + " --prefs " + (dir / (command + "-prefs.json")).string() + " >" +
                             (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
     Result r;
     const int raw = std::system(cmd.c_str());
@@ -178,20 +181,27 @@ TEST_F(Play, WithoutADisplayItExitsFourWithOneLine) {
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.err, "dustcart: no display; use 'dustcart run' for headless runs\n");
   EXPECT_EQ(r.out, "");
-  EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "nothing ran";
+  EXPECT_FALSE(fs::exists(dir / "play-prefs.json")) << "nothing ran";
 }
 
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
   const fs::path consent = dir / "consent.png", menu = dir / "menu.png", levels = dir / "levels.png";
+  const std::string timeline = std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json";
   const Result r =
-      run("", "--input " + std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json" +
-                  " --seconds 14.4 --screen 640x360 --quiet --state " + (dir / "state.json").string() +
+      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "play-state.json").string() +
                   " --screenshot " + consent.string() + " --screenshot-at 0.3" + " --screenshot " + menu.string() +
                   " --screenshot-at 6.9" + " --screenshot " + levels.string() + " --screenshot-at 14.3");
   ASSERT_EQ(r.status, 0) << r.err;
-  // The timeline reached level selection as it does headless.
-  EXPECT_NE(slurp(dir / "state.json").find("\"name\": \"LevelSelection\""), std::string::npos);
+  const std::string state = slurp(dir / "play-state.json");
+  EXPECT_NE(state.find("\"name\": \"LevelSelection\""), std::string::npos);
+  // Drawing only reads the game: the log and the state are a headless run's.
+  const Result headless =
+      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "run-state.json").string(),
+          "run");
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  EXPECT_EQ(r.out, headless.out);
+  EXPECT_EQ(state, slurp(dir / "run-state.json"));
 
   const Picture c = Picture::load(consent);
   ASSERT_EQ(c.width, kWidth);
@@ -221,6 +231,43 @@ TEST_F(Play, AVehicleOnTheProvingGroundFillsTheMiddleOfTheFrame) {
   const Box left{0, middle.y0, 40, middle.y1}, right{kWidth - 40, middle.y0, kWidth, middle.y1};
   EXPECT_GT(distance(mean(p, middle), mean(p, left)), 30);
   EXPECT_GT(distance(mean(p, middle), mean(p, right)), 30);
+}
+
+// The running platform is a device unless --desktop-keys: then the game's
+// keyboard branches read the axes (the drive-script truck's "Vertical").
+TEST_F(Play, DesktopKeysLetTheKeyboardBranchesDrive) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  std::ofstream(dir / "throttle.json") << R"([{"at": 0.5, "axis": {"Vertical": 1}}])";
+  const auto forward = [&](const std::string& extra) {
+    const fs::path state = dir / "state.json";
+    const Result r =
+        run("", "--scene ProvingGround --set GameConstants.vehicle=5 --input " + (dir / "throttle.json").string() +
+                    " --seconds 3 --screen 320x180 --quiet --state " + state.string() + extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const nlohmann::json dump = nlohmann::json::parse(slurp(state));
+    for (const auto& o : dump["objects"])
+      if (o["path"] == "Vehicles/DriveTruck") return o["position"][2].get<double>();
+    ADD_FAILURE() << "no Vehicles/DriveTruck";
+    return 0.0;
+  };
+  EXPECT_NEAR(forward(""), 0, 0.05) << "on a device the axis is not the truck's";
+  EXPECT_GT(forward(" --desktop-keys"), 2) << "on the desktop it drives";
+}
+
+// A catalogue naming a mesh file that is not there: one line naming the
+// file, exit 3, no window left behind.
+TEST_F(Play, AMissingMeshFileIsAnErrorNamingIt) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  const fs::path assets = dir / "assets";
+  fs::copy(DUSTCART_ASSETS_DIR, assets, fs::copy_options::recursive);
+  nlohmann::json catalogue = nlohmann::json::parse(slurp(assets / "assets.json"));
+  catalogue["meshes"]["ghost"] = {{"file", "meshes/ghost.obj"}};
+  std::ofstream(assets / "assets.json") << catalogue.dump(2);
+
+  const Result r = run("DUSTCART_ASSETS_DIR=" + assets.string(), "--seconds 1 --quiet");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("ghost.obj"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/media/audio.h"
+#include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene.h"
 
 namespace dc {
@@ -64,6 +66,50 @@ bool AudioOutput::open(std::string& error) {
   return true;
 }
 
+namespace {
+
+// A WAV file as mono float samples at the output's rate, or the reason not.
+std::string readWav(const std::filesystem::path& file, std::vector<float>& out) {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) return SDL_GetError();
+  SDL_AudioCVT cvt{};
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, AudioOutput::kRate) < 0) {
+    SDL_FreeWAV(data);
+    return SDL_GetError();
+  }
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+  std::copy(data, data + length, buffer.begin());
+  SDL_FreeWAV(data);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return SDL_GetError();
+  const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  out.resize(bytes / sizeof(float));
+  std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
+  return {};
+}
+
+}  // namespace
+
+bool AudioOutput::loadSounds(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir,
+                             std::string& error) {
+  sounds_.clear();
+  for (const auto& [name, length] : catalogue.audio) {
+    const std::filesystem::path file = assetsDir / kSoundFolder / (name + ".wav");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    std::vector<float> samples;
+    if (const std::string why = readWav(file, samples); !why.empty()) {
+      error = "sound '" + name + "': cannot read " + file.string() + ": " + why;
+      return false;
+    }
+    sounds_.emplace(name, std::move(samples));
+  }
+  return true;
+}
+
 float AudioOutput::clipFrequency(std::string_view clip) noexcept {
   // FNV-1a of the name picks the note, the same on every run.
   std::uint32_t h = 2166136261u;
@@ -99,14 +145,27 @@ void AudioOutput::follow(AudioSource& source) {
       if (v.source == &source) {
         v.gain = 0;
         v.oneShots = 0;
+        v.sounding = false;
         v.seen = true;
       }
     return;
   }
   Voice& v = voiceFor(source);
   v.seen = true;
-  v.frequency = clipFrequency(source.clip.name) * std::clamp(source.pitch, 0.05f, 8.0f);
+  const float pitch = std::clamp(source.pitch, 0.05f, 8.0f);
+  v.frequency = clipFrequency(source.clip.name) * pitch;
   v.gain = sounding ? std::clamp(source.volume, 0.0f, 1.0f) : 0.0f;
+  v.rate = pitch;
+  v.loop = source.loop;
+  const auto file = sounds_.find(source.clip.name);
+  const std::vector<float>* sound = file != sounds_.end() ? &file->second : nullptr;
+  // A clip that starts (or changes) plays its file from where the source is.
+  if (sounding && (!v.sounding || sound != v.sound)) {
+    v.position = static_cast<double>(source.time()) * kRate;
+    if (sound) v.level = v.gain;  // a file starts at once: it has its own attack
+  }
+  v.sound = sound;
+  v.sounding = sounding;
   if (oneShots > v.oneShots && !source.mute) v.blipLeft = kBlipSeconds;
   v.oneShots = oneShots;
 }
@@ -127,6 +186,19 @@ void AudioOutput::update(Engine& engine) {
     }
 }
 
+float AudioOutput::sample(Voice& v) {
+  const std::vector<float>& samples = *v.sound;
+  if (samples.empty()) return 0;
+  const auto n = static_cast<double>(samples.size());
+  if (v.position >= n) {
+    if (!v.loop) return 0;
+    v.position = std::fmod(v.position, n);
+  }
+  const float s = samples[static_cast<std::size_t>(v.position)];
+  v.position += v.rate;
+  return s;
+}
+
 void AudioOutput::mix(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   constexpr float dt = 1.0f / kRate;
@@ -136,7 +208,9 @@ void AudioOutput::mix(std::span<float> out) {
     const float step = v.frequency * dt;
     for (float& s : out) {
       v.level += std::clamp(v.gain - v.level, -ease, ease);
-      if (v.level != 0) {
+      if (v.level != 0 && v.sound) {
+        s += v.level * sample(v);
+      } else if (v.level != 0) {
         s += v.level * wave(v.phase);
         v.phase += step;
         v.phase -= std::floor(v.phase);

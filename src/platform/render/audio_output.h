@@ -1,10 +1,10 @@
 #pragma once
 // What the running scene's audio sources play, made audible. A source's
-// clip sounds while the source plays it, at the source's pitch and volume;
-// the catalogue names clips without sound files, so each clip is a tone of
-// its own (its name picks the note), which lasts as long as the source plays
-// it: the engine's pitch and the horn can be heard. A one-shot is a short
-// blip over it.
+// clip sounds while the source plays it, at the source's pitch and volume.
+// A clip of the catalogue with a sound file (audio/<name>.wav beside the
+// catalogue) plays that file; one without is a tone of its own (its name
+// picks the note), which lasts as long as the source plays it: the engine's
+// pitch and the horn can be heard. A one-shot is a short blip over it.
 //
 // The runtime never waits for sound: each frame queues the samples of that
 // frame to the device (SDL's queue, no callback thread), and the mixer reads
@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@ namespace dc {
 
 class AudioSource;
 class Engine;
+struct AssetCatalogue;
 
 class AudioOutput {
  public:
@@ -37,6 +40,13 @@ class AudioOutput {
   // none: the game then plays silent.
   bool open(std::string& error);
   bool isOpen() const noexcept { return device_ != 0; }
+
+  // Reads the sound files of the catalogue's clips (audio/<name>.wav under
+  // `assetsDir`; a clip without one stays a tone). False, with `error`
+  // naming the file, for a file that cannot be read as a WAV.
+  bool loadSounds(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error);
+  // The sound file's folder under the assets folder.
+  static constexpr const char* kSoundFolder = "audio";
 
   // Follows the sources of the engine's scenes: which play, at what pitch.
   void update(Engine& engine);
@@ -61,12 +71,19 @@ class AudioOutput {
     float blipPhase = 0;
     int oneShots = 0;  // one-shots playing at the last update
     bool seen = false;
+    const std::vector<float>* sound = nullptr;  // the clip's samples, or null for its tone
+    double position = 0;                        // in the samples
+    float rate = 1;                             // samples a sample: the pitch
+    bool loop = false;
+    bool sounding = false;  // at the last update
   };
   Voice& voiceFor(AudioSource& source);
+  static float sample(Voice& v);  // the next sample of a voice's sound file
   void follow(AudioSource& source);
 
   SDL_AudioDeviceID device_ = 0;
   std::vector<Voice> voices_;
+  std::map<std::string, std::vector<float>, std::less<>> sounds_;  // clip -> mono samples at kRate
   std::vector<float> buffer_;
 };
 

@@ -15,7 +15,6 @@ std::unique_ptr<GlSurface> GlSurface::create(const SurfaceOptions& options, std:
     error = "no display";
     return nullptr;
   }
-  surface->videoStarted_ = true;
   surface->hidden_ = options.hidden;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -66,7 +65,7 @@ GlSurface::~GlSurface() {
     SDL_GL_DeleteContext(context_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video is left running: see the header.
 }
 
 bool GlSurface::makeOffscreen(int width, int height, std::string& error) {

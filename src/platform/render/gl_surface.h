@@ -5,6 +5,11 @@
 // the creating thread while the surface lives; the surface's framebuffer is
 // bound on creation, and a renderer that binds its own must bind
 // framebuffer() back when it is done.
+//
+// SDL's video, once a surface starts it, runs until the process ends: the
+// display connection and the GL driver it loads stay, so the driver's
+// one-time allocations are still reachable at exit (not leaks to the leak
+// checker), and later surfaces open sooner.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,7 +61,6 @@ class GlSurface {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool hidden_ = false;
-  bool videoStarted_ = false;
   int offscreenWidth_ = 0, offscreenHeight_ = 0;
   GlFramebuffer offscreen_;
   GlRenderbuffer colour_, depth_;
