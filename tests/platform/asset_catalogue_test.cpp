@@ -3,6 +3,7 @@
 #include "platform/scene/asset_catalogue.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,8 @@ class AssetCatalogueTest : public ::testing::Test {
     std::ofstream(file) << text;
     return AssetCatalogue::load(file);
   }
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "dustcart_asset_catalogue_test.json";
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("dustcart_asset_catalogue_test_" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_F(AssetCatalogueTest, TexturesMayCarryAColourAndAnImageBesideNamesOnly) {
@@ -72,7 +74,8 @@ TEST_F(AssetCatalogueTest, BadLooksAreRefusedWithWhereAndWhy) {
 }
 
 TEST_F(AssetCatalogueTest, ARendererNamesAPrimitiveOrACatalogueMesh) {
-  const auto dir = std::filesystem::temp_directory_path() / "dustcart_renderer_mesh_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dustcart_renderer_mesh_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": [{"name": "Test", "file": "test.json"}]})";
   const AssetCatalogue assets = read(R"({"meshes": {"truck": {"file": "truck.obj"}}})");

@@ -25,13 +25,6 @@
 #define STBI_NO_SIMD  // its SIMD paths need optimised builds
 #include <stb/stb_image.h>
 
-// The window tests open GL contexts. Mesa's driver, the X client and D-Bus
-// keep memory until the process ends, and what the driver allocated cannot
-// be named once it is unloaded at exit, so under the sanitizers this program
-// and the window programs it starts run without LeakSanitizer (ASan and
-// UBSan stay on). Every other test program keeps it.
-extern "C" int __lsan_is_turned_off() { return 1; }
-
 namespace dc {
 namespace {
 
@@ -164,9 +157,9 @@ struct Play : ::testing::Test {
 
   // `dustcart <command> <args>` with a fresh prefs file of the command's own.
   Result run(const std::string& env, const std::string& args, const std::string& command = "play") const {
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + env + " " + DUSTCART_BINARY + " " +
-                            command + " " + args + " --prefs " + (dir / (command + "-prefs.json")).string() + " >" +
-                            (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const std::string cmd = env + " " + DUSTCART_BINARY + " " + command + " " + args + " --prefs " +
+                            (dir / (command + "-prefs.json")).string() + " >" + (dir / "out.txt").string() + " 2>" +
+                            (dir / "err.txt").string();
     Result r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

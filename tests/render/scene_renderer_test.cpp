@@ -3,6 +3,7 @@
 #include "platform/render/scene_renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -98,7 +99,8 @@ class SceneRendererTest : public test::GlTest {
     return r;
   }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dustcart_scene_renderer_test";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dustcart_scene_renderer_test_" + std::to_string(::getpid()));
   AssetCatalogue catalogue;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Scene> scene;

@@ -139,8 +139,10 @@ Json navigation() {
                                                                            {"heli", kHeli}})})}};
   Json arrow{{"name", "GuideArrow"},
              {"active", false},
-             {"components", Json::array({component("Renderer", {{"materials", {"light_orange"}}}),
-                                         component("Arrow", Json::object())})}};
+             {"components",
+              Json::array({component("Renderer",
+                                     {{"materials", {"light_orange"}}, {"mesh", "box"}, {"meshSize", {1.2, 0.4, 3.5}}}),
+                           component("Arrow", Json::object())})}};
   return group(kNavigation, {routeLine("MinimapLine", "light_orange", -1), routeLine("RoadLine", "road_marking", -2),
                              route, minimap, mapTarget, arrow});
 }
