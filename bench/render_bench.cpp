@@ -4,7 +4,9 @@
 //    (what the software renderer can show);
 //  - the renderer's CPU cost per frame (draw() returning, the GPU's work
 //    queued) beside the game's own frame (one engine step);
-//  - draw calls and instances per frame.
+//  - draw calls and instances per frame, and the heap allocations of a
+//    steady frame's drawing (alloc_counter.h): the renderer makes none; the
+//    few left are Mesa's own, in the shadow pass's switch of framebuffers.
 // With DUSTCART_RENDER_DUMP=DIR each benchmark writes its last frame there
 // as a PNG, to look at.
 #include <benchmark/benchmark.h>
@@ -92,11 +94,13 @@ void BM_RenderFrame(benchmark::State& state, Setup setup) {
 
   using Clock = std::chrono::steady_clock;
   double drawSeconds = 0, stepSeconds = 0;
-  const long long before = dc::bench::allocationCount();
+  long long drawAllocations = 0;
   for (auto _ : state) {
+    const long long before = dc::bench::allocationCount();
     const auto t0 = Clock::now();
     renderer.draw(engine, kWidth, kHeight);
     const auto t1 = Clock::now();
+    drawAllocations += dc::bench::allocationCount() - before;
     glFinish();
     state.PauseTiming();
     const auto t2 = Clock::now();
@@ -111,7 +115,7 @@ void BM_RenderFrame(benchmark::State& state, Setup setup) {
   state.counters["game_step_us"] = stepSeconds / frames * 1e6;
   state.counters["draw_calls"] = renderer.stats().drawCalls;
   state.counters["instances"] = renderer.stats().instances;
-  state.counters["allocs_per_frame"] = static_cast<double>(dc::bench::allocationCount() - before) / frames;
+  state.counters["draw_allocs_per_frame"] = static_cast<double>(drawAllocations) / frames;
   dump(*surface, setup.name);
   dc::Log::setCapture(true);
   dc::GameConstants::resetToInitialValues();

@@ -55,6 +55,7 @@ class SceneRendererTest : public test::GlTest {
   // Unlit and without fog, so surfaces show their own colours exactly.
   void flatLight() {
     auto& l = renderer->lighting();
+    l.shadows = false;
     l.sunColour = Vec3(0);
     l.ambient = Vec3(1);
     l.fogStart = l.fogEnd = 1e6f;
@@ -137,6 +138,27 @@ TEST_F(SceneRendererTest, TexturesWithoutALookStillDifferAndLightShadesFaces) {
   EXPECT_GT(lit, own.r * 255 * 0.45f - 1);
 }
 
+TEST_F(SceneRendererTest, ABoxInTheSunCastsAShadowOnTheGround) {
+  Camera* eye = camera("Eye", {0, 30, 0});
+  eye->gameObject().setLocalEulerAngles({90, 0, 0});  // looking straight down, +z up the frame
+  box("Ground", {0, -0.5f, 0}, {100, 1, 100}, "green");
+  box("Crate", {0, 5, 0}, Vec3(4), "red");
+  start();
+  auto& light = renderer->lighting();
+  light = SceneRenderer::Lighting{};
+  light.sunDirection = Vec3(1, -1, 0);  // the shadow falls 5 m to +x of the crate
+  light.fogStart = light.fogEnd = 1e6f;
+  auto rgba = frame();
+  const Rgba crate = pixel(rgba, 32, 24), shade = pixel(rgba, 40, 24), open = pixel(rgba, 22, 24);
+  EXPECT_GT(crate[0], crate[1]) << "the crate in the middle";
+  EXPECT_LT(shade[1] + 20, open[1]) << "the ground in the crate's shadow is darker";
+  EXPECT_GT(shade[1], 0) << "ambient light still reaches it";
+
+  light.shadows = false;
+  rgba = frame();
+  EXPECT_NEAR(pixel(rgba, 40, 24)[1], pixel(rgba, 22, 24)[1], 2) << "without shadows the ground is even";
+}
+
 TEST_F(SceneRendererTest, AnOverlayCameraDrawsItsRigOverTheWorldInItsViewport) {
   camera("World Eye", {0, 0, -10});
   box("Wall", {0, 0, 0}, {40, 40, 1}, "red");
@@ -200,10 +222,19 @@ TEST_F(SceneRendererTest, MeshesComeFromPrimitivesCollidersAndObjFiles) {
   GameObject* ball = object("Ball", {0, 3.5f, 0});
   ball->addComponent<SphereCollider>()->setRadius(1);
   ball->addComponent<Renderer>()->materials = {"blue"};
+  // A plank 8 long, stood on end by its turn and centred below the square.
+  auto* plank = object("Plank", {0, 0, 0})->addComponent<Renderer>();
+  plank->mesh = "box";
+  plank->meshSize = Vec3(8, 1, 1);
+  plank->meshRotation = Vec3(0, 0, 90);
+  plank->meshCenter = Vec3(0, -4.5f, 0);
+  plank->materials = {"red"};
   start();
   const auto rgba = frame();
   EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
   EXPECT_TRUE(close(pixel(rgba, 32, 5), kBlue)) << pixel(rgba, 32, 5)[2];
+  EXPECT_TRUE(close(pixel(rgba, 32, 44), kRed)) << "the plank reaches down, turned";
+  EXPECT_FALSE(close(pixel(rgba, 20, 44), kRed)) << "and not sideways";
   std::filesystem::remove_all(dir);
 }
 

@@ -91,6 +91,7 @@ DC_REGISTER(Renderer, c) {
   c.field("mesh", &Renderer::mesh);
   c.field("meshSize", &Renderer::meshSize);
   c.field("meshRotation", &Renderer::meshRotation);
+  c.field("meshCenter", &Renderer::meshCenter);
   c.validate([](const Renderer& r, FieldContext& ctx) -> std::string {
     if (r.mesh.empty() || ctx.asset("mesh", r.mesh)) return {};
     for (std::string_view p : Renderer::kPrimitives)

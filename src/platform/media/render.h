@@ -15,7 +15,8 @@ namespace dc {
 
 // What a renderer draws: `mesh` names a primitive ("box", "cylinder",
 // "sphere", "capsule", "plane") or a mesh of the asset catalogue, scaled to
-// `meshSize` and turned by `meshRotation` (degrees) in the object's space.
+// `meshSize`, turned by `meshRotation` (degrees) and centred at `meshCenter`
+// in the object's space.
 // With no mesh named it draws the object's own collider shapes at their
 // sizes, or a box of `meshSize` when the object has none.
 class Renderer : public Component {
@@ -28,6 +29,7 @@ class Renderer : public Component {
   std::string mesh;
   Vec3 meshSize{1};
   Vec3 meshRotation{0};
+  Vec3 meshCenter{0};
 };
 
 struct Ray {

@@ -60,6 +60,10 @@ uniform vec3 uSunColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
 uniform vec2 uFog;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform float uShadowOffset;  // metres along the normal: a few of the map's texels
 out vec4 fragColour;
 void main() {
   vec4 texel = texture(uTexture, vUv);
@@ -70,12 +74,39 @@ void main() {
   if (vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
     if (dot(n, toEye) < 0.0) n = -n;  // both sides of a face are lit alike
-    colour *= uAmbient + uSunColour * max(dot(n, -uSunDirection), 0.0);
+    float sunlit = 1.0;
+    // Looked up a little off the surface, so a face does not shadow itself.
+    vec4 light = uLightViewProjection * vec4(vWorld + n * uShadowOffset, 1.0);
+    vec3 p = light.xyz / light.w * 0.5 + 0.5;
+    p.z -= 0.0005;
+    if (uShadows && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+      vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+      sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z)));
+    }
+    colour *= uAmbient + uSunColour * max(dot(n, -uSunDirection), 0.0) * sunlit;
   }
   float fog = clamp((length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColour = vec4(mix(colour, uFogColour, fog), base.a);
 }
 )";
+
+// The shadow pass draws depth alone, from the sun.
+constexpr const char* kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+constexpr const char* kShadowFragmentShader = R"(#version 330 core
+void main() {}
+)";
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowReach = 90;   // metres around the spot the base camera looks at
+constexpr float kShadowAhead = 40;   // metres: that spot, ahead of the camera
+constexpr float kShadowDepth = 600;  // metres of the sun's view, from behind the spot
 
 constexpr int kTextPixels = 48;            // glyphs of text meshes are rasterised at this size
 constexpr float kParticleLifetime = 1.0f;  // seconds: a system shows a second of its emission
@@ -127,6 +158,9 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error,
                          const std::filesystem::path& fontFile) {
   ready_ = false;
+  // Errors left by earlier GL work are not this set-up's.
+  for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   if (!program_.build("scene", kVertexShader, kFragmentShader, error)) return false;
   if (!meshes_.init(catalogue, assetsDir, error)) return false;
   if (!materials_.init(catalogue, assetsDir, error)) return false;
@@ -140,7 +174,11 @@ bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem:
                glGetUniformLocation(id, "uFogColour"),
                glGetUniformLocation(id, "uFog"),
                glGetUniformLocation(id, "uTexture"),
-               glGetUniformLocation(id, "uAlphaTexture")};
+               glGetUniformLocation(id, "uAlphaTexture"),
+               glGetUniformLocation(id, "uLightViewProjection"),
+               glGetUniformLocation(id, "uShadows"),
+               glGetUniformLocation(id, "uShadowMap"),
+               glGetUniformLocation(id, "uShadowOffset")};
   instanceBuffer_ = GlBuffer::create();
   instanceCapacity_ = 0;
   dynamicBuffer_ = GlBuffer::create();
@@ -159,6 +197,7 @@ bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem:
   glBindVertexArray(0);
   fontTexture_ = GlTexture::create();
   fontGeneration_ = ~std::uint64_t{0};
+  if (!initShadows(error)) return false;
   const GLenum status = glGetError();
   if (status != GL_NO_ERROR) {
     error = fmt::format("the scene renderer's GL set-up failed (error 0x{:x})", status);
@@ -251,7 +290,10 @@ void SceneRenderer::addRenderer(const GameObject& g, const Renderer& r) {
     return materials_.find(r.materials[std::min(slot, r.materials.size() - 1)]);
   };
   const Vec2 offset = r.mainTextureOffset;
-  const auto own = [&] { return glm::mat4_cast(quatFromEuler(r.meshRotation)) * glm::scale(glm::mat4(1), r.meshSize); };
+  const auto own = [&] {
+    return glm::translate(glm::mat4(1), r.meshCenter) * glm::mat4_cast(quatFromEuler(r.meshRotation)) *
+           glm::scale(glm::mat4(1), r.meshSize);
+  };
   if (!r.mesh.empty()) {
     const int mesh = meshes_.find(r.mesh);
     addShape(g, mesh >= 0 ? mesh : MeshLibrary::Box, own(), material(0), offset);
@@ -353,8 +395,15 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   collect(engine);
   updateFontTexture();
+  const bool shadows = lighting_.shadows && !views_.empty() && drawShadows(width, height);
   program_.use();
   glUniform1i(uniforms_.texture, 0);
+  glUniform1i(uniforms_.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+  glUniformMatrix4fv(uniforms_.lightViewProjection, 1, GL_FALSE, &lightViewProjection_[0][0]);
+  glUniform1f(uniforms_.shadowOffset, 4 * kShadowReach / kShadowMapSize);
+  glUniform1i(uniforms_.shadows, 0);
   glActiveTexture(GL_TEXTURE0);
   const Vec3 sun = glm::length(lighting_.sunDirection) > 0 ? glm::normalize(lighting_.sunDirection) : Vec3(0, -1, 0);
   glUniform3fv(uniforms_.sunDirection, 1, &sun.x);
@@ -378,12 +427,19 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   std::size_t first = 0;
   for (std::size_t i = 0; i < views_.size(); ++i)
     if (!views_[i].overlay && views_[i].camera->rect == Vec4(0, 0, 1, 1)) first = i;
-  for (std::size_t i = first; i < views_.size(); ++i) drawView(views_[i], width, height);
+  for (std::size_t i = first; i < views_.size(); ++i) {
+    // Shadows fall in the world, not on an overlay's rig.
+    glUniform1i(uniforms_.shadows, shadows && !views_[i].overlay ? 1 : 0);
+    drawView(views_[i], width, height);
+  }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glViewport(0, 0, width, height);
+  // The shadow map stays bound to unit 1 from frame to frame (unbinding and
+  // binding it again made the software renderer allocate on every frame).
+  // The shadow pass samples nothing, so drawing into it is safe.
   glBindVertexArray(0);
   glUseProgram(0);
 }
@@ -475,6 +531,93 @@ void SceneRenderer::drawView(const View& view, int width, int height) {
   glUniform1i(uniforms_.alphaTexture, 0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+bool SceneRenderer::initShadows(std::string& error) {
+  if (!shadowProgram_.build("shadow", kShadowVertexShader, kShadowFragmentShader, error)) return false;
+  shadowLightUniform_ = shadowProgram_.uniform("uLightViewProjection");
+  shadowMap_ = GlTexture::create();
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  shadowFramebuffer_ = GlFramebuffer::create();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  // A driver without depth-texture framebuffers draws without shadows.
+  shadowsReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return true;
+}
+
+bool SceneRenderer::drawShadows(int width, int height) {
+  if (!shadowsReady_) return false;
+  // The sun looks at the spot ahead of the first base camera that is drawn.
+  const Camera* eye = nullptr;
+  for (const View& v : views_)
+    if (!v.overlay) eye = v.camera;
+  if (eye == nullptr) return false;
+  const GameObject& g = eye->gameObject();
+  const Vec3 spot = g.position() + g.forward() * kShadowAhead;
+  const Vec3 sun = glm::length(lighting_.sunDirection) > 0 ? glm::normalize(lighting_.sunDirection) : Vec3(0, -1, 0);
+  const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAt(spot - sun * (kShadowDepth / 2), spot, up);
+  lightViewProjection_ =
+      glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 0.0f, kShadowDepth) * view;
+
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.id());
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glScissor(0, 0, kShadowMapSize, kShadowMapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadowProgram_.use();
+  glUniformMatrix4fv(shadowLightUniform_, 1, GL_FALSE, &lightViewProjection_[0][0]);
+
+  const Frustum frustum(lightViewProjection_);
+  instances_.clear();
+  batches_.clear();
+  for (const auto& [key, index] : order_) {
+    const Item& item = items_[index];
+    if (item.uvOffset.z > 0.5f) continue;  // unlit things (particles) cast nothing
+    const int mesh = static_cast<int>(key >> 32);
+    const GpuMesh& gpu = meshes_.mesh(mesh);
+    const Vec3 centre(item.model * Vec4(gpu.boundsCentre, 1));
+    const float stretch = std::max(
+        {glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])), glm::length(Vec3(item.model[2]))});
+    if (!frustum.sees(centre, gpu.boundsRadius * stretch)) continue;
+    if (batches_.empty() || batches_.back().mesh != mesh) batches_.push_back({mesh, 0, instances_.size(), 0});
+    instances_.push_back({item.model, item.colour, item.uvOffset});
+    ++batches_.back().count;
+  }
+  uploadInstances();
+  for (const Batch& b : batches_) {
+    const GpuMesh& gpu = meshes_.mesh(b.mesh);
+    glBindVertexArray(gpu.vertexArray.id());
+    bindInstanceAttributes(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(0, 0, width, height);
+  return true;
 }
 
 void SceneRenderer::buildLines(const GameObject* rig, const Vec3& eye) {

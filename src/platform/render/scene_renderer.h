@@ -48,6 +48,7 @@ class SceneRenderer {
     Vec3 ambient{0.45f};
     Vec3 fogColour{0.63f, 0.75f, 0.87f};  // also the sky
     float fogStart = 150, fogEnd = 1200;  // metres from the camera
+    bool shadows = true;                  // the sun's, around where the world camera looks
   };
 
   SceneRenderer();
@@ -108,6 +109,9 @@ class SceneRenderer {
   void uploadInstances();
   void bindInstanceAttributes(std::size_t firstInstance);
   void updateFontTexture();
+  bool initShadows(std::string& error);
+  // Draws the sun's depth map; false when there are no shadows this frame.
+  bool drawShadows(int width, int height);
 
   MeshLibrary meshes_;
   MaterialLibrary materials_;
@@ -121,9 +125,16 @@ class SceneRenderer {
   GlTexture fontTexture_;
   std::uint64_t fontGeneration_ = ~std::uint64_t{0};
   bool ready_ = false;
+  GlProgram shadowProgram_;
+  GLint shadowLightUniform_ = -1;
+  GlTexture shadowMap_;
+  GlFramebuffer shadowFramebuffer_;
+  bool shadowsReady_ = false;
+  glm::mat4 lightViewProjection_{1};
 
   struct Uniforms {
-    GLint viewProjection, cameraPosition, sunDirection, sunColour, ambient, fogColour, fog, texture, alphaTexture;
+    GLint viewProjection, cameraPosition, sunDirection, sunColour, ambient, fogColour, fog, texture, alphaTexture,
+        lightViewProjection, shadows, shadowMap, shadowOffset;
   } uniforms_{};
 
   struct Classes {
