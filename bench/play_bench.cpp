@@ -7,7 +7,6 @@
 #include <chrono>
 #include <string>
 
-#include "controls/proving_ground_manager.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/scene_renderer.h"
@@ -17,42 +16,25 @@
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
+#include "window_bench.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = dc::bench::kWindowWidth, kHeight = dc::bench::kWindowHeight;
 
 struct Setup {
   int scene;
   double warmup;  // s of game before timing
 };
 
-void prepare(int scene) {
-  dc::GameConstants::resetToInitialValues();
-  dc::GameConstants::vehicle = dc::ProvingGroundManager::DrumTruck;
-  dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
-  dc::GameConstants::gameMode =
-      std::string(scene == dc::ids::build::CareerMode ? dc::ids::mode::Career : dc::ids::mode::Free);
-}
-
 void BM_PlayFrame(benchmark::State& state, Setup setup) {
+  auto surface = dc::bench::hiddenSurface(state);
+  if (!surface) return;
   std::string error;
-  dc::SurfaceOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.hidden = true;
-  auto surface = dc::GlSurface::create(options, error);
-  if (!surface) {
-    state.SkipWithError(("no GL surface: " + error).c_str());
-    return;
-  }
   dc::Log::setCapture(false);
-  prepare(setup.scene);
-  dc::EngineConfig config;
-  config.assetsDir = DUSTCART_ASSETS_DIR;
-  config.screenWidth = kWidth;
-  config.screenHeight = kHeight;
+  dc::bench::prepareGame(setup.scene);
+  const dc::EngineConfig config = dc::bench::windowEngineConfig();
   dc::Engine engine(config);
   dc::SceneRenderer world;
   dc::UiRenderer ui;

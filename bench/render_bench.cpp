@@ -18,13 +18,13 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "controls/proving_ground_manager.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
+#include "window_bench.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -33,25 +33,13 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = dc::bench::kWindowWidth, kHeight = dc::bench::kWindowHeight;
 
 struct Setup {
   int scene;
   const char* name;
   double warmup;  // s of game before timing: the scene's start and its first moves
 };
-
-void prepare(int scene) {
-  dc::GameConstants::resetToInitialValues();
-  dc::GameConstants::vehicle = dc::ProvingGroundManager::DrumTruck;
-  dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
-  if (scene == dc::ids::build::CareerMode) {
-    dc::GameConstants::gameMode = std::string(dc::ids::mode::Career);
-    dc::GameConstants::loadedLevel = 2;
-  } else {
-    dc::GameConstants::gameMode = std::string(dc::ids::mode::Free);
-  }
-}
 
 void dump(const dc::GlSurface& surface, const char* name) {
   const char* dir = std::getenv("DUSTCART_RENDER_DUMP");
@@ -62,22 +50,12 @@ void dump(const dc::GlSurface& surface, const char* name) {
 }
 
 void BM_RenderFrame(benchmark::State& state, Setup setup) {
+  auto surface = dc::bench::hiddenSurface(state);
+  if (!surface) return;
   std::string error;
-  dc::SurfaceOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.hidden = true;
-  auto surface = dc::GlSurface::create(options, error);
-  if (!surface) {
-    state.SkipWithError(("no GL surface: " + error).c_str());
-    return;
-  }
   dc::Log::setCapture(false);
-  prepare(setup.scene);
-  dc::EngineConfig config;
-  config.assetsDir = DUSTCART_ASSETS_DIR;
-  config.screenWidth = kWidth;
-  config.screenHeight = kHeight;
+  dc::bench::prepareGame(setup.scene);
+  const dc::EngineConfig config = dc::bench::windowEngineConfig();
   dc::Engine engine(config);
   if (auto err = engine.loadSceneNow(setup.scene)) {
     state.SkipWithError(err->what());

@@ -23,6 +23,10 @@ struct MeshVertex {
   float uv[2];
 };
 
+// Points attributes 0..2 (position, normal, uv) of the bound vertex array at
+// the bound array buffer of MeshVertex.
+void bindMeshVertexLayout();
+
 // Geometry on the CPU, before upload.
 struct MeshData {
   std::vector<MeshVertex> vertices;

@@ -186,14 +186,7 @@ bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem:
   dynamicArray_ = GlVertexArray::create();
   glBindVertexArray(dynamicArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_.id());
-  constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  bindMeshVertexLayout();
   glBindVertexArray(0);
   fontTexture_ = GlTexture::create();
   fontGeneration_ = ~std::uint64_t{0};
