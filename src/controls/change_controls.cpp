@@ -48,6 +48,12 @@ void ChangeControls::changeTruck2Controls() {
   showFor({steering1, leftArrow1, rightArrow1, accelrate1, brake2, brake21});
 }
 
+void ChangeControls::changeAllControls() {
+  changeTruck1Controls();
+  changeTruck2Controls();
+  changeHeliControls();
+}
+
 // The joystick steers in steering mode; tilt mode steers by the device, and
 // arrow mode leaves the joystick as it is.
 void ChangeControls::changeHeliControls() {

@@ -20,6 +20,8 @@ class ChangeControls : public Component {
   void changeTruck1Controls();
   void changeTruck2Controls();
   void changeHeliControls();
+  // All three, for a scene that brings out any of the vehicles.
+  void changeAllControls();
 
  private:
   struct TruckWidgets {

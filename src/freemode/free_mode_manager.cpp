@@ -74,11 +74,7 @@ void FreeModeManager::start() {
   setActive(mainCamera, true);
   ChangeTruck1Texture();
   ChangeTruck2Texture();
-  if (ChangeControls* cc = changeControls.get()) {
-    cc->changeTruck1Controls();
-    cc->changeTruck2Controls();
-    cc->changeHeliControls();
-  }
+  if (ChangeControls* cc = changeControls.get()) cc->changeAllControls();
   switch (GameConstants::vehicle) {
     case kTruck1:
       setActive(mainCamera, false);

@@ -19,11 +19,7 @@ void Level1::awake() {
 void Level1::start() {
   ChangeTruck1Texture();
   ChangeTruck2Texture();
-  if (ChangeControls* cc = changeControls.get()) {
-    cc->changeTruck1Controls();
-    cc->changeTruck2Controls();
-    cc->changeHeliControls();
-  }
+  if (ChangeControls* cc = changeControls.get()) cc->changeAllControls();
   placeVehicle(truck1Objects, truck1Pos);
   placeVehicle(truck2Objects, truck2Pos);
   if (GameConstants::loadedLevel <= 0) GameConstants::loadedLevel = 0;

@@ -16,11 +16,7 @@ using namespace levels;
 void Level10::start() {
   ChangeTruck1Texture();
   ChangeTruck2Texture();
-  if (ChangeControls* cc = changeControls.get()) {
-    cc->changeTruck1Controls();
-    cc->changeTruck2Controls();
-    cc->changeHeliControls();
-  }
+  if (ChangeControls* cc = changeControls.get()) cc->changeAllControls();
   placeVehicle(truck1Objects, truck1Pos);
   placeVehicle(truck2Objects, truck2Pos);
   GameConstants::selectedLevel = 0;

@@ -70,12 +70,12 @@ namespace {
 
 // A WAV file as mono float samples at the output's rate, or the reason not.
 std::string readWav(const std::filesystem::path& file, std::vector<float>& out) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) return SDL_GetError();
+  if (!SDL_LoadWAV(file.c_str(), &wav, &data, &length)) return SDL_GetError();
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, AudioOutput::kRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, AudioOutput::kRate) < 0) {
     SDL_FreeWAV(data);
     return SDL_GetError();
   }

@@ -329,7 +329,17 @@ void SceneRenderer::addRenderer(const GameObject& g, const Renderer& r) {
 }
 
 void SceneRenderer::addShape(const GameObject& g, int mesh, const glm::mat4& local, const Material& m, Vec2 offset) {
-  items_.push_back({itemKey(mesh, m.texture), &g, g.localToWorld() * local, m.colour, Vec4(offset, 0, 0)});
+  addItem(mesh, m.texture, g, g.localToWorld() * local, m.colour, Vec4(offset, 0, 0));
+}
+
+// The item with its world bounds, found once a frame for every camera and the shadow pass.
+void SceneRenderer::addItem(int mesh, GLuint texture, const GameObject& g, const glm::mat4& model, Vec4 colour,
+                            Vec4 uvOffset) {
+  const GpuMesh& gpu = meshes_.mesh(mesh);
+  const float stretch =
+      std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  items_.push_back({itemKey(mesh, texture), &g, model, colour, uvOffset, Vec3(model * Vec4(gpu.boundsCentre, 1)),
+                    gpu.boundsRadius * stretch});
 }
 
 void SceneRenderer::addParticles(const GameObject& g, const ParticleSystem& p, double time) {
@@ -349,7 +359,7 @@ void SceneRenderer::addParticles(const GameObject& g, const ParticleSystem& p, d
     const float size = 0.35f * (1 - 0.7f * age);
     glm::mat4 model = glm::translate(glm::mat4(1), at);
     model = glm::scale(model, Vec3(size));
-    items_.push_back({itemKey(MeshLibrary::Box, white), &g, model, p.startColor, Vec4(0, 0, 1, 0)});
+    addItem(MeshLibrary::Box, white, g, model, p.startColor, Vec4(0, 0, 1, 0));
   }
 }
 
@@ -481,11 +491,7 @@ void SceneRenderer::drawView(const View& view, int width, int height) {
     const Item& item = items_[index];
     if (!owns(rig, item.owner)) continue;
     const int mesh = static_cast<int>(key >> 32);
-    const GpuMesh& gpu = meshes_.mesh(mesh);
-    const Vec3 centre(item.model * Vec4(gpu.boundsCentre, 1));
-    const float stretch = std::max(
-        {glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])), glm::length(Vec3(item.model[2]))});
-    if (!frustum.sees(centre, gpu.boundsRadius * stretch)) continue;
+    if (!frustum.sees(item.boundsCentre, item.boundsRadius)) continue;
     if (batches_.empty() || itemKey(batches_.back().mesh, batches_.back().texture) != key)
       batches_.push_back({mesh, static_cast<GLuint>(key & 0xffffffffu), instances_.size(), 0});
     instances_.push_back({item.model, item.colour, item.uvOffset});
@@ -590,11 +596,7 @@ bool SceneRenderer::drawShadows(int width, int height) {
     const Item& item = items_[index];
     if (item.uvOffset.z > 0.5f) continue;  // unlit things (particles) cast nothing
     const int mesh = static_cast<int>(key >> 32);
-    const GpuMesh& gpu = meshes_.mesh(mesh);
-    const Vec3 centre(item.model * Vec4(gpu.boundsCentre, 1));
-    const float stretch = std::max(
-        {glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])), glm::length(Vec3(item.model[2]))});
-    if (!frustum.sees(centre, gpu.boundsRadius * stretch)) continue;
+    if (!frustum.sees(item.boundsCentre, item.boundsRadius)) continue;
     if (batches_.empty() || batches_.back().mesh != mesh) batches_.push_back({mesh, 0, instances_.size(), 0});
     instances_.push_back({item.model, item.colour, item.uvOffset});
     ++batches_.back().count;

@@ -74,7 +74,9 @@ class SceneRenderer {
     const GameObject* owner;
     glm::mat4 model;
     Vec4 colour;
-    Vec4 uvOffset;  // x, y: texture offset; z: 1 unlit
+    Vec4 uvOffset;      // x, y: texture offset; z: 1 unlit
+    Vec3 boundsCentre;  // a sphere round it in the world, for culling
+    float boundsRadius;
   };
   struct Instance {
     glm::mat4 model;
@@ -103,6 +105,7 @@ class SceneRenderer {
   void addRenderer(const GameObject& g, const Renderer& r);
   void addShape(const GameObject& g, int mesh, const glm::mat4& local, const Material& m, Vec2 offset);
   void addParticles(const GameObject& g, const ParticleSystem& p, double time);
+  void addItem(int mesh, GLuint texture, const GameObject& g, const glm::mat4& model, Vec4 colour, Vec4 uvOffset);
   void addText(const GameObject& g, const TextMesh3D& t);
   void drawView(const View& view, int width, int height);
   void buildLines(const GameObject* rig, const Vec3& eye);
