@@ -1,7 +1,7 @@
 #pragma once
-// Rendering state as data: what the front end would draw with, kept so that
-// game code can set it and state dumps and tests can read it. Nothing here
-// draws.
+// Rendering state as data: what the window's renderer (src/platform/render)
+// draws with, kept so that game code can set it and state dumps and tests can
+// read it. Nothing here draws.
 #include <array>
 #include <span>
 #include <string>
