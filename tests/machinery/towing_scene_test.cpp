@@ -93,7 +93,7 @@ TEST(TowingScene, EachRoadLevelTowsItsVehicleToTheDestination) {
       }
       return s.delivered(goal);
     }));
-    EXPECT_EQ(s.find("ObjectiveStrip")->getComponent<TextMesh3D>()->text, "Vehicle delivered");
+    EXPECT_EQ(s.find("ObjectiveCanvas/ObjectiveStrip")->getComponent<TextMesh3D>()->text, "Vehicle delivered");
     EXPECT_GT(towed->position().z, 60);  // pulled along from behind the truck
   }
 }
@@ -103,7 +103,7 @@ TEST(TowingScene, AeroplaneLevelsCoupleByTheHitchButtonAndDeliverTheAeroplane) {
     SCOPED_TRACE(level);
     TowingScene s(level);
     EXPECT_FALSE(s.find("Road/TowTruck")->activeSelf());
-    TextMesh3D* strip = s.find("ObjectiveStrip")->getComponent<TextMesh3D>();
+    TextMesh3D* strip = s.find("ObjectiveCanvas/ObjectiveStrip")->getComponent<TextMesh3D>();
     EXPECT_EQ(strip->text, "Objective: Tow Aeroplane at Destination");
     for (const char* v : {"TowedCar", "TowedBus", "TowedJeep"})
       EXPECT_FALSE(s.find(std::string("Road/Towed/") + v)->activeSelf()) << v;

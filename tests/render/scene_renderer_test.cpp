@@ -306,6 +306,10 @@ TEST_F(SceneRendererTest, LinesParticlesAndTextShow) {
   text->text = "HELLO";
   text->color = kBlue;
   text->characterSize = 2;
+  GameObject* banner = object("Banner", {0, -3, 0});
+  banner->addComponent<RectTransform>();
+  banner->addComponent<TextMesh3D>()->characterSize = 2;
+  banner->getComponent<TextMesh3D>()->text = "AWAY";
   start();
   const auto rgba = frame();
   EXPECT_TRUE(close(pixel(rgba, 32, 24), kRed)) << "the line across the middle in its renderer's colour";
@@ -313,6 +317,11 @@ TEST_F(SceneRendererTest, LinesParticlesAndTextShow) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 64; ++x) textPixels += close(pixel(rgba, x, y), kBlue);
   EXPECT_GT(textPixels, 10);
+  // A text mesh on a UI object is the UI's text, not the world's.
+  int bannerPixels = 0;
+  for (int y = 28; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) bannerPixels += pixel(rgba, x, y) != pixel(rgba, 0, 47);
+  EXPECT_EQ(bannerPixels, 0);
   // The line's box is not drawn: the renderer is its material. The particles
   // are culled, so only the strips count as instances.
   EXPECT_EQ(renderer->stats().instances, 0);

@@ -341,5 +341,14 @@ TEST_F(UiPainterCodeTest, CanvasesBySortOrderImagesAndSlidersByTheirValues) {
   EXPECT_NEAR((withHandle[2].first.x + withHandle[2].second.x) / 2, 640, 0.01f);
 }
 
+TEST_F(UiPainterCodeTest, ATextMeshOnAUiObjectIsItsText) {
+  auto* banner = canvasWith("Banner", 0)->addComponent<TextMesh3D>();
+  banner->text = "Tow the car";
+  run();
+  const auto quads = paintBounds();
+  ASSERT_EQ(quads.size(), 9u) << "a glyph for each letter";
+  for (const auto& [lo, hi] : quads) EXPECT_TRUE(lo.x >= 540 && hi.x <= 740 && lo.y >= 310 && hi.y <= 410);
+}
+
 }  // namespace
 }  // namespace dc

@@ -257,7 +257,8 @@ void SceneRenderer::collectObject(const GameObject& g, double time) {
     } else if (kind.isA(*classes_.particles)) {
       if (const auto* p = static_cast<const ParticleSystem*>(c.get()); p->isPlaying()) addParticles(g, *p, time);
     } else if (kind.isA(*classes_.text)) {
-      addText(g, *static_cast<const TextMesh3D*>(c.get()));
+      // On a UI object the text is the UI's to draw.
+      if (!g.getComponent<RectTransform>()) addText(g, *static_cast<const TextMesh3D*>(c.get()));
     }
   }
   // A renderer beside a line renderer is the line's material.

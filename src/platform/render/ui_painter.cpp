@@ -17,8 +17,9 @@ namespace dc {
 
 namespace {
 
-// A link label's size when it has none of its own: half its box's height.
-constexpr float kLinkTextHeight = 0.5f;
+// The size of a label that has none of its own (a link label, a text mesh
+// on a UI object): half its box's height.
+constexpr float kBoxTextHeight = 0.5f;
 
 Rect intersect(const Rect& a, const Rect& b) noexcept {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -190,9 +191,14 @@ void UiPainter::paintObject(const GameObject& g, const RectTransform& rt, float 
   if (const Text* t = live<Text>(g))
     paintText(t->text, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * textScale)), t->color, f, boxSize,
               Align::Center);
+  // A 3D text mesh on a UI object is that object's text: the objective
+  // banner carries one.
+  if (const TextMesh3D* m = live<TextMesh3D>(g))
+    paintText(m->text, static_cast<int>(std::lround(boxSize.y * kBoxTextHeight)), m->color, f, boxSize,
+              Align::Center);
   if (const LinkText* l = live<LinkText>(g)) {
     stripLinks(l->text, scratch_, links_);
-    paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kLinkTextHeight)), Vec4(1), f, boxSize, Align::Center,
+    paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kBoxTextHeight)), Vec4(1), f, boxSize, Align::Center,
               links_);
   }
 }
