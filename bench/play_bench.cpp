@@ -38,7 +38,8 @@ void BM_PlayFrame(benchmark::State& state, Setup setup) {
   dc::Engine engine(config);
   dc::SceneRenderer world;
   dc::UiRenderer ui;
-  if (!world.init(engine.assets(), config.assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error)) {
+  if (!world.init(engine.assets(), config.assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error) ||
+      !ui.loadPictures(engine.assets(), config.assetsDir, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -223,7 +223,7 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     return kSceneFailed;
   }
   UiRenderer ui;
-  if (!ui.init(FontAtlas::kDefaultFont, error)) {
+  if (!ui.init(FontAtlas::kDefaultFont, error) || !ui.loadPictures(engine->assets(), assetsDir(), error)) {
     err << "dustcart: " << error << "\n";
     return kSceneFailed;
   }

@@ -134,3 +134,42 @@ TEST_F(UiRendererTest, GroupsClipToTheirRectangle) {
 
 }  // namespace
 }  // namespace dc
+
+namespace dc {
+namespace {
+
+// Pictures and plain blocks take turns: each draw samples its own texture.
+TEST_F(UiRendererTest, PicturesDrawInTheirShapeBesidePlainBlocks) {
+  std::string error;
+  ASSERT_TRUE(ui.loadPictures(engine->assets(), DUSTCART_ASSETS_DIR, error)) << error;
+  ui.painter().setColor("joystick_knob", Vec4(1, 0, 0, 1));
+  ASSERT_FALSE(engine->loadSceneNow(ids::build::Splash));
+  engine->step(1.0 / 60);
+  engine->activeScene()->findPath("Canvas")->setActive(false);
+  GuiDrawList& gui = engine->gui();
+  gui.clear();
+  gui.setColor(Vec4(1));
+  gui.drawTexture({100, 100, 200, 200}, "joystick_knob");  // a disc
+  gui.setColor(Vec4(0, 1, 0, 1));
+  gui.drawTexture({400, 100, 200, 200}, "");  // a block
+  gui.setColor(Vec4(1));
+  gui.drawTexture({700, 100, 200, 200}, "joystick_knob");
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ui.draw(*engine, width, height);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const auto rgba = surface->readPixels();
+
+  // At half the engine's screen: discs centred at (100, 100) and (400, 100),
+  // radius about 48; the block from (200, 50) to (300, 150).
+  for (int cx : {100, 400}) {
+    EXPECT_TRUE(close(pixel(rgba, cx, 100), {255, 0, 0, 255})) << cx;
+    EXPECT_TRUE(close(pixel(rgba, cx + 30, 100 + 30), {255, 0, 0, 255})) << "inside the disc";
+    EXPECT_TRUE(close(pixel(rgba, cx - 47, 100 - 47), {0, 0, 0, 255})) << "the corner is outside it";
+  }
+  EXPECT_TRUE(close(pixel(rgba, 202, 52), {0, 255, 0, 255})) << "the block fills its corner";
+  EXPECT_TRUE(close(pixel(rgba, 250, 100), {0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace dc

@@ -5,20 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render/image_file.h"
 #include "platform/scene/asset_catalogue.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace dc {
 namespace {
@@ -37,22 +25,10 @@ GlTexture makeTexture(int width, int height, const unsigned char* rgba) {
 }
 
 bool loadImage(const std::filesystem::path& file, GlTexture& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = fmt::format("image file {} not found", file.string());
-    return false;
-  }
-  int width = 0, height = 0, channels = 0;
-  // Images run top down; texture coordinates run bottom up. (This copy of
-  // the image reader is private to this file, so the setting is too.)
-  stbi_set_flip_vertically_on_load(1);
-  unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-  if (pixels == nullptr) {
-    error = fmt::format("image file {} cannot be read: {}", file.string(), stbi_failure_reason());
-    return false;
-  }
-  out = makeTexture(width, height, pixels);
-  stbi_image_free(pixels);
+  ImageData image;
+  // Images run top down; texture coordinates run bottom up.
+  if (!readImageFile(file, true, image, error)) return false;
+  out = makeTexture(image.width, image.height, image.rgba.data());
   return true;
 }
 

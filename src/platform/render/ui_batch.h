@@ -26,8 +26,9 @@ struct UiVertex {
 };
 
 // What a command samples. The font atlas also carries a white block, so
-// solid rectangles and text share it and draw in one call.
-enum class UiTexture : std::uint32_t { FontAtlas = 0 };
+// solid rectangles and text share it and draw in one call; pictures come
+// from the sprite atlas.
+enum class UiTexture : std::uint32_t { FontAtlas = 0, Sprites = 1 };
 
 struct UiDrawCommand {
   UiTexture texture = UiTexture::FontAtlas;

@@ -8,6 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/material_library.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/gui.h"
@@ -183,8 +184,7 @@ void UiPainter::paintObject(const GameObject& g, const RectTransform& rt, float 
   Vec4 graphic(1);
   if (const Image* img = live<Image>(g)) {
     graphic = img->color * colorOf(img->sprite) * controlTint(g);
-    const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-    if (fill > 0) box(f, Vec2(0), Vec2(boxSize.x * fill, boxSize.y), graphic);
+    picture(f, boxSize, std::clamp(img->fillAmount, 0.0f, 1.0f), graphic, img->sprite);
   }
   if (const Slider* s = live<Slider>(g)) paintSlider(*s, f, boxSize, graphic);
 
@@ -264,7 +264,7 @@ void UiPainter::paintGui(const Engine& engine) {
                   (place(cmd.rect.min() + Vec2(0, 1)) - origin) / sy_};
     const Vec2 boxSize = cmd.rect.size() * sy_;
     if (cmd.kind == GuiCommand::Texture) {
-      box(f, Vec2(0), boxSize, cmd.color * colorOf(cmd.texture));
+      picture(f, boxSize, 1, cmd.color * colorOf(cmd.texture), cmd.texture);
     } else {
       const int size = cmd.fontSize > 0 ? cmd.fontSize : kDefaultLabelSize;
       paintText(cmd.text, static_cast<int>(std::lround(static_cast<float>(size) * sy_)), cmd.color, f, boxSize,
@@ -278,6 +278,20 @@ void UiPainter::box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color) {
   if (color.a <= 0) return;
   out_->quad({f.map(min), f.map(Vec2(max.x, min.y)), f.map(max), f.map(Vec2(min.x, max.y))}, FontAtlas::whiteUv(),
              packColor(color));
+}
+
+void UiPainter::picture(const Frame& f, Vec2 size, float fill, const Vec4& color, std::string_view sprite) {
+  if (fill <= 0) return;
+  const Vec4* uv = pictures_ ? pictures_->uv(sprite) : nullptr;
+  if (!uv) {
+    box(f, Vec2(0), Vec2(size.x * fill, size.y), color);
+    return;
+  }
+  if (color.a <= 0) return;
+  const Vec2 max(size.x * fill, size.y);
+  const Vec4 shown((*uv).x, (*uv).y, (*uv).x + ((*uv).z - (*uv).x) * fill, (*uv).w);
+  out_->quad({f.map(Vec2(0)), f.map(Vec2(max.x, 0)), f.map(max), f.map(Vec2(0, max.y))}, shown, packColor(color),
+             UiTexture::Sprites);
 }
 
 // The line of `text` from `start`: up to a line break, or up to the last

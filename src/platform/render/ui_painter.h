@@ -10,8 +10,9 @@
 // Layout reads the current engine (Engine::current), so the engine painted
 // must be the current one.
 //
-// Images and textures have no pictures here: each draws as its colour
-// multiplied by the colour of its sprite or texture name. Names in the
+// Images and textures draw as their colour multiplied by the colour of their
+// sprite or texture name, in the shape of its picture when the sprite atlas
+// given to usePictures has one, else as a filled rectangle. Names in the
 // running engine's asset catalogue take their look's colour there, or the
 // colour made from the name when they have no look (as the world's textures
 // do); names not in it are white (the camera fade's, say).
@@ -34,6 +35,7 @@ class FontAtlas;
 class GameObject;
 class RectTransform;
 class Slider;
+class SpriteAtlas;
 class UiEventSystem;
 
 class UiPainter {
@@ -51,6 +53,9 @@ class UiPainter {
   // Takes the colours of every texture the catalogue names. paint() does it
   // for the engine's catalogue the first time it sees it.
   void useCatalogue(const AssetCatalogue& catalogue);
+  // The pictures images and textures take their shapes from; null for none.
+  // The atlas must outlive its use here.
+  void usePictures(const SpriteAtlas* pictures) noexcept { pictures_ = pictures; }
 
   // Fills `out` with this frame's UI for a target of width x height pixels.
   // Glyphs are rasterised into `atlas` as needed; the geometry refers to the
@@ -94,6 +99,9 @@ class UiPainter {
   void paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box, Align align,
                  std::span<const ByteRange> links = {});
   void box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color);
+  // A picture of `sprite` over the box of `size` from the frame's corner,
+  // its left `fill` (0..1) shown; a filled rectangle when it has no picture.
+  void picture(const Frame& f, Vec2 size, float fill, const Vec4& color, std::string_view sprite);
   Vec4 colorOf(std::string_view name) const;
   Vec4 controlTint(const GameObject& g) const;
   Vec2 toTarget(Vec2 screenUp) const noexcept;  // engine screen, y up -> target, y down
@@ -101,6 +109,7 @@ class UiPainter {
   std::map<std::string, Vec4, std::less<>> colors_;
   const AssetCatalogue* catalogue_ = nullptr;  // the one the colours came from
   std::size_t catalogueSize_ = 0;
+  const SpriteAtlas* pictures_ = nullptr;
   // This paint's state; the vectors keep their capacity between frames.
   FontAtlas* atlas_ = nullptr;
   UiBatch* out_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/render/ui_batch.h"
 #include "platform/render/ui_painter.h"
 
@@ -69,6 +70,8 @@ struct UiRenderer::State {
   GlBuffer vertices, indices;
   std::size_t vertexCapacity = 0, indexCapacity = 0;  // in bytes
   GlTexture atlasTexture;
+  SpriteAtlas pictures;
+  GlTexture picturesTexture;
 
   bool buildGl(std::string& error);
   void uploadAtlas();
@@ -154,6 +157,30 @@ bool UiRenderer::init(const std::filesystem::path& fontFile, std::string& error)
   return true;
 }
 
+bool UiRenderer::loadPictures(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir,
+                              std::string& error) {
+  State& s = *state_;
+  s.painter.usePictures(nullptr);
+  if (!ready_) {
+    error = "UI renderer: pictures loaded before init";
+    return false;
+  }
+  if (!s.pictures.init(catalogue, assetsDir, error)) return false;
+  if (s.pictures.empty()) return true;
+  if (!s.picturesTexture) s.picturesTexture = GlTexture::create();
+  glBindTexture(GL_TEXTURE_2D, s.picturesTexture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.pictures.size(), s.pictures.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               s.pictures.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  s.painter.usePictures(&s.pictures);
+  return true;
+}
+
 UiPainter& UiRenderer::painter() noexcept { return state_->painter; }
 
 void UiRenderer::draw(const Engine& engine, int width, int height) {
@@ -188,6 +215,8 @@ void UiRenderer::draw(const Engine& engine, int width, int height) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    glBindTexture(GL_TEXTURE_2D,
+                  cmd.texture == UiTexture::Sprites ? s.picturesTexture.id() : s.atlasTexture.id());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
   }

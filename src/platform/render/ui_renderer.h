@@ -9,6 +9,7 @@
 
 namespace dc {
 
+struct AssetCatalogue;
 class Engine;
 class UiPainter;
 
@@ -23,6 +24,10 @@ class UiRenderer {
   // the GL objects. On failure returns false with `error` saying what and
   // which file.
   bool init(const std::filesystem::path& fontFile, std::string& error);
+  // Packs the pictures of the catalogue's textures (SpriteAtlas) and uploads
+  // them, after init. Without it images draw as filled rectangles. False
+  // with `error` naming the texture and file that failed.
+  bool loadPictures(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error);
   // One frame's UI into the bound framebuffer of width x height pixels.
   // Draws nothing until init has succeeded.
   void draw(const Engine& engine, int width, int height);
