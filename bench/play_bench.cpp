@@ -31,25 +31,18 @@ struct Setup {
 void BM_PlayFrame(benchmark::State& state, Setup setup) {
   auto surface = dc::bench::hiddenSurface(state);
   if (!surface) return;
+  const auto game = dc::bench::startGame(state, setup.scene, setup.warmup, kFrame);
+  if (!game) return;
+  dc::Engine& engine = *game;
+  const auto assetsDir = dc::bench::windowEngineConfig().assetsDir;
   std::string error;
-  dc::Log::setCapture(false);
-  dc::bench::prepareGame(setup.scene);
-  const dc::EngineConfig config = dc::bench::windowEngineConfig();
-  dc::Engine engine(config);
   dc::SceneRenderer world;
   dc::UiRenderer ui;
-  if (!world.init(engine.assets(), config.assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error) ||
-      !ui.loadPictures(engine.assets(), config.assetsDir, error)) {
+  if (!world.init(engine.assets(), assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error) ||
+      !ui.loadPictures(engine.assets(), assetsDir, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (const auto& [name, look] : engine.assets().textureLooks)
-    ui.painter().setColor(name, dc::Vec4(look.color[0], look.color[1], look.color[2], look.color[3]));
-  if (auto err = engine.loadSceneNow(setup.scene)) {
-    state.SkipWithError(err->what());
-    return;
-  }
-  for (double t = 0; t < setup.warmup; t += kFrame) engine.step(kFrame);
 
   using Clock = std::chrono::steady_clock;
   const auto seconds = [](Clock::time_point a, Clock::time_point b) {

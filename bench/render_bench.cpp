@@ -52,18 +52,12 @@ void dump(const dc::GlSurface& surface, const char* name) {
 void BM_RenderFrame(benchmark::State& state, Setup setup) {
   auto surface = dc::bench::hiddenSurface(state);
   if (!surface) return;
+  const auto game = dc::bench::startGame(state, setup.scene, setup.warmup, kFrame);
+  if (!game) return;
+  dc::Engine& engine = *game;
   std::string error;
-  dc::Log::setCapture(false);
-  dc::bench::prepareGame(setup.scene);
-  const dc::EngineConfig config = dc::bench::windowEngineConfig();
-  dc::Engine engine(config);
-  if (auto err = engine.loadSceneNow(setup.scene)) {
-    state.SkipWithError(err->what());
-    return;
-  }
-  for (double t = 0; t < setup.warmup; t += kFrame) engine.step(kFrame);
   dc::SceneRenderer renderer;
-  if (!renderer.init(engine.assets(), config.assetsDir, error)) {
+  if (!renderer.init(engine.assets(), dc::bench::windowEngineConfig().assetsDir, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

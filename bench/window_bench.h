@@ -11,6 +11,7 @@
 #include "controls/proving_ground_manager.h"
 #include "platform/render/gl_surface.h"
 #include "platform/runtime.h"
+#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 
@@ -48,6 +49,21 @@ inline EngineConfig windowEngineConfig() {
   config.screenWidth = kWindowWidth;
   config.screenHeight = kWindowHeight;
   return config;
+}
+
+// The game prepared for `scene`, with the log's capture off, the scene
+// loaded and `warmup` seconds of it played in steps of `frame`. Null, with
+// the benchmark skipped, when the scene fails to load.
+inline std::unique_ptr<Engine> startGame(benchmark::State& state, int scene, double warmup, double frame) {
+  Log::setCapture(false);
+  prepareGame(scene);
+  auto engine = std::make_unique<Engine>(windowEngineConfig());
+  if (auto err = engine->loadSceneNow(scene)) {
+    state.SkipWithError(err->what());
+    return nullptr;
+  }
+  for (double t = 0; t < warmup; t += frame) engine->step(frame);
+  return engine;
 }
 
 }  // namespace dc::bench

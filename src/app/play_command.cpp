@@ -227,9 +227,6 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     err << "dustcart: " << error << "\n";
     return kSceneFailed;
   }
-  // Sprites and textures draw in the catalogue's colours.
-  for (const auto& [name, look] : engine->assets().textureLooks)
-    ui.painter().setColor(name, Vec4(look.color[0], look.color[1], look.color[2], look.color[3]));
 
   GamepadScope gamepads;
   LiveInput live(engine->input(), o.desktopKeys);

@@ -5,23 +5,19 @@
 namespace dc {
 namespace {
 
-std::string shaderLog(GLuint shader) {
+// A shader's or a program's info log, without its trailing NULs and newlines.
+template <auto& GetParameter, auto& GetLog>
+std::string infoLog(GLuint object) {
   GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  GetParameter(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+  if (length > 0) GetLog(object, length, nullptr, log.data());
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log;
 }
 
-std::string programLog(GLuint program) {
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
-  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-  return log;
-}
+std::string shaderLog(GLuint shader) { return infoLog<glGetShaderiv, glGetShaderInfoLog>(shader); }
+std::string programLog(GLuint program) { return infoLog<glGetProgramiv, glGetProgramInfoLog>(program); }
 
 gl::Handle<gl::ShaderKind> compile(GLenum stage, std::string_view source, std::string& log) {
   gl::Handle<gl::ShaderKind> shader(glCreateShader(stage));

@@ -39,46 +39,21 @@ class Handle {
   GLuint id_ = 0;
 };
 
-struct BufferKind {
+// The objects made and deleted in batches by a glGen* / glDelete* pair.
+template <auto& Gen, auto& Delete>
+struct GeneratedKind {
   static GLuint create() {
     GLuint id = 0;
-    glGenBuffers(1, &id);
+    Gen(1, &id);
     return id;
   }
-  static void destroy(GLuint id) { glDeleteBuffers(1, &id); }
+  static void destroy(GLuint id) { Delete(1, &id); }
 };
-struct VertexArrayKind {
-  static GLuint create() {
-    GLuint id = 0;
-    glGenVertexArrays(1, &id);
-    return id;
-  }
-  static void destroy(GLuint id) { glDeleteVertexArrays(1, &id); }
-};
-struct TextureKind {
-  static GLuint create() {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    return id;
-  }
-  static void destroy(GLuint id) { glDeleteTextures(1, &id); }
-};
-struct FramebufferKind {
-  static GLuint create() {
-    GLuint id = 0;
-    glGenFramebuffers(1, &id);
-    return id;
-  }
-  static void destroy(GLuint id) { glDeleteFramebuffers(1, &id); }
-};
-struct RenderbufferKind {
-  static GLuint create() {
-    GLuint id = 0;
-    glGenRenderbuffers(1, &id);
-    return id;
-  }
-  static void destroy(GLuint id) { glDeleteRenderbuffers(1, &id); }
-};
+using BufferKind = GeneratedKind<glGenBuffers, glDeleteBuffers>;
+using VertexArrayKind = GeneratedKind<glGenVertexArrays, glDeleteVertexArrays>;
+using TextureKind = GeneratedKind<glGenTextures, glDeleteTextures>;
+using FramebufferKind = GeneratedKind<glGenFramebuffers, glDeleteFramebuffers>;
+using RenderbufferKind = GeneratedKind<glGenRenderbuffers, glDeleteRenderbuffers>;
 struct ShaderKind {
   static void destroy(GLuint id) { glDeleteShader(id); }
 };

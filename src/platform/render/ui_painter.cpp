@@ -194,8 +194,7 @@ void UiPainter::paintObject(const GameObject& g, const RectTransform& rt, float 
   // A 3D text mesh on a UI object is that object's text: the objective
   // banner carries one.
   if (const TextMesh3D* m = live<TextMesh3D>(g))
-    paintText(m->text, static_cast<int>(std::lround(boxSize.y * kBoxTextHeight)), m->color, f, boxSize,
-              Align::Center);
+    paintText(m->text, static_cast<int>(std::lround(boxSize.y * kBoxTextHeight)), m->color, f, boxSize, Align::Center);
   if (const LinkText* l = live<LinkText>(g)) {
     stripLinks(l->text, scratch_, links_);
     paintText(scratch_, static_cast<int>(std::lround(boxSize.y * kBoxTextHeight)), Vec4(1), f, boxSize, Align::Center,
@@ -275,23 +274,24 @@ void UiPainter::paintGui(const Engine& engine) {
 }
 
 void UiPainter::box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color) {
+  box(f, min, max, color, FontAtlas::whiteUv(), UiTexture::FontAtlas);
+}
+
+void UiPainter::box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color, const Vec4& uv, UiTexture texture) {
   if (color.a <= 0) return;
-  out_->quad({f.map(min), f.map(Vec2(max.x, min.y)), f.map(max), f.map(Vec2(min.x, max.y))}, FontAtlas::whiteUv(),
-             packColor(color));
+  out_->quad({f.map(min), f.map(Vec2(max.x, min.y)), f.map(max), f.map(Vec2(min.x, max.y))}, uv, packColor(color),
+             texture);
 }
 
 void UiPainter::picture(const Frame& f, Vec2 size, float fill, const Vec4& color, std::string_view sprite) {
   if (fill <= 0) return;
+  const Vec2 max(size.x * fill, size.y);
   const Vec4* uv = pictures_ ? pictures_->uv(sprite) : nullptr;
   if (!uv) {
-    box(f, Vec2(0), Vec2(size.x * fill, size.y), color);
+    box(f, Vec2(0), max, color);
     return;
   }
-  if (color.a <= 0) return;
-  const Vec2 max(size.x * fill, size.y);
-  const Vec4 shown((*uv).x, (*uv).y, (*uv).x + ((*uv).z - (*uv).x) * fill, (*uv).w);
-  out_->quad({f.map(Vec2(0)), f.map(Vec2(max.x, 0)), f.map(max), f.map(Vec2(0, max.y))}, shown, packColor(color),
-             UiTexture::Sprites);
+  box(f, Vec2(0), max, color, Vec4(uv->x, uv->y, uv->x + (uv->z - uv->x) * fill, uv->w), UiTexture::Sprites);
 }
 
 // The line of `text` from `start`: up to a line break, or up to the last

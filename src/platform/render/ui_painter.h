@@ -98,7 +98,10 @@ class UiPainter {
   // `links`: byte ranges of `text` drawn in the link colour.
   void paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box, Align align,
                  std::span<const ByteRange> links = {});
+  // A quad over [min, max] of the frame, sampling `uv` of `texture`; without
+  // them, a filled rectangle (the font atlas's white block).
   void box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color);
+  void box(const Frame& f, Vec2 min, Vec2 max, const Vec4& color, const Vec4& uv, UiTexture texture);
   // A picture of `sprite` over the box of `size` from the frame's corner,
   // its left `fill` (0..1) shown; a filled rectangle when it has no picture.
   void picture(const Frame& f, Vec2 size, float fill, const Vec4& color, std::string_view sprite);

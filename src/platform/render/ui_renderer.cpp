@@ -58,6 +58,21 @@ struct SavedState {
   static void set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
 };
 
+// A square single-channel texture of `size` pixels a side from `rows`, top
+// row first, filtered linearly and clamped at its edges.
+GlTexture coverageTexture(int size, const std::uint8_t* rows) {
+  GlTexture texture = GlTexture::create();
+  glBindTexture(GL_TEXTURE_2D, texture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, rows);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 }  // namespace
 
 struct UiRenderer::State {
@@ -99,18 +114,9 @@ bool UiRenderer::State::buildGl(std::string& error) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
   glBindVertexArray(0);
 
-  atlasTexture = GlTexture::create();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture.id());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.pixels().data());
+  atlasTexture = coverageTexture(FontAtlas::kSize, atlas.pixels().data());
   (void)atlas.takeDirtyRows();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
 
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = fmt::format("UI renderer: setting up its GL objects failed (GL error 0x{:04X})", e);
@@ -167,16 +173,7 @@ bool UiRenderer::loadPictures(const AssetCatalogue& catalogue, const std::filesy
   }
   if (!s.pictures.init(catalogue, assetsDir, error)) return false;
   if (s.pictures.empty()) return true;
-  if (!s.picturesTexture) s.picturesTexture = GlTexture::create();
-  glBindTexture(GL_TEXTURE_2D, s.picturesTexture.id());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.pictures.size(), s.pictures.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               s.pictures.pixels().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  s.picturesTexture = coverageTexture(s.pictures.size(), s.pictures.pixels().data());
   s.painter.usePictures(&s.pictures);
   return true;
 }
@@ -215,8 +212,7 @@ void UiRenderer::draw(const Engine& engine, int width, int height) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D,
-                  cmd.texture == UiTexture::Sprites ? s.picturesTexture.id() : s.atlasTexture.id());
+    glBindTexture(GL_TEXTURE_2D, cmd.texture == UiTexture::Sprites ? s.picturesTexture.id() : s.atlasTexture.id());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
   }
