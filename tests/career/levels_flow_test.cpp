@@ -136,13 +136,22 @@ TEST_P(LevelFlow, ACrashEndsTheLevelUnsaved) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFlow, ::testing::ValuesIn(kFlows),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
-// The saved value is the number of the level just completed, also when that
-// lowers it.
-TEST_F(LevelRun, ReplayingLevel2LowersTheSavedProgress) {
-  play(2, careerScene(), 6);
-  sweepAll();
-  seconds(3.5);
-  EXPECT_EQ(completed(), 2);
+// Progress only grows: completing a level raises "CompletedLevels" to its
+// number and never lowers it; the last level writes nothing.
+TEST_F(LevelRun, CompletingALevelNeverLowersTheSavedProgress) {
+  const struct {
+    int level, stored, saved;
+  } cases[] = {{2, 5, 5}, {5, 5, 5}, {6, 5, 6}, {1, 0, 1}, {2, 1, 2}, {10, 9, 9}, {10, 4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << " after " << c.stored);
+    const Flow& f = kFlows[c.level - 1];
+    ASSERT_EQ(f.level, c.level);
+    play(c.level, careerScene(), c.stored);
+    f.finish(*this);
+    seconds(3.5);
+    EXPECT_TRUE(active(at::CompletePanel));
+    EXPECT_EQ(completed(), c.saved);
+  }
 }
 
 TEST_F(LevelRun, Level1FromTheListIsOneBinDumped) {

@@ -1,5 +1,6 @@
 #include "career/levels/level_common.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "career/career_mode_manager.h"
@@ -166,11 +167,13 @@ bool containerPickedDialogue(CareerModeManager* manager) {
   return true;
 }
 
-// Level N runs when `loadedLevel` is N - 1, so both branches give N; a
-// replay of an earlier level lowers a higher stored value.
+// Level N runs when `loadedLevel` is N - 1, so both branches give N. Progress
+// only grows: a replay of an earlier level keeps the higher stored value, so
+// the levels the player has reached stay open.
 int progressAfter(int number) {
   const int stored = Prefs::getInt(keys::CompletedLevels, 0);
-  return stored == number - 1 ? number : GameConstants::loadedLevel + 1;
+  const int reached = stored == number - 1 ? number : GameConstants::loadedLevel + 1;
+  return std::max(stored, reached);
 }
 
 void saveProgress(int number) { Prefs::setInt(keys::CompletedLevels, progressAfter(number)); }

@@ -90,7 +90,8 @@ void dumpGarbageDialogueOnce(CareerModeManager* manager);
 // is armed, disarming it. True when it showed.
 bool containerPickedDialogue(CareerModeManager* manager);
 
-// "CompletedLevels" after level `number` (1..9) is completed.
+// "CompletedLevels" after level `number` (1..9) is completed: the level's
+// number, or the stored value when that is higher.
 int progressAfter(int number);
 void saveProgress(int number);
 
