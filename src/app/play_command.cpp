@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/step_clock.h"
 #include "platform/render/audio_output.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
@@ -114,11 +115,42 @@ void followSize(const GlSurface& surface, Engine& engine, LiveInput& live) {
   live.setSizes(w, h, surface.width(), surface.height());
 }
 
+// The frame-rate readout F3 shows and hides: frames drawn a second and the
+// fixed steps each ran, over the last half second.
+class FrameRate {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void toggle() { shown_ = !shown_; }
+  // One drawn frame that ran `steps` fixed steps. The text changes at most
+  // twice a second.
+  void frame(int steps, Clock::time_point now) {
+    ++frames_;
+    steps_ += steps;
+    const double span = std::chrono::duration<double>(now - since_).count();
+    if (span < kPeriod) return;
+    text_ = fmt::format("{:.1f} fps, {:.2f} steps a frame", frames_ / span, static_cast<double>(steps_) / frames_);
+    frames_ = steps_ = 0;
+    since_ = now;
+  }
+  std::string_view text() const { return shown_ ? std::string_view(text_) : std::string_view(); }
+
+ private:
+  static constexpr double kPeriod = 0.5;
+  bool shown_ = false;
+  int frames_ = 0, steps_ = 0;
+  Clock::time_point since_ = Clock::now();
+  std::string text_ = "...";
+};
+
 // The frame's events. False once the window is closed.
-bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live) {
+bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live, FrameRate& rate) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) {
+      rate.toggle();
+      continue;
+    }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followSize(surface, engine, live);
     live.handle(e);
   }
@@ -241,26 +273,46 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   chooseAudioDrivers();
   if (!audio.open(error)) err << "dustcart: no sound (" << error << ")\n";
 
+  // Each drawn frame runs the fixed steps wall time asks for (StepClock),
+  // each exactly as `run` runs it: the timeline applied, then one step. A
+  // frame with a screenshot due ends its steps at the one that shows it.
   TimelinePlayer player(std::move(timeline));
   const double dt = 1.0 / r.fps;
-  const std::uint64_t frames =
+  const std::uint64_t steps =
       o.timed ? static_cast<std::uint64_t>(r.seconds * r.fps + 0.5) : std::numeric_limits<std::uint64_t>::max();
   std::size_t nextShot = 0;
   bool shotFailed = false;
   FramePacer pacer(dt);
-  for (std::uint64_t f = 0; f < frames && !engine->quitRequested(); ++f) {
-    if (!pollEvents(*surface, *engine, live)) break;
-    const double now = engine->realtime();
-    player.apply(*engine, now);
-    engine->step(dt);
+  StepClock clock(dt);
+  FrameRate rate;
+  auto lastFrame = FrameRate::Clock::now();
+  double elapsed = 0;
+  for (std::uint64_t done = 0; done < steps && !engine->quitRequested();) {
+    if (!pollEvents(*surface, *engine, live, rate)) break;
+    const int due = clock.stepsFor(elapsed);
+    double frameTime = engine->realtime();
+    int ran = 0;
+    while (ran < due && done < steps && !engine->quitRequested()) {
+      frameTime = engine->realtime();
+      player.apply(*engine, frameTime);
+      engine->step(dt);
+      ++done;
+      ++ran;
+      if (nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= frameTime + kTimeSlack) break;
+    }
 
+    ui.painter().setOverlay(rate.text());
     drawFrame(*surface, *engine, world, ui);
-    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= now + kTimeSlack; ++nextShot)
+    for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].at <= frameTime + kTimeSlack; ++nextShot)
       if (!writeScreenshot(*surface, o.screenshots[nextShot], err)) shotFailed = true;
     surface->swap();
     audio.update(*engine);
     audio.play();
     pacer.wait();
+    const auto now = FrameRate::Clock::now();
+    elapsed = std::chrono::duration<double>(now - lastFrame).count();
+    lastFrame = now;
+    rate.frame(ran, now);
   }
   for (; nextShot < o.screenshots.size(); ++nextShot)
     err << fmt::format("dustcart: --screenshot {}: the game ended before {} s; not written\n",

@@ -136,6 +136,19 @@ void UiPainter::paintOnce(const Engine& engine) {
   for (const CanvasEntry& c : canvases_) paintTree(*c.object, c.canvas->scaleFactor() * sy_);
   out_->clearClip();
   paintGui(engine);
+  paintOverlay();
+}
+
+void UiPainter::paintOverlay() {
+  if (overlay_.empty()) return;
+  out_->clearClip();
+  constexpr int kSize = 16;
+  constexpr float kMargin = 6;
+  const Vec2 text = atlas_->measure(overlay_, kSize);
+  const float lineHeight = atlas_->metrics(kSize).lineHeight;
+  const Frame f{Vec2(kMargin)};
+  box(f, Vec2(-kMargin / 2), Vec2(text.x, lineHeight) + Vec2(kMargin / 2), Vec4(0, 0, 0, 0.6f));
+  paintText(overlay_, kSize, Vec4(1, 1, 0.6f, 1), f, Vec2(text.x + 1, lineHeight), Align::TopLeft);
 }
 
 void UiPainter::collectPressed(const UiEventSystem& ui) {

@@ -57,6 +57,11 @@ class UiPainter {
   // The atlas must outlive its use here.
   void usePictures(const SpriteAtlas* pictures) noexcept { pictures_ = pictures; }
 
+  // A line of text drawn over everything in the target's top-left corner
+  // (the window's frame-rate readout); empty for none. Not the game's: the
+  // engine never sees it.
+  void setOverlay(std::string_view text) { overlay_.assign(text); }
+
   // Fills `out` with this frame's UI for a target of width x height pixels.
   // Glyphs are rasterised into `atlas` as needed; the geometry refers to the
   // atlas as it is when this returns.
@@ -94,6 +99,7 @@ class UiPainter {
   void paintObject(const GameObject& g, const RectTransform& rt, float textScale);
   void paintSlider(const Slider& s, const Frame& f, Vec2 box, const Vec4& track);
   void paintGui(const Engine& engine);
+  void paintOverlay();
   std::string_view nextLine(std::string_view text, std::size_t& start, int pixelSize, float width);
   // `links`: byte ranges of `text` drawn in the link colour.
   void paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box, Align align,
@@ -123,6 +129,7 @@ class UiPainter {
   std::vector<Rect> clips_;
   std::string scratch_;
   std::vector<ByteRange> links_;
+  std::string overlay_;
 };
 
 }  // namespace dc
