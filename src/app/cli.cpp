@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "app/map_command.h"
-#include "app/play_command.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
@@ -345,13 +344,20 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
   return status;
 }
 
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play) {
   RunOptions o;
   std::vector<TimelineEvent> timeline;
   try {
     Command command = parseCommand(args);
     if (const auto* map = std::get_if<MapOptions>(&command)) return runMap(*map, out, err);
-    if (const auto* play = std::get_if<PlayOptions>(&command)) return runPlay(*play, out, err);
+    if (const auto* p = std::get_if<PlayOptions>(&command)) {
+      // Bad input is refused here, before the window program starts.
+      readTimeline(p->run.input);
+      for (const auto& s : p->run.sets) parseSet(s);
+      if (play) return play(*p, args, out, err);
+      err << "dustcart: this program has no window; use 'dustcart play'\n";
+      return kNoDisplay;
+    }
     o = std::get<RunOptions>(std::move(command));
     timeline = readTimeline(o.input);
   } catch (const HelpRequested& h) {

@@ -115,7 +115,14 @@ std::unique_ptr<Engine> makeEngine(const RunOptions& o, std::ostream& err);
 // exit status.
 int finishRun(Engine& engine, const RunOptions& o, std::ostream& err);
 
-// Runs the whole command line; returns the exit status.
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// What `play` does once its options are read: `args` is the command line
+// as given (without the program name). The headless program hands it to the
+// window program (app/main.cpp); the window program plays (app/play_main.cpp).
+using PlayRunner = int (*)(const PlayOptions& o, const std::vector<std::string>& args, std::ostream& out,
+                           std::ostream& err);
+
+// Runs the whole command line; returns the exit status. Without a play
+// runner, `play` exits kNoDisplay with one line.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play = nullptr);
 
 }  // namespace dc::cli
