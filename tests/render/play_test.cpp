@@ -177,6 +177,24 @@ TEST_F(Play, WithoutADisplayItExitsFourWithOneLine) {
   EXPECT_FALSE(fs::exists(dir / "play-prefs.json")) << "nothing ran";
 }
 
+// The headless program hands play to the window program beside it; alone,
+// it says which program it lacks.
+TEST_F(Play, WithoutTheWindowProgramItExitsFourNamingIt) {
+  const fs::path alone = dir / "dustcart";
+  fs::copy_file(DUSTCART_BINARY, alone);
+  const std::string cmd =
+      alone.string() + " play --seconds 1 --prefs " + (dir / "p.json").string() + " 2>" + (dir / "err.txt").string();
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 4);
+  EXPECT_EQ(slurp(dir / "err.txt")
+                .rfind("dustcart: cannot start the window program " + (dir / "dustcart-play").string() +
+                           ": No such file or directory\n",
+                       0),
+            0u)
+      << slurp(dir / "err.txt");
+  EXPECT_FALSE(fs::exists(dir / "p.json"));
+}
+
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
   const fs::path consent = dir / "consent.png", menu = dir / "menu.png", levels = dir / "levels.png";
