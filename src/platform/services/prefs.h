@@ -15,7 +15,11 @@
 //
 // Saving replaces the file atomically and keeps the previous copy as
 // `<file>.bak`; loading falls back to `<file>.bak` when `<file>` is missing
-// or damaged, and keeps a damaged file as `<file>.damaged`. Every problem is
+// or damaged, and keeps a damaged file as `<file>.damaged`. A symbolic link
+// is followed: `<file>` is the file it names, its `.bak` and the others sit
+// beside that, and the link stays a link. A path naming something other
+// than a regular file (a FIFO, a device, a directory) is never read as
+// prefs, and saving to it fails. Every problem is
 // reported on the log; nothing here throws. An empty path keeps the store in
 // memory only: save() then succeeds without touching the disk.
 //
@@ -84,13 +88,16 @@ class PrefsStore {
 
  private:
   void load();
+  // Points the store's files at `target`, the file `file_` names.
+  void follow(const std::filesystem::path& target);
   // Parses a whole file; false with `reason` set when it is damaged.
   static bool parse(std::string_view text, Contents& out, std::string& reason);
   std::string serialize() const;
   // Writes and renames; false with `error` set on failure.
   bool writeFile(std::string& error);
 
-  std::filesystem::path file_;
+  std::filesystem::path file_;     // as given
+  std::filesystem::path target_;   // <file>: file_ with its links followed
   std::filesystem::path tmp_;      // <file>.tmp: the next contents, being written
   std::filesystem::path bak_;      // <file>.bak: the previous contents
   std::filesystem::path damaged_;  // <file>.damaged: a damaged file found at load
