@@ -268,6 +268,23 @@ TEST_F(PrefsTest, ALinkedFileIsSavedWhereItPointsAndStaysALink) {
   EXPECT_EQ(PrefsStore(file_).getInt("v"), 2);
 }
 
+// A file over the size limit is not read, and not lost: it is moved aside
+// whole before the next save takes its place.
+TEST_F(PrefsTest, AFileTooLargeToReadIsMovedAsideWhole) {
+  writeText(file_, "");
+  fs::resize_file(file_, std::uintmax_t{2} << 30);  // sparse: no disk used
+  PrefsStore p(file_);
+  EXPECT_TRUE(
+      Log::contains(fmt::format("prefs: cannot read {} (2147483648 bytes, over the 64 MiB limit); moved it to {}",
+                                file_.string(), damaged().string())))
+      << allLog();
+  EXPECT_EQ(fs::file_size(damaged()), std::uintmax_t{2} << 30);
+  p.setInt("v", 1);
+  ASSERT_TRUE(p.save()) << allLog();
+  EXPECT_EQ(PrefsStore(file_).getInt("v"), 1);
+  EXPECT_FALSE(fs::exists(bak())) << "what could not be read is no backup";
+}
+
 // A FIFO or a folder where the file should be is neither read (nothing
 // waits for a writer) nor replaced.
 TEST_F(PrefsTest, APathThatIsNoFileIsNeverReadNorReplaced) {

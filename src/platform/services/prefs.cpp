@@ -262,6 +262,14 @@ void PrefsStore::load() {
       head += fmt::format("; kept a copy as {}", damaged_.string());
   } else if (r == Read::Failed) {
     head = fmt::format("prefs: cannot read {} ({})", file_.string(), error);
+    // A file that is there and cannot be read (over the size limit, say) is
+    // moved aside whole before a save can replace it.
+    if (struct stat st{}; ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      if (::rename(target_.c_str(), damaged_.c_str()) == 0)
+        head += fmt::format("; moved it to {}", damaged_.string());
+      else
+        head += fmt::format("; cannot move it to {} ({})", damaged_.string(), errnoText(errno));
+    }
   }
 
   std::string bakText;

@@ -15,13 +15,15 @@
 //
 // Saving replaces the file atomically and keeps the previous copy as
 // `<file>.bak`; loading falls back to `<file>.bak` when `<file>` is missing
-// or damaged, and keeps a damaged file as `<file>.damaged`. A symbolic link
-// is followed: `<file>` is the file it names, its `.bak` and the others sit
-// beside that, and the link stays a link. A path naming something other
-// than a regular file (a FIFO, a device, a directory) is never read as
-// prefs, and saving to it fails. Every problem is
-// reported on the log; nothing here throws. An empty path keeps the store in
-// memory only: save() then succeeds without touching the disk.
+// or damaged, and keeps a copy of a damaged file as `<file>.damaged` (a file
+// that cannot be read at all, over the size limit of platform/core/file_io.h
+// say, is moved there whole). A symbolic link is followed: `<file>` is the
+// file it names, the `.bak` and the others sit beside that, and the link
+// stays a link. A path naming something other than a regular file (a FIFO,
+// a device, a directory) is never read as prefs, and saving to it fails.
+// Every problem is reported on the log; nothing here throws. An empty path
+// keeps the store in memory only: save() then succeeds without touching the
+// disk.
 //
 // Not thread-safe: one store per engine, used from the engine's thread.
 #include <filesystem>
