@@ -5,11 +5,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "app/map_command.h"
+#include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
@@ -38,12 +38,28 @@ constexpr int kMaxScreen = 16384;
 // Beyond this a run's frame count would not fit its counter.
 constexpr double kMaxSeconds = 1e9;
 
-std::string readFile(const std::filesystem::path& file, const char* what) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError(fmt::format("{}: cannot open {}", file.string(), what));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// A number option's check: a finite number from `lo` (or above it, when
+// `above`) to `hi`. CLI11's own range checks let NaN through, since every
+// comparison with it is false.
+CLI::Validator finiteIn(double lo, double hi, bool above = false) {
+  const std::string range = fmt::format("{}{:g} - {:g}]", above ? "(" : "[", lo, hi);
+  return CLI::Validator(
+      [=](std::string& text) {
+        double v = 0;
+        if (CLI::detail::lexical_cast(text, v) && std::isfinite(v) && (above ? v > lo : v >= lo) && v <= hi)
+          return std::string();
+        return above ? fmt::format("expected a number above {:g}, at most {:g}, got \"{}\"", lo, hi, clip(text))
+                     : fmt::format("expected a number from {:g} to {:g}, got \"{}\"", lo, hi, clip(text));
+      },
+      "FLOAT in " + range);
+}
+
+// Refuses an output path that exists and is not a regular file (or a link to
+// one), before anything is run or written.
+void checkOutput(const char* option, const std::filesystem::path& file) {
+  std::string why;
+  if (!file.empty() && writeTarget(file, why).empty())
+    throw UsageError(fmt::format("{} {}: {}", option, file.string(), why));
 }
 
 }  // namespace
@@ -56,14 +72,14 @@ namespace {
 // checked by finishRunOptions.
 struct RunArgs {
   std::string scene, screen = "1280x720";
+  CLI::Option* sceneOption = nullptr;
   CLI::Option* seconds = nullptr;
 };
 
 void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a, const char* secondsHelp) {
-  cmd.add_option("--scene", a.scene, "Build index or name of the first scene (default 0)");
-  a.seconds = cmd.add_option("--seconds", o.seconds, secondsHelp)
-                  ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
-  cmd.add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
+  a.sceneOption = cmd.add_option("--scene", a.scene, "Build index or name of the first scene (default 0)");
+  a.seconds = cmd.add_option("--seconds", o.seconds, secondsHelp)->check(finiteIn(0, kMaxSeconds, true));
+  cmd.add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(finiteIn(1, 1000));
   cmd.add_option("--screen", a.screen, "Screen size WxH in pixels (default 1280x720)");
   cmd.add_option("--input", o.input, "Input timeline (JSON)");
   cmd.add_option("--prefs", o.prefs, "Saved-preferences file (default under the user's data directory)");
@@ -75,7 +91,7 @@ void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a, const char* seconds
 }
 
 void finishRunOptions(RunOptions& o, const RunArgs& a) {
-  if (!a.scene.empty()) o.scene = a.scene;
+  if (a.sceneOption->count() > 0) o.scene = a.scene;
   const std::string& screen = a.screen;
   const auto x = screen.find('x');
   const auto w = x == std::string::npos ? std::nullopt : parseIndex(std::string_view(screen).substr(0, x));
@@ -87,6 +103,8 @@ void finishRunOptions(RunOptions& o, const RunArgs& a) {
   for (const auto& s : o.sets)
     if (s.find('=') == std::string::npos || s.find('.') == std::string::npos || s.find('.') > s.find('='))
       throw UsageError("--set: expected Class.field=value, got \"" + clip(s) + "\"");
+  checkOutput("--prefs", o.prefs);
+  checkOutput("--state", o.state);
 }
 
 // Pairs each --screenshot with its --screenshot-at, in the order given, and
@@ -104,6 +122,7 @@ std::vector<Screenshot> screenshots(const std::vector<std::string>& files, const
     if (p.timed && times[i] > p.run.seconds)
       throw UsageError(
           fmt::format("--screenshot-at {}: after the end of the run (--seconds {})", times[i], p.run.seconds));
+    checkOutput("--screenshot", file);
     shots.push_back(Screenshot{file, times[i]});
   }
   std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
@@ -138,7 +157,7 @@ Command parseCommand(const std::vector<std::string>& args) {
   play->add_flag("--fullscreen", p.fullscreen, "Open the window full screen");
   play->add_option("--screenshot", shotFiles, "Write the frame at --screenshot-at S to FILE.png (repeatable)");
   play->add_option("--screenshot-at", shotTimes, "Simulated seconds of the frame --screenshot writes")
-      ->check(CLI::NonNegativeNumber & CLI::Range(0.0, kMaxSeconds));
+      ->check(finiteIn(0, kMaxSeconds));
   play->add_flag("--desktop-keys", p.desktopKeys,
                  "Report the desktop platform, so the game's keyboard and mouse branches drive");
 
@@ -164,6 +183,7 @@ Command parseCommand(const std::vector<std::string>& args) {
   }
   if (map->parsed()) {
     if (m.out.empty()) throw UsageError("--out: expected a file name");
+    checkOutput("--out", m.out);
     return m;
   }
   if (play->parsed()) {
@@ -188,7 +208,8 @@ const BuildEntry& sceneEntry(const SceneLoader& loader, std::string_view sc) {
   if (entry) return *entry;
   std::string names;
   for (const auto& e : loader.buildList()) names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.index, e.name);
-  throw UsageError(fmt::format("--scene {}: no such scene in the build list ({})", clip(sc), names));
+  throw UsageError(
+      fmt::format("--scene {}: no such scene in the build list ({})", sc.empty() ? "\"\"" : clip(sc), names));
 }
 
 int openScene(Engine& engine, const std::optional<std::string>& scene, std::ostream& err) {
@@ -298,7 +319,10 @@ SetOverride parseSet(const std::string& s) {
 
 std::vector<TimelineEvent> readTimeline(const std::filesystem::path& file) {
   if (file.empty()) return {};
-  return parseTimeline(readFile(file, "the input timeline"), file.string());
+  std::string text, why;
+  if (readWholeFile(file, text, why) != FileRead::kRead)
+    throw UsageError(fmt::format("--input {}: cannot read the timeline: {}", file.string(), why));
+  return parseTimeline(text, file.string());
 }
 
 LogPrinter::LogPrinter(std::ostream& out, bool quiet) {
@@ -334,10 +358,8 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
     status = kSceneFailed;
   }
   if (!o.state.empty()) {
-    std::ofstream st(o.state, std::ios::binary | std::ios::trunc);
-    st << stateDump(engine).dump(2) << "\n";
-    if (!st) {
-      err << "dustcart: --state " << o.state.string() << ": cannot write the file\n";
+    if (const std::string why = writeWholeFile(o.state, stateDump(engine).dump(2) + "\n"); !why.empty()) {
+      err << "dustcart: --state " << o.state.string() << ": " << why << "\n";
       if (status == kDone) status = kBadInput;
     }
   }

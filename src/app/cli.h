@@ -69,7 +69,9 @@ struct PlayOptions {
 using Command = std::variant<RunOptions, MapOptions, PlayOptions>;
 
 // Parses `dustcart run ...`, `dustcart map ...` or `dustcart play ...` (argv
-// without the program name). Throws UsageError, or HelpRequested.
+// without the program name). Output paths (--state, --screenshot, --out) and
+// --prefs that exist and are not regular files, or links to them, are refused
+// here, before anything runs. Throws UsageError, or HelpRequested.
 Command parseCommand(const std::vector<std::string>& args);
 
 // The assets folder: $DUSTCART_ASSETS_DIR, else the source tree's.

@@ -1,22 +1,19 @@
 #include "app/map_command.h"
 
 #include <fmt/core.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <span>
+#include <string_view>
 
 #include "app/map_picture.h"
 #include "career/level_stops.h"
+#include "platform/core/file_io.h"
 #include "platform/services/log.h"
 
 namespace dc::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kManagerClass = "CareerModeManager";
 constexpr const char* kLevelsField = "Levels";
@@ -54,31 +51,6 @@ const GameObject& levelObject(const Scene& scene, int level) {
   return *g;
 }
 
-// Writes `bytes` through a temporary file beside `file`, renamed into place,
-// so that `file` is either the whole picture or untouched. Returns why not.
-std::optional<std::string> writeWhole(const fs::path& file, std::span<const unsigned char> bytes) {
-  if (bytes.empty()) return "the picture could not be encoded";
-  const fs::path temporary = file.parent_path() / fmt::format(".{}.{}.tmp", file.filename().string(), ::getpid());
-  std::error_code ignored;
-  {
-    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
-    if (!f) return "cannot create the file";
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
-      fs::remove(temporary, ignored);
-      return "cannot write the file";
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    fs::remove(temporary, ignored);
-    return "cannot write the file (" + ec.message() + ")";
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
@@ -111,8 +83,12 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
   }
 
   const Raster picture = map::drawMap(map::readScene(scene), stops, o.size);
-  if (const auto why = writeWhole(o.out, picture.encodePng())) {
-    err << "dustcart: --out " << o.out.string() << ": " << *why << "\n";
+  const std::vector<unsigned char> png = picture.encodePng();
+  const std::string why =
+      png.empty() ? "the picture could not be encoded"
+                  : writeWholeFile(o.out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (!why.empty()) {
+    err << "dustcart: --out " << o.out.string() << ": " << why << "\n";
     return kBadInput;
   }
   out << fmt::format("{}: {} {}, {} x {} pixels", o.out.string(), scene.buildIndex(), scene.name(), o.size, o.size);

@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <system_error>
 #include <thread>
 
 #include "app/step_clock.h"
+#include "platform/core/file_io.h"
 #include "platform/render/audio_output.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
@@ -159,14 +159,15 @@ bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live, Frame
 }
 
 // The window on a display of this session; null, with one line on `err`,
-// when there is none.
+// when there is none: what SDL reported, or that the session shows no
+// display for SDL to try.
 std::unique_ptr<GlSurface> openWindow(const PlayOptions& o, std::ostream& err) {
   SurfaceOptions so;
   so.width = o.run.width;
   so.height = o.run.height;
   so.fullscreen = o.fullscreen;
   so.title = kTitle;
-  std::string error = "no display";
+  std::string error = "no display (SDL not tried: DISPLAY and WAYLAND_DISPLAY unset, no /dev/dri)";
   std::unique_ptr<GlSurface> surface;
   if (const std::string drivers = displayDrivers(); !drivers.empty()) {
     // The environment's SDL_VIDEODRIVER, when set, still wins over this.
@@ -207,24 +208,7 @@ std::string writePng(const std::filesystem::path& file, int width, int height, s
     out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
   };
   if (!stbi_write_png_to_func(append, &bytes, width, height, 4, rgba.data(), width * 4)) return "cannot encode the PNG";
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return "cannot write the file";
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return "cannot write the file";
-  }
-  return {};
+  return writeWholeFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {

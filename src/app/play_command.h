@@ -17,9 +17,9 @@ namespace dc::cli {
 // can be opened, with one line on `err`).
 int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err);
 
-// Writes RGBA pixels (top row first) as a PNG, whole or not at all: a
-// temporary file beside `file` is renamed into place. Empty on success, else
-// the reason.
+// Writes RGBA pixels (top row first) as a PNG, whole or not at all
+// (writeWholeFile: a link is followed, anything but a regular file refused).
+// Empty on success, else the reason.
 std::string writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace dc::cli

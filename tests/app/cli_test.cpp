@@ -2,6 +2,7 @@
 #include "app/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,12 +56,32 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
       {{"run", "--set", "AdsManager.nope=1"}, "no field"},
       {{"run", "--set", "AdsManager.showLogs=maybe"}, "expected a boolean"},
       {{"run", "--scene", "Atlantis"}, "no such scene"},
-      {{"run", "--input", "/nonexistent/timeline.json"}, "cannot open"},
+      {{"run", "--input", "/nonexistent/timeline.json"},
+       "--input /nonexistent/timeline.json: cannot read the timeline"},
       {{"run", "--bogus"}, "--bogus"},
       {{"run", "--scene", "99999999999"}, "no such scene"},
       {{"run", "--screen", "99999999999x720"}, "--screen"},
       {{"run", "--screen", "-1280x720"}, "--screen"},
       {{"run", "--seconds", "1e300"}, "--seconds"},
+      // CLI11's range checks let NaN through: every number is checked finite.
+      {{"run", "--fps", "nan"}, "--fps: expected a number from 1 to 1000, got \"nan\""},
+      {{"run", "--fps", "inf"}, "--fps: expected a number"},
+      {{"run", "--seconds", "nan"}, "--seconds: expected a number above 0, at most 1e+09, got \"nan\""},
+      {{"run", "--seconds", "inf"}, "--seconds: expected a number"},
+      {{"run", "--seconds", "-inf"}, "--seconds: expected a number"},
+      {{"run", "--seconds", "0"}, "--seconds: expected a number"},
+      {{"run", "--ad-fill-floor", "nan"}, "--ad-fill-floor"},
+      {{"run", "--screen", "-1x5"}, "--screen: expected WxH"},
+      {{"run", "--screen", "1e9x1"}, "--screen: expected WxH"},
+      {{"run", "--screen", "5x-5"}, "--screen: expected WxH"},
+      {{"run", "--screen", "nanxnan"}, "--screen: expected WxH"},
+      {{"run", "--screen", "0x720"}, "--screen: expected WxH"},
+      {{"run", "--scene", ""}, "--scene \"\": no such scene in the build list (0 Splash"},
+      {{"play", "--fps", "nan"}, "--fps: expected a number"},
+      {{"play", "--seconds", "nan"}, "--seconds: expected a number"},
+      {{"play", "--screenshot", "a.png", "--screenshot-at", "nan"}, "--screenshot-at: expected a number from 0"},
+      {{"play", "--screenshot", "a.png", "--screenshot-at", "inf"}, "--screenshot-at: expected a number from 0"},
+      {{"play", "--screen", "1280x-720"}, "--screen: expected WxH"},
       {{"play", "--fps", "0"}, "--fps"},
       {{"play", "--set", "AdsManager.nope=1"}, "no field"},
       {{"play", "--screenshot", "a.png"}, "--screenshot-at"},
@@ -182,6 +203,83 @@ TEST_F(Cli, HostileSetValuesAreRefusedWithAShortMessage) {
     EXPECT_LT(err.str().size(), 400u) << c.says;
   }
   EXPECT_EQ(GameConstants::selectedLevel, 0) << "a refused value is never half set";
+}
+
+// What the game reads is looked at before a byte is read: a FIFO, a device,
+// a folder or a file over the size limit is refused at once (none of them
+// would end, or fit), with the option or file named.
+TEST_F(Cli, InputsThatAreNoBoundedFileAreRefusedBeforeReading) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  const fs::path sparse = write("huge.json", "");
+  fs::resize_file(sparse, std::uintmax_t{2} << 30);  // 2 GiB, sparse
+  fs::create_directories(dir / "folder.json");
+  struct Case {
+    std::string file;
+    const char* why;
+  } cases[] = {
+      {(dir / "fifo.json").string(), "a FIFO, not a regular file"},
+      {"/dev/zero", "a character device, not a regular file"},
+      {sparse.string(), "2147483648 bytes, over the 64 MiB limit"},
+      {(dir / "folder.json").string(), "a directory, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run({"run", "--input", c.file, "--prefs", prefs()}), kBadInput) << c.file;
+    EXPECT_EQ(err.str(), "dustcart: --input " + c.file + ": cannot read the timeline: " + c.why + "\n");
+  }
+  EXPECT_FALSE(fs::exists(prefs())) << "nothing ran";
+
+  // The same guard on a scene file (exit 3, naming it) and on --prefs (exit 2).
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  std::ofstream(assets / "scenes" / "build.json") << R"({"scenes": [{"name": "Splash", "file": "splash.json"}]})";
+  ASSERT_EQ(::mkfifo((assets / "scenes" / "splash.json").c_str(), 0600), 0);
+  ::setenv("DUSTCART_ASSETS_DIR", assets.c_str(), 1);
+  const int status = run({"run", "--prefs", prefs(), "--seconds", "1", "--quiet"});
+  ::unsetenv("DUSTCART_ASSETS_DIR");
+  EXPECT_EQ(status, kSceneFailed);
+  EXPECT_NE(err.str().find("splash.json: cannot open the file: a FIFO, not a regular file"), std::string::npos)
+      << err.str();
+  for (const auto& c : cases) {
+    if (c.file == sparse.string()) continue;  // a regular file: read as prefs, and refused with a log line
+    EXPECT_EQ(run({"run", "--prefs", c.file}), kBadInput) << c.file;
+    EXPECT_EQ(err.str(), "dustcart: --prefs " + c.file + ": " + c.why + "\n");
+  }
+  EXPECT_EQ(fs::status(dir / "fifo.json").type(), fs::file_type::fifo);
+}
+
+// --state replaces the file a link names, in that file's folder, and the
+// link stays a link; a path that is there and is no file is refused before
+// the run, and stays what it was.
+TEST_F(Cli, StateIsWrittenThroughLinksAndNeverOverWhatIsNoFile) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder");
+  fs::create_directories(dir / "made");
+  write("old.json", "old");
+  fs::create_symlink("old.json", dir / "to-old");
+  fs::create_symlink("made/state.json", dir / "to-new");  // dangling until written
+  struct Case {
+    const char* name;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"fifo", kBadInput, "a FIFO, not a regular file"},
+      {"folder", kBadInput, "a directory, not a regular file"},
+      {"to-old", kDone, ""},
+      {"to-new", kDone, ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path state = dir / c.name;
+    EXPECT_EQ(run({"run", "--seconds", "0.1", "--quiet", "--prefs", prefs(), "--state", state.string()}), c.status)
+        << c.name << ": " << err.str();
+    EXPECT_EQ(err.str(), *c.says ? "dustcart: --state " + state.string() + ": " + c.says + "\n" : "") << c.name;
+  }
+  EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  for (const char* link : {"to-old", "to-new"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+  for (const fs::path& file : {dir / "old.json", dir / "made" / "state.json"}) {
+    std::ifstream in(file);
+    EXPECT_TRUE(Json::parse(in, nullptr, false).contains("objects")) << file;
+  }
 }
 
 TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {

@@ -1,6 +1,7 @@
 // `dustcart map`: the picture of a real scene, read back from the PNG, and
 // the command's refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -135,7 +136,7 @@ TEST_F(MapCommand, RefusalsSayWhatAndLeaveTheOutputAlone) {
   fs::create_directories(dir / "folder.png");
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"map", "--out", old}, "--scene"},
       {{"map", "--scene", "7"}, "--out"},
@@ -148,8 +149,14 @@ TEST_F(MapCommand, RefusalsSayWhatAndLeaveTheOutputAlone) {
       {{"map", "--scene", "7", "--out", old, "--size", "8193"}, "--size"},
       {{"map", "--scene", "7", "--out", old, "--level", "3"},
        "--level 3: scene ProvingGround has no CareerModeManager"},
+      {{"map", "--scene", "", "--out", old}, "--scene \"\": no such scene"},
+      {{"map", "--scene", "7", "--out", old, "--size", "nan"}, "--size"},
+      {{"map", "--scene", "7", "--out", old, "--size", "inf"}, "--size"},
+      {{"map", "--scene", "7", "--out", old, "--size", "-64"}, "--size"},
+      {{"map", "--scene", "7", "--out", old, "--size", "1e3"}, "--size"},
       {{"map", "--scene", "7", "--out", (dir / "no" / "such" / "dir.png").string()}, "cannot create"},
-      {{"map", "--scene", "7", "--out", (dir / "folder.png").string()}, "cannot write"},
+      {{"map", "--scene", "7", "--out", (dir / "folder.png").string()},
+       "--out " + (dir / "folder.png").string() + ": a directory, not a regular file"},
   };
   for (const auto& c : cases) {
     std::ofstream(old) << "old";
@@ -159,6 +166,37 @@ TEST_F(MapCommand, RefusalsSayWhatAndLeaveTheOutputAlone) {
     EXPECT_EQ(slurp(old), "old") << c.says;
     EXPECT_EQ(files().size(), 2u) << c.says << ": a file was left behind";
   }
+}
+
+// --out replaces the file a link names, in that file's folder, and the link
+// stays a link; a FIFO or a folder there is refused before the scene loads.
+TEST_F(MapCommand, TheOutputIsWrittenThroughLinksAndNeverOverWhatIsNoFile) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder.png");
+  fs::create_directories(dir / "made");
+  std::ofstream(dir / "old.png") << "old";
+  fs::create_symlink("old.png", dir / "to-old.png");
+  fs::create_symlink("made/new.png", dir / "to-new.png");  // dangling until written
+  struct Case {
+    const char* name;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"fifo.png", kBadInput, "a FIFO, not a regular file"},
+      {"folder.png", kBadInput, "a directory, not a regular file"},
+      {"to-old.png", kDone, ""},
+      {"to-new.png", kDone, ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = dir / c.name;
+    EXPECT_EQ(run({"map", "--scene", "7", "--size", "64", "--out", file.string()}), c.status) << c.name << err.str();
+    EXPECT_EQ(err.str(), *c.says ? "dustcart: --out " + file.string() + ": " + c.says + "\n" : "") << c.name;
+  }
+  EXPECT_EQ(fs::status(dir / "fifo.png").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_empty(dir / "folder.png"));
+  for (const char* link : {"to-old.png", "to-new.png"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+  EXPECT_EQ(decode(dir / "old.png").width, 64);
+  EXPECT_EQ(decode(dir / "made" / "new.png").width, 64);
 }
 
 TEST_F(MapCommand, ASceneThatFailsToLoadExitsWithThree) {

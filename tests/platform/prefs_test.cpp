@@ -243,6 +243,65 @@ TEST_F(PrefsTest, SaveKeepsThePreviousCopyAsBak) {
       << allLog();
 }
 
+// A prefs path that is a link: the file it names is saved, with its backup
+// beside it, and the link stays a link; nothing lands beside the link.
+TEST_F(PrefsTest, ALinkedFileIsSavedWhereItPointsAndStaysALink) {
+  fs::create_directories(dir_ / "real");
+  const fs::path target = dir_ / "real" / "prefs.json";
+  writeText(target, R"({"ints": {"v": 1}})");
+  fs::create_symlink("real/prefs.json", file_);
+  PrefsStore p(file_);
+  EXPECT_EQ(p.getInt("v"), 1);
+  p.setInt("v", 2);
+  ASSERT_TRUE(p.save()) << allLog();
+  p.setInt("v", 3);
+  ASSERT_TRUE(p.save()) << allLog();
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(PrefsStore(target).getInt("v"), 3);
+  EXPECT_EQ(PrefsStore(plus(target, ".bak")).getInt("v"), 2);
+  std::vector<fs::path> beside;
+  for (const auto& e : fs::directory_iterator(dir_)) beside.push_back(e.path().filename());
+  EXPECT_EQ(beside.size(), 2u) << "only the link and the real folder";
+
+  // Recovery reads the backup beside the target too.
+  fs::remove(target);
+  EXPECT_EQ(PrefsStore(file_).getInt("v"), 2);
+}
+
+// A file over the size limit is not read, and not lost: it is moved aside
+// whole before the next save takes its place.
+TEST_F(PrefsTest, AFileTooLargeToReadIsMovedAsideWhole) {
+  writeText(file_, "");
+  fs::resize_file(file_, std::uintmax_t{2} << 30);  // sparse: no disk used
+  PrefsStore p(file_);
+  EXPECT_TRUE(
+      Log::contains(fmt::format("prefs: cannot read {} (2147483648 bytes, over the 64 MiB limit); moved it to {}",
+                                file_.string(), damaged().string())))
+      << allLog();
+  EXPECT_EQ(fs::file_size(damaged()), std::uintmax_t{2} << 30);
+  p.setInt("v", 1);
+  ASSERT_TRUE(p.save()) << allLog();
+  EXPECT_EQ(PrefsStore(file_).getInt("v"), 1);
+  EXPECT_FALSE(fs::exists(bak())) << "what could not be read is no backup";
+}
+
+// A FIFO or a folder where the file should be is neither read (nothing
+// waits for a writer) nor replaced.
+TEST_F(PrefsTest, APathThatIsNoFileIsNeverReadNorReplaced) {
+  const fs::path fifo = dir_ / "fifo.json", folder = dir_ / "folder.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(folder);
+  for (const fs::path& file : {fifo, folder}) {
+    Log::clear();
+    PrefsStore p(file);
+    EXPECT_TRUE(Log::contains("not a regular file")) << allLog();
+    p.setInt("v", 1);
+    EXPECT_FALSE(p.save());
+    EXPECT_TRUE(Log::contains("cannot save " + file.string() + ": ")) << allLog();
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
 TEST_F(PrefsTest, MissingFileWithDamagedBakStartsEmpty) {
   writeText(bak(), "{\"ints\": ");
   PrefsStore p(file_);

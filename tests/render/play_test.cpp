@@ -3,6 +3,7 @@
 // there is no display. Runs the built program; the window tests skip where
 // no display can be had (scripts/test starts Xvfb when it is installed).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,11 +170,22 @@ struct Play : ::testing::Test {
   }
 };
 
+// The one line says why: what SDL reported, or that the session offers it
+// no display to try.
 TEST_F(Play, WithoutADisplayItExitsFourWithOneLine) {
-  const Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seconds 1");
+  // SDL_VIDEODRIVER wins over the drivers play picks; no server has this display.
+  Result r = run("env -u WAYLAND_DISPLAY DISPLAY=:64999 SDL_VIDEODRIVER=x11", "--seconds 1");
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.err, "dustcart: no display; use 'dustcart run' for headless runs\n");
+  EXPECT_EQ(r.err, "dustcart: no display (SDL: x11 not available); use 'dustcart run' for headless runs\n");
   EXPECT_EQ(r.out, "");
+
+  if (!fs::exists("/dev/dri")) {  // else SDL would be asked for the console's display
+    r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seconds 1");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err,
+              "dustcart: no display (SDL not tried: DISPLAY and WAYLAND_DISPLAY unset, no /dev/dri); "
+              "use 'dustcart run' for headless runs\n");
+  }
   EXPECT_FALSE(fs::exists(dir / "play-prefs.json")) << "nothing ran";
 }
 
@@ -193,6 +205,48 @@ TEST_F(Play, WithoutTheWindowProgramItExitsFourNamingIt) {
             0u)
       << slurp(dir / "err.txt");
   EXPECT_FALSE(fs::exists(dir / "p.json"));
+}
+
+// Where play would write is checked before the window opens: a FIFO or a
+// folder named by --screenshot or --state is a bad argument (2), even where
+// there is no display (which would be 4).
+TEST_F(Play, OutputPathsThatAreNoFilesAreRefusedBeforeTheWindow) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder.png");
+  struct Case {
+    std::string args, err;
+  } cases[] = {
+      {"--screenshot " + (dir / "fifo.png").string() + " --screenshot-at 0.5",
+       "dustcart: --screenshot " + (dir / "fifo.png").string() + ": a FIFO, not a regular file\n"},
+      {"--screenshot " + (dir / "folder.png").string() + " --screenshot-at 0.5",
+       "dustcart: --screenshot " + (dir / "folder.png").string() + ": a directory, not a regular file\n"},
+      {"--state " + (dir / "fifo.png").string(),
+       "dustcart: --state " + (dir / "fifo.png").string() + ": a FIFO, not a regular file\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 1 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(fs::status(dir / "fifo.png").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_empty(dir / "folder.png"));
+}
+
+// A screenshot through a link lands in the file it names, and the link stays
+// a link; so does one through a link to a file not there yet.
+TEST_F(Play, ScreenshotsAreWrittenThroughLinks) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  fs::create_directories(dir / "shots");
+  std::ofstream(dir / "shots" / "old.png") << "old";
+  fs::create_symlink("shots/old.png", dir / "to-old.png");
+  fs::create_symlink("shots/new.png", dir / "to-new.png");
+  const Result r = run("", "--scene ProvingGround --seconds 0.5 --screen 320x180 --quiet --screenshot " +
+                               (dir / "to-old.png").string() + " --screenshot-at 0.1 --screenshot " +
+                               (dir / "to-new.png").string() + " --screenshot-at 0.2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* link : {"to-old.png", "to-new.png"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+  EXPECT_EQ(Picture::load(dir / "shots" / "old.png").width, 320);
+  EXPECT_EQ(Picture::load(dir / "shots" / "new.png").width, 320);
 }
 
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {

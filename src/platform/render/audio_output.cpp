@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_io.h"
 #include "platform/core/game_object.h"
 #include "platform/media/audio.h"
 #include "platform/scene/asset_catalogue.h"
@@ -70,10 +71,13 @@ namespace {
 
 // A WAV file as mono float samples at the output's rate, or the reason not.
 std::string readWav(const std::filesystem::path& file, std::vector<float>& out) {
+  std::string contents, why;
+  if (readWholeFile(file, contents, why) != FileRead::kRead) return why;
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &wav, &data, &length)) return SDL_GetError();
+  SDL_RWops* in = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
+  if (!in || !SDL_LoadWAV_RW(in, 1, &wav, &data, &length)) return SDL_GetError();
   SDL_AudioCVT cvt{};
   if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, AudioOutput::kRate) < 0) {
     SDL_FreeWAV(data);

@@ -12,7 +12,7 @@ namespace dc {
 std::unique_ptr<GlSurface> GlSurface::create(const SurfaceOptions& options, std::string& error) {
   std::unique_ptr<GlSurface> surface(new GlSurface());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = "no display";
+    error = fmt::format("no display (SDL: {})", SDL_GetError());
     return nullptr;
   }
   surface->hidden_ = options.hidden;

@@ -29,8 +29,9 @@ struct SurfaceOptions {
 
 class GlSurface {
  public:
-  // Null with `error` set when it cannot be had: "no display" when SDL's
-  // video cannot start, else what failed (window, context, GL version).
+  // Null with `error` set when it cannot be had: "no display (SDL: <SDL's
+  // error>)" when SDL's video cannot start, else what failed (window,
+  // context, GL version).
   static std::unique_ptr<GlSurface> create(const SurfaceOptions& options, std::string& error);
   ~GlSurface();
   GlSurface(const GlSurface&) = delete;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/file_io.h"
 #include "platform/scene/asset_catalogue.h"
 
 namespace dc {
@@ -176,16 +177,18 @@ MeshData MeshLibrary::fromTriangles(const std::vector<float>& xyz, const std::ve
 }
 
 bool MeshLibrary::fromObjFile(const std::filesystem::path& file, MeshData& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = fmt::format("mesh file {} not found", file.string());
+  std::string text, why;
+  if (const FileRead r = readWholeFile(file, text, why); r != FileRead::kRead) {
+    error = r == FileRead::kMissing ? fmt::format("mesh file {} not found", file.string())
+                                    : fmt::format("mesh file {} cannot be read: {}", file.string(), why);
     return false;
   }
   tinyobj::ObjReaderConfig config;
   config.triangulate = true;
   config.vertex_color = false;
   tinyobj::ObjReader reader;
-  if (!reader.ParseFromFile(file.string(), config)) {
+  // Only the geometry is used: no material file is read.
+  if (!reader.ParseFromString(text, "", config)) {
     std::string why = reader.Error();
     while (!why.empty() && why.back() == '\n') why.pop_back();
     error = fmt::format("mesh file {} cannot be read: {}", file.string(), why.empty() ? "not an .obj file" : why);

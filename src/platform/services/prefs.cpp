@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/services/log.h"
 
@@ -56,27 +57,18 @@ struct Fd {
 
 enum class Read { Ok, Missing, Failed };
 
-// Reads a whole file. A path whose parent is missing or is not a directory
-// counts as missing.
+// Reads a whole file, bounded as every file read is. A path whose parent is
+// missing or is not a directory counts as missing.
 Read readWhole(const fs::path& path, std::string& out, std::string& error) {
-  out.clear();
-  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (f.fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
-    error = errnoText(errno);
-    return Read::Failed;
+  switch (readWholeFile(path, out, error)) {
+    case FileRead::kRead:
+      return Read::Ok;
+    case FileRead::kMissing:
+      return Read::Missing;
+    case FileRead::kRefused:
+      break;
   }
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errnoText(errno);
-      return Read::Failed;
-    }
-    if (n == 0) return Read::Ok;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
+  return Read::Failed;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -89,13 +81,6 @@ bool writeAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
-}
-
-// Writes `text` to `path`, replacing it; the error's text, or empty.
-std::string keepCopy(const fs::path& path, std::string_view text) {
-  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (f.fd < 0 || !writeAll(f.fd, text) || ::fsync(f.fd) != 0 || f.release() != 0) return errnoText(errno);
-  return {};
 }
 
 // Text from a damaged file (a reason quoting it, a key) as a log line shows
@@ -175,9 +160,6 @@ void eraseKey(PrefsStore::Map<T>& m, std::string_view key) {
 
 PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {
   if (file_.empty()) return;
-  tmp_ = withSuffix(file_, ".tmp");
-  bak_ = withSuffix(file_, ".bak");
-  damaged_ = withSuffix(file_, ".damaged");
   try {
     load();
   } catch (const std::exception& e) {
@@ -251,10 +233,21 @@ bool PrefsStore::parse(std::string_view text, Contents& out, std::string& reason
   return true;
 }
 
+void PrefsStore::follow(const fs::path& target) {
+  target_ = target;
+  tmp_ = withSuffix(target_, ".tmp");
+  bak_ = withSuffix(target_, ".bak");
+  damaged_ = withSuffix(target_, ".damaged");
+}
+
 void PrefsStore::load() {
   std::string text, error, reason;
+  // A path that cannot be a file to write is read as it stands: the reader
+  // says what it is, and saving will refuse it.
+  const fs::path target = writeTarget(file_, error);
+  follow(target.empty() ? file_ : target);
   std::string head;  // what was wrong with <file>, when something was
-  Read r = readWhole(file_, text, error);
+  Read r = readWhole(target_, text, error);
   if (r == Read::Ok) {
     if (parse(text, values_, reason)) {
       fileValid_ = true;
@@ -263,12 +256,20 @@ void PrefsStore::load() {
     head = fmt::format("prefs: {} is damaged ({})", file_.string(), reason);
     // Keep what the user had before anything can overwrite it: exactly the
     // text that was judged damaged, not whatever the file holds by now.
-    if (std::string why = keepCopy(damaged_, text); !why.empty())
+    if (std::string why = writeWholeFile(damaged_, text); !why.empty())
       head += fmt::format("; cannot keep a copy as {} ({})", damaged_.string(), why);
     else
       head += fmt::format("; kept a copy as {}", damaged_.string());
   } else if (r == Read::Failed) {
     head = fmt::format("prefs: cannot read {} ({})", file_.string(), error);
+    // A file that is there and cannot be read (over the size limit, say) is
+    // moved aside whole before a save can replace it.
+    if (struct stat st{}; ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      if (::rename(target_.c_str(), damaged_.c_str()) == 0)
+        head += fmt::format("; moved it to {}", damaged_.string());
+      else
+        head += fmt::format("; cannot move it to {} ({})", damaged_.string(), errnoText(errno));
+    }
   }
 
   std::string bakText;
@@ -401,10 +402,12 @@ bool PrefsStore::save() {
 }
 
 // The order of a save, chosen so that at every instant <file> or <file>.bak
-// holds a complete valid copy (the loader falls back to <file>.bak):
-//   1. write the new contents to <file>.tmp and fsync it. A crash here
-//      leaves a stray <file>.tmp, which loading ignores and the next save
-//      truncates.
+// holds a complete valid copy (the loader falls back to <file>.bak). <file>
+// is the file the path names once its symbolic links are followed; the
+// others sit beside it, and a link stays a link.
+//   1. write the new contents to <file>.tmp (a new file: whatever had that
+//      name is removed first) and fsync it. A crash here leaves a stray
+//      <file>.tmp, which loading ignores and the next save replaces.
 //   2. if <file> holds a valid copy: remove the old <file>.bak and hard-link
 //      <file> as <file>.bak. <file> stays in place and valid throughout, and
 //      afterwards both names hold it. Where hard links are not supported,
@@ -413,9 +416,17 @@ bool PrefsStore::save() {
 //      (it was copied to <file>.damaged), so the good .bak survives.
 //   3. rename <file>.tmp over <file>, which replaces it atomically.
 //   4. fsync the directory so the renames are durable.
+// A path that names something other than a regular file (a FIFO, a device,
+// a directory) is refused before anything is written.
 bool PrefsStore::writeFile(std::string& error) {
-  const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-  if (file_.has_parent_path()) {
+  const fs::path target = writeTarget(file_, error);
+  if (target.empty()) return false;
+  if (target != target_) {
+    follow(target);
+    fileValid_ = false;  // what was loaded is not what the path names now
+  }
+  const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  if (target_.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -426,7 +437,11 @@ bool PrefsStore::writeFile(std::string& error) {
 
   const std::string text = serialize();
   {
-    Fd f(::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (::unlink(tmp_.c_str()) != 0 && errno != ENOENT) {
+      error = fmt::format("creating {}: {}", tmp_.string(), errnoText(errno));
+      return false;
+    }
+    Fd f(::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (f.fd < 0) {
       error = fmt::format("creating {}: {}", tmp_.string(), errnoText(errno));
       return false;
@@ -451,19 +466,19 @@ bool PrefsStore::writeFile(std::string& error) {
       ::unlink(tmp_.c_str());
       return false;
     }
-    if (::link(file_.c_str(), bak_.c_str()) != 0) {
+    if (::link(target_.c_str(), bak_.c_str()) != 0) {
       const int linkErr = errno;
       // No hard links here (or <file> went away): move it aside instead.
-      if (linkErr != ENOENT && ::rename(file_.c_str(), bak_.c_str()) != 0 && errno != ENOENT) {
-        error = fmt::format("keeping {} as {}: {}", file_.string(), bak_.string(), errnoText(errno));
+      if (linkErr != ENOENT && ::rename(target_.c_str(), bak_.c_str()) != 0 && errno != ENOENT) {
+        error = fmt::format("keeping {} as {}: {}", target_.string(), bak_.string(), errnoText(errno));
         ::unlink(tmp_.c_str());
         return false;
       }
     }
   }
 
-  if (::rename(tmp_.c_str(), file_.c_str()) != 0) {
-    error = fmt::format("renaming {} to {}: {}", tmp_.string(), file_.string(), errnoText(errno));
+  if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
+    error = fmt::format("renaming {} to {}: {}", tmp_.string(), target_.string(), errnoText(errno));
     ::unlink(tmp_.c_str());
     return false;
   }

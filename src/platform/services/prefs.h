@@ -15,9 +15,15 @@
 //
 // Saving replaces the file atomically and keeps the previous copy as
 // `<file>.bak`; loading falls back to `<file>.bak` when `<file>` is missing
-// or damaged, and keeps a damaged file as `<file>.damaged`. Every problem is
-// reported on the log; nothing here throws. An empty path keeps the store in
-// memory only: save() then succeeds without touching the disk.
+// or damaged, and keeps a copy of a damaged file as `<file>.damaged` (a file
+// that cannot be read at all, over the size limit of platform/core/file_io.h
+// say, is moved there whole). A symbolic link is followed: `<file>` is the
+// file it names, the `.bak` and the others sit beside that, and the link
+// stays a link. A path naming something other than a regular file (a FIFO,
+// a device, a directory) is never read as prefs, and saving to it fails.
+// Every problem is reported on the log; nothing here throws. An empty path
+// keeps the store in memory only: save() then succeeds without touching the
+// disk.
 //
 // Not thread-safe: one store per engine, used from the engine's thread.
 #include <filesystem>
@@ -84,13 +90,16 @@ class PrefsStore {
 
  private:
   void load();
+  // Points the store's files at `target`, the file `file_` names.
+  void follow(const std::filesystem::path& target);
   // Parses a whole file; false with `reason` set when it is damaged.
   static bool parse(std::string_view text, Contents& out, std::string& reason);
   std::string serialize() const;
   // Writes and renames; false with `error` set on failure.
   bool writeFile(std::string& error);
 
-  std::filesystem::path file_;
+  std::filesystem::path file_;     // as given
+  std::filesystem::path target_;   // <file>: file_ with its links followed
   std::filesystem::path tmp_;      // <file>.tmp: the next contents, being written
   std::filesystem::path bak_;      // <file>.bak: the previous contents
   std::filesystem::path damaged_;  // <file>.damaged: a damaged file found at load
