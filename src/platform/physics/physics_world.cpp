@@ -103,6 +103,7 @@ void PhysicsWorld::step(float dt) {
   w.world.stepSimulation(dt, 0, dt);
   w.stepping = false;
   w.writeBack();
+  if (w.fallOn) w.catchFallen();
   w.collectContacts();
   w.dispatchContacts();
 }
