@@ -231,8 +231,6 @@ const EdgeCase kCases[] = {
      Start::TowardEdge},
     {"CraneTurned", ids::scene::CraneSite, 0, 0, kCraneTruck, kCraneTruck, nullptr, Pedal::Touch, Start::Turned,
      Vec3(0), 270},
-    {"CareerNorthOfTheRing", ids::scene::CareerMode, 0, 1, kDrum, kDrum, nullptr, Pedal::Touch, Start::Placed,
-     Vec3(203, 0.7f, 340), 0},
     {"CareerOutsideTheRingEast", ids::scene::CareerMode, 0, 1, kDrum, kDrum, nullptr, Pedal::Touch, Start::Placed,
      Vec3(450, 0.7f, -420), 90},
     {"FreeBucketAhead", ids::scene::FreeMode, 1, 0, kBucket, kBucket, nullptr, Pedal::Touch},

@@ -264,12 +264,12 @@ void PhysicsWorld::Impl::pushPoses() {
 }
 
 // Also where a body's start pose is taken (the fall-back's), in the first
-// step it is in: after the frame's starts, so a script that places it as it
-// comes out has placed it.
+// step it is in with a finite pose: after the frame's starts, so a script
+// that places it as it comes out has placed it.
 void PhysicsWorld::Impl::recordStepStart() {
   for (BodySlot& b : bodies) {
     if (!b.live) continue;
-    if (!b.started) {
+    if (!b.started && finitePose(b.seenPosition, b.seenRotation)) {
       Rigidbody& rb = rigidbody(b);
       rb.startPosition_ = b.seenPosition;
       rb.startRotation_ = b.seenRotation;

@@ -56,7 +56,7 @@ bool PhysicsWorld::lowestStaticTop(const GameObject& root, float& top) { return 
 void PhysicsWorld::Impl::catchFallen() {
   for (std::size_t s = 0; s < bodies.size(); ++s) {
     const BodySlot& b = bodies[s];
-    if (!b.live || b.kinematic || b.lowStart) continue;
+    if (!b.live || b.kinematic || b.lowStart || !b.started) continue;
     if (b.body->getWorldTransform().getOrigin().y() < fallLimit) putBack(static_cast<std::int32_t>(s));
   }
 }
