@@ -1,6 +1,8 @@
 // One fixed physics step of 30 boxes resting on a ground box: through the
-// runtime's physics world (components, pose sync, contact events) and in a
-// bare Bullet world of the same bodies, in the same run. The runtime's
+// runtime's physics world (components, pose sync, contact events), with the
+// fall-back off and on (arg 1: every dynamic body checked against the fall
+// limit after each step, as a WorldBounds sets it), and in a bare Bullet
+// world of the same bodies, in the same run. The runtime's
 // allocations per step are counted by the replaced global operator new
 // (alloc_counter.h; Bullet's own allocator is not counted).
 #include <benchmark/benchmark.h>
@@ -41,6 +43,7 @@ void BM_RuntimeWorldStep(benchmark::State& state) {
     go->addComponent<dc::Rigidbody>();
   }
   dc::PhysicsWorld& world = engine.physics();
+  if (state.range(0) != 0) world.setFallLimit(-50);
   for (int i = 0; i < kSettleSteps; ++i) world.step(kStep);
   const long long before = dc::bench::allocationCount();
   for (auto _ : state) world.step(kStep);
@@ -49,7 +52,7 @@ void BM_RuntimeWorldStep(benchmark::State& state) {
   state.counters["pairs"] = world.contactPairCount();
   dc::Log::setCapture(true);
 }
-BENCHMARK(BM_RuntimeWorldStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RuntimeWorldStep)->ArgName("fallback")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same scene in Bullet alone, set up as the runtime sets up its world.
 void BM_BareBulletStep(benchmark::State& state) {

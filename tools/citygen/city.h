@@ -161,6 +161,7 @@ std::string sceneText(const Json& scene);
 
 // The parts, each a root object of the scene.
 Json ground(const City& city);
+Json edges(const City& city);
 Json streets(const City& city);
 Json blocks(const City& city);
 Json river(const City& city);

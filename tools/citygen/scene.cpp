@@ -21,7 +21,7 @@ Json canvas() {
 }
 
 std::vector<Json> cityParts(const City& city) {
-  return {sceneCamera(city), canvas(),       ground(city), streets(city), blocks(city),    river(city),
+  return {sceneCamera(city), canvas(),       ground(city), edges(city),   streets(city),   blocks(city), river(city),
           railway(city),     yardSite(city), props(city),  traffic(city), junkyards(city), sites(city)};
 }
 

@@ -61,4 +61,19 @@ Json ground(const City&) {
   return group("Ground", std::move(out));
 }
 
+// The walls round the ground (EdgeWall, their outer faces on its edge, 4 m
+// over it), and the fall-back under it for what gets past them: the east
+// and west walls cross the river, so they stand on its bed.
+Json edges(const City&) {
+  constexpr double thickness = 2, height = 4;
+  const double at = kWorldHalf - thickness / 2, length = 2 * kWorldHalf;
+  auto wall = [&](const std::string& name, const Vec3& p, double yaw) {
+    return instance("EdgeWall", name, p, Vec3{length, height - p.y, thickness}, yaw);
+  };
+  Json walls = Json::array({wall("North", {0, 0, at}, 0), wall("South", {0, 0, -at}, 0),
+                            wall("East", {at, kRiverBed, 0}, 90), wall("West", {-at, kRiverBed, 0}, 90)});
+  Json bounds{{"type", "WorldBounds"}, {"fields", {{"ground", "Ground"}}}};
+  return Json{{"name", "Edges"}, {"components", Json::array({std::move(bounds)})}, {"children", std::move(walls)}};
+}
+
 }  // namespace citygen

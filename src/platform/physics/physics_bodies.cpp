@@ -47,6 +47,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
   b.scale = go.lossyScale();
   b.layer = go.layer();
   b.kinematic = rb.isKinematic();
+  b.started = rb.hasStart_;
   b.compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get(), btVector3(1, 1, 1));
   info.m_linearDamping = 0;
@@ -262,9 +263,18 @@ void PhysicsWorld::Impl::pushPoses() {
   }
 }
 
+// Also where a body's start pose is taken (the fall-back's), in the first
+// step it is in with a finite pose: after the frame's starts, so a script
+// that places it as it comes out has placed it.
 void PhysicsWorld::Impl::recordStepStart() {
   for (BodySlot& b : bodies) {
     if (!b.live) continue;
+    if (!b.started && finitePose(b.seenPosition, b.seenRotation)) {
+      Rigidbody& rb = rigidbody(b);
+      rb.startPosition_ = b.seenPosition;
+      rb.startRotation_ = b.seenRotation;
+      rb.hasStart_ = b.started = true;
+    }
     b.stepVelocity = bt::vec(b.body->getLinearVelocity());
     b.stepAngular = bt::vec(b.body->getAngularVelocity());
     b.stepCenter = bt::vec(b.body->getWorldTransform().getOrigin());

@@ -32,6 +32,7 @@ PhysicsWorld::Impl::Impl(const AssetCatalogue* const* a) : assets(a) {
   world.setInternalTickCallback(&Impl::preTick, this, true);
   current.reserve(64);
   previous.reserve(64);
+  fallGroup.reserve(8);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -103,6 +104,7 @@ void PhysicsWorld::step(float dt) {
   w.world.stepSimulation(dt, 0, dt);
   w.stepping = false;
   w.writeBack();
+  if (w.fallOn) w.catchFallen();
   w.collectContacts();
   w.dispatchContacts();
 }

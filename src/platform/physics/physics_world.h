@@ -19,6 +19,7 @@ namespace dc {
 
 class Collider;
 class Engine;
+class GameObject;
 class HingeJoint;
 class Rigidbody;
 class WheelCollider;
@@ -36,6 +37,9 @@ class WheelSystem {
   virtual void add(WheelCollider& w) = 0;
   virtual void remove(WheelCollider& w) = 0;
   virtual void preStep(float dt) = 0;
+  // The body was put back somewhere at rest: its wheels stop spinning and
+  // let go of the ground they held.
+  virtual void bodyPutBack(const Rigidbody& body) = 0;
 };
 using WheelSystemFactory = std::unique_ptr<WheelSystem> (*)(PhysicsWorld& world);
 
@@ -82,6 +86,21 @@ class PhysicsWorld {
   void applyForceAtPosition(Rigidbody& rb, const Vec3& f, const Vec3& worldPoint, ForceMode mode);
   void teleport(Rigidbody& rb, const Vec3& position, const Quat& rotation);
   float hingeAngle(const HingeJoint& h) const;
+
+  // ---- the fall-back (WorldBounds sets it)
+  // After each step, a dynamic body whose centre of mass is below `y` is put
+  // back at its start, at rest, with the bodies hinged to it (directly or
+  // through others) moved as one with it; wheels and the objects under them
+  // go with their objects, and the wheels stop. A body's start is its
+  // object's pose in the first step it takes part in. A body that started
+  // below the limit is left alone. Off until set.
+  void setFallLimit(float y);
+  void clearFallLimit();
+  bool hasFallLimit() const noexcept;
+  float fallLimit() const noexcept;
+  // The lowest top (world y of the bounding box) of the solid static
+  // colliders on `root` and its descendants; false when it has none.
+  bool lowestStaticTop(const GameObject& root, float& top);
 
   // ---- for the vehicle solver, inside the pre-step
   // World inverse inertia tensor applied to a vector, and inverse mass.

@@ -9,6 +9,7 @@
 //   physics_hinges.cpp    hinge constraints
 //   physics_contacts.cpp  touching pairs and their enter/stay/exit events
 //   physics_queries.cpp   pair filtering, ray casts, gravity, the layer matrix
+//   physics_fall.cpp      the fall-back: fallen bodies put back at their start
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,9 +72,11 @@ struct BodySlot {
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
-  bool direct = false;   // the body's shape is its one child's, not the compound
-  bool badPose = false;  // a non-finite pose was refused and logged
-  bool badStep = false;  // a step left it non-finite: put back, logged once
+  bool direct = false;    // the body's shape is its one child's, not the compound
+  bool badPose = false;   // a non-finite pose was refused and logged
+  bool badStep = false;   // a step left it non-finite: put back, logged once
+  bool started = false;   // its Rigidbody knows its start pose
+  bool lowStart = false;  // it started below the fall limit: left alone, logged once
   bool live = false;
 };
 
@@ -190,6 +193,9 @@ struct PhysicsWorld::Impl {
   bool stepping = false;        // inside stepSimulation: no structural change
   bool hingesPending = false;   // some hinge waits for its bodies
   std::unique_ptr<WheelSystem> wheels;
+  bool fallOn = false;  // the fall-back (physics_fall.cpp)
+  float fallLimit = 0;
+  std::vector<std::int32_t> fallGroup;  // scratch: the bodies put back together
 
   // ---- construction and the step (physics_world.cpp)
 
@@ -274,6 +280,13 @@ struct PhysicsWorld::Impl {
   void raiseOn(GameObject* target, Phase phase, const Contact& c, bool sideA, const Collision& col);
   void raise(Phase phase, const Contact& c);
   void dispatchContacts();
+
+  // ---- the fall-back (physics_fall.cpp)
+
+  void catchFallen();
+  void gatherFallGroup(std::int32_t s);
+  void putBack(std::int32_t s);
+  bool lowestStaticTop(const GameObject& root, float& top);
 
   // ---- filtering and queries (physics_queries.cpp)
 

@@ -51,6 +51,12 @@ class Rigidbody : public Component {
   // Moves the body (and its object) to a pose at once, keeping its velocity.
   void teleport(const Vec3& position, const Quat& rotation);
 
+  // Where the fall-back puts it (PhysicsWorld::setFallLimit): its object's
+  // pose in the first physics step it took part in.
+  bool hasStartPose() const noexcept { return hasStart_; }
+  const Vec3& startPosition() const noexcept { return startPosition_; }
+  const Quat& startRotation() const noexcept { return startRotation_; }
+
   // Slot in the physics world while live, else -1.
   std::int32_t physicsSlot() const noexcept { return slot_; }
 
@@ -67,6 +73,9 @@ class Rigidbody : public Component {
   Vec3 centerOfMass_{0};
   Vec3 velocity_{0};         // kept while the body is out of the world
   Vec3 angularVelocity_{0};  // kept while the body is out of the world
+  Vec3 startPosition_{0};
+  Quat startRotation_{1, 0, 0, 0};
+  bool hasStart_ = false;
   std::int32_t slot_ = -1;
 };
 

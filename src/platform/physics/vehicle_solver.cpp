@@ -447,6 +447,14 @@ void VehicleSolver::claimGravity(PhysicsWorld& world) {
   world.setSolverAppliesGravity(*rb, true);
 }
 
+void VehicleSolver::putBack() {
+  for (Wheel& w : wheels_) {
+    w.holdSide = w.holdForward = false;
+    w.forwardSlip = w.sidewaysSlip = 0;
+    if (WheelCollider* c = w.collider.get()) c->stopSpin();
+  }
+}
+
 // ---- every solver of a world
 
 namespace {
@@ -488,6 +496,11 @@ void VehicleSolvers::remove(WheelCollider& wheel) {
 
 void VehicleSolvers::preStep(float dt) {
   for (auto& s : solvers_) s->step(world_, dt);
+}
+
+void VehicleSolvers::bodyPutBack(const Rigidbody& body) {
+  for (auto& s : solvers_)
+    if (s->body() == &body) s->putBack();
 }
 
 }  // namespace dc

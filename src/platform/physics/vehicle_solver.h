@@ -65,6 +65,9 @@ class VehicleSolver {
   void step(PhysicsWorld& world, float dt);
   // Takes the body's gravity over from the world, if the body is in it.
   void claimGravity(PhysicsWorld& world);
+  // The body was put back at rest: every wheel stops and lets go of the
+  // ground points it held.
+  void putBack();
 
  private:
   struct Wheel;
@@ -92,6 +95,7 @@ class VehicleSolvers final : public WheelSystem {
   void remove(WheelCollider& wheel) override;
   // The pre-step: every solver whose body is in the world.
   void preStep(float dt) override;
+  void bodyPutBack(const Rigidbody& body) override;
 
   std::size_t solverCount() const noexcept { return solvers_.size(); }
 

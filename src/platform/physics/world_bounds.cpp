@@ -1,0 +1,49 @@
+#include "platform/physics/world_bounds.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/registration.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/log.h"
+
+namespace dc {
+
+void WorldBounds::start() {
+  PhysicsWorld* world = PhysicsWorld::currentOrNull();
+  const GameObject* g = ground.get();
+  if (!world || !g) return;
+  measured_ = world->lowestStaticTop(*g, lowestGround_);
+  if (!measured_) {
+    Log::write("WorldBounds " + gameObject().path() + ": no static collider under " + g->path() +
+               ", so nothing is put back");
+    return;
+  }
+  apply();
+}
+
+void WorldBounds::onEnable() {
+  if (measured_) apply();
+}
+
+void WorldBounds::onDisable() {
+  PhysicsWorld* world = PhysicsWorld::currentOrNull();
+  if (measured_ && world && world->hasFallLimit() && world->fallLimit() == fallLimit()) world->clearFallLimit();
+}
+
+void WorldBounds::apply() const {
+  if (PhysicsWorld* world = PhysicsWorld::currentOrNull()) world->setFallLimit(fallLimit());
+}
+
+DC_REGISTER(WorldBounds, c) {
+  c.validate([](const WorldBounds& b) -> std::string {
+     if (!b.ground.get()) return "a WorldBounds needs its ground";
+     if (!(b.fallDepth > 0) || !std::isfinite(b.fallDepth))
+       return "a WorldBounds needs a fallDepth above 0, got " + std::to_string(b.fallDepth);
+     return {};
+   })
+      .field("ground", &WorldBounds::ground)
+      .field("fallDepth", &WorldBounds::fallDepth);
+}
+
+}  // namespace dc
