@@ -1,4 +1,5 @@
-// Prefab variants and nesting, broken prefab chains and hostile scene input.
+// Prefab variants and nesting, broken prefab chains, hostile scene input and
+// files outside the assets folder.
 #include "platform/scene/scene_loader.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,70 @@ TEST_F(LoaderTest, BrokenPrefabChainsAreRefusedWithTheirPath) {
   }
   EXPECT_NO_THROW(load(R"({"objects": [{"prefab": "P15"}, {"prefab": "Truck"}, {"prefab": "Truck"}]})"))
       << "sixteen levels of prefabs and a prefab used twice are fine";
+}
+
+// Every file a catalogue entry, the build list or a prefab name leads to lies
+// inside the assets folder once `..` and links are resolved; one that leads
+// out is refused naming the entry, before anything opens it.
+TEST_F(LoaderTest, FilesOutsideTheAssetsFolderAreRefusedNamingTheEntry) {
+  namespace fs = std::filesystem;
+  const fs::path outside = dir.string() + "_outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "scene.json") << R"({"objects": []})";
+  std::ofstream(outside / "Truck.json") << R"({"name": "Truck"})";
+  fs::create_directories(dir / "pictures" / "real");
+  fs::create_directory_symlink(outside, dir / "pictures" / "out");
+  fs::create_directory_symlink(dir / "pictures" / "real", dir / "pictures" / "in");
+  fs::create_symlink(outside / "scene.json", dir / "scenes" / "escaped.json");
+  fs::create_symlink(outside / "Truck.json", dir / "prefabs" / "Escaped.json");
+
+  struct Case {
+    const char* file;  // written with `text`; the others keep their good content
+    std::string text;
+    const char* named;  // the file the error names
+    const char* where;
+    const char* why;
+  } cases[] = {
+      {"assets.json", R"({"meshes": {"truck": {"file": "../../etc/passwd"}}})", "assets.json", "/meshes/truck/file",
+       "mesh \"truck\": the path \"../../etc/passwd\" leads to /etc/passwd, outside the assets folder"},
+      {"assets.json", R"({"meshes": {"truck": {"file": "/etc/passwd"}}})", "assets.json", "/meshes/truck/file",
+       "leads to /etc/passwd, outside"},
+      {"assets.json", R"({"textures": ["plain", {"name": "paint", "image": "pictures/out/x.png"}]})", "assets.json",
+       "/textures/1/image", "texture \"paint\""},
+      {"assets.json", R"({"textures": [{"name": "t", "image": "pictures/.."}]})", "assets.json", "/textures/0/image",
+       "names the assets folder itself"},
+      {"assets.json", R"({"audio": {"click": 0.2, "../../x": 1}})", "assets.json", "/audio/../../x",
+       "clip \"../../x\": the path \"audio/../../x.wav\" leads to"},
+      {"assets.json", R"({"audio": ["click", "../../x"]})", "assets.json", "/audio/1", "outside the assets folder"},
+      {"assets.json", R"({"meshes": {"m": {"file": "m\u0000/../../../x"}}})", "assets.json", "/meshes/m/file",
+       "NUL character"},
+      {"scenes/build.json", R"({"scenes": [{"name": "Test", "file": "escaped.json"}]})", "build.json", "/scenes/0/file",
+       "scene \"Test\": the path \"scenes/escaped.json\" leads to"},
+      {"scenes/test.json", R"({"objects": [{"prefab": "Escaped"}]})", "test.json",
+       "/objects/0/prefab -> prefabs/Escaped.json", "outside the assets folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+    writeGoodFiles();
+    write(c.file, c.text);
+    auto err = refusal();
+    if (!err) {
+      ADD_FAILURE() << "accepted";
+      continue;
+    }
+    EXPECT_NE(err->file.find(c.named), std::string::npos) << err->what();
+    EXPECT_NE(err->where.find(c.where), std::string::npos) << err->what();
+    EXPECT_NE(err->why.find(c.why), std::string::npos) << err->what();
+  }
+
+  // Links and `..` that stay inside are fine, files that do not exist yet
+  // too (their readers say so when they open them).
+  writeGoodFiles();
+  write("assets.json", R"({"audio": {"../engine": 1},
+      "textures": [{"name": "paint", "image": "pictures/in/paint.png"}],
+      "meshes": {"m": {"file": "meshes/../m.obj"}}})");
+  EXPECT_NO_THROW(load());
+  fs::remove_all(outside);
 }
 
 std::string nested(const std::string& open, const std::string& close, int depth, const std::string& inner) {

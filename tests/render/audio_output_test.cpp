@@ -121,8 +121,8 @@ void writeWav(const std::filesystem::path& file, const std::vector<std::int16_t>
 // that is no WAV is an error naming it.
 TEST_F(Mixer, AClipWithASoundFilePlaysTheFile) {
   const auto dir = std::filesystem::temp_directory_path() / ("dc_audio_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / AudioOutput::kSoundFolder);
-  writeWav(dir / AudioOutput::kSoundFolder / "engine.wav", std::vector<std::int16_t>(AudioOutput::kRate, 16384),
+  std::filesystem::create_directories(dir / "audio");
+  writeWav(dir / AssetCatalogue::soundFile("engine"), std::vector<std::int16_t>(AudioOutput::kRate, 16384),
            AudioOutput::kRate);
   AssetCatalogue catalogue;
   catalogue.audio["engine"] = 2.0f;
@@ -136,7 +136,7 @@ TEST_F(Mixer, AClipWithASoundFilePlaysTheFile) {
   EXPECT_GT(s[100], 0.05f);
   EXPECT_FLOAT_EQ(s[100], s[s.size() - 1]);
 
-  std::ofstream(dir / AudioOutput::kSoundFolder / "horn.wav") << "not a sound";
+  std::ofstream(dir / AssetCatalogue::soundFile("horn")) << "not a sound";
   EXPECT_FALSE(out.loadSounds(catalogue, dir, error));
   EXPECT_NE(error.find("horn.wav"), std::string::npos) << error;
   std::filesystem::remove_all(dir);

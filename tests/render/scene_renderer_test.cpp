@@ -292,6 +292,27 @@ TEST_F(SceneRendererTest, MissingFilesAreErrorsNamingThem) {
   }
 }
 
+// A face of an .obj file the catalogue names that refers to a vertex the
+// file lacks stops the set-up, naming the mesh, the file, the line and the
+// index, whether the index is too large or reaches back too far.
+TEST_F(SceneRendererTest, AnObjFaceReferringToNothingIsRefusedThroughTheCatalogue) {
+  std::filesystem::create_directories(dir / "meshes");
+  std::ofstream(dir / "assets.json") << R"({"meshes": {"truck": {"file": "meshes/truck.obj"}}})";
+  const AssetCatalogue assets = AssetCatalogue::load(dir / "assets.json");
+  const std::string triangle = "# truck\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  for (const auto& [face, why] : {std::pair{"f 1 2 9", "vertex index 9, but there are 3 vertices"},
+                                  std::pair{"f -1 -2 -4", "vertex index -4 reaches before the first"}}) {
+    std::ofstream(dir / "meshes" / "truck.obj") << triangle << face << "\n";
+    SceneRenderer r;
+    std::string error;
+    EXPECT_FALSE(r.init(assets, dir, error));
+    EXPECT_NE(error.find("mesh 'truck': mesh file " + (dir / "meshes" / "truck.obj").string() + " line 6: " + why),
+              std::string::npos)
+        << error;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SceneRendererTest, LinesParticlesAndTextShow) {
   camera("Eye", {0, 0, -10});
   GameObject* route = object("Route", {0, 0, 0});

@@ -101,7 +101,7 @@ bool AudioOutput::loadSounds(const AssetCatalogue& catalogue, const std::filesys
                              std::string& error) {
   sounds_.clear();
   for (const auto& [name, length] : catalogue.audio) {
-    const std::filesystem::path file = assetsDir / kSoundFolder / (name + ".wav");
+    const std::filesystem::path file = assetsDir / AssetCatalogue::soundFile(name);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) continue;
     std::vector<float> samples;

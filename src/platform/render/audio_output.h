@@ -41,12 +41,10 @@ class AudioOutput {
   bool open(std::string& error);
   bool isOpen() const noexcept { return device_ != 0; }
 
-  // Reads the sound files of the catalogue's clips (audio/<name>.wav under
-  // `assetsDir`; a clip without one stays a tone). False, with `error`
+  // Reads the sound files of the catalogue's clips (AssetCatalogue::soundFile
+  // under `assetsDir`; a clip without one stays a tone). False, with `error`
   // naming the file, for a file that cannot be read as a WAV.
   bool loadSounds(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error);
-  // The sound file's folder under the assets folder.
-  static constexpr const char* kSoundFolder = "audio";
 
   // Follows the sources of the engine's scenes: which play, at what pitch.
   void update(Engine& engine);

@@ -1,13 +1,13 @@
 #include "platform/render/mesh_library.h"
 
 #include <fmt/core.h>
-#include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/core/file_io.h"
+#include "platform/render/obj_reader.h"
 #include "platform/scene/asset_catalogue.h"
 
 namespace dc {
@@ -177,58 +177,18 @@ MeshData MeshLibrary::fromTriangles(const std::vector<float>& xyz, const std::ve
 }
 
 bool MeshLibrary::fromObjFile(const std::filesystem::path& file, MeshData& out, std::string& error) {
+  out = {};
   std::string text, why;
   if (const FileRead r = readWholeFile(file, text, why); r != FileRead::kRead) {
     error = r == FileRead::kMissing ? fmt::format("mesh file {} not found", file.string())
                                     : fmt::format("mesh file {} cannot be read: {}", file.string(), why);
     return false;
   }
-  tinyobj::ObjReaderConfig config;
-  config.triangulate = true;
-  config.vertex_color = false;
-  tinyobj::ObjReader reader;
-  // Only the geometry is used: no material file is read.
-  if (!reader.ParseFromString(text, "", config)) {
-    std::string why = reader.Error();
-    while (!why.empty() && why.back() == '\n') why.pop_back();
-    error = fmt::format("mesh file {} cannot be read: {}", file.string(), why.empty() ? "not an .obj file" : why);
-    return false;
-  }
-  const auto& attrib = reader.GetAttrib();
-  out = {};
-  for (const auto& shape : reader.GetShapes()) {
-    const auto& indices = shape.mesh.indices;
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-      Vec3 p[3];
-      for (int k = 0; k < 3; ++k) {
-        const auto v = static_cast<std::size_t>(indices[i + k].vertex_index) * 3;
-        p[k] = Vec3(attrib.vertices[v], attrib.vertices[v + 1], attrib.vertices[v + 2]);
-      }
-      const Vec3 cross = glm::cross(p[1] - p[0], p[2] - p[0]);
-      const Vec3 flat = glm::length(cross) > 0 ? glm::normalize(cross) : Vec3(0, 1, 0);
-      const auto base = static_cast<std::uint32_t>(out.vertices.size());
-      for (int k = 0; k < 3; ++k) {
-        const auto& idx = indices[i + k];
-        Vec3 n = flat;
-        if (idx.normal_index >= 0) {
-          const auto j = static_cast<std::size_t>(idx.normal_index) * 3;
-          n = Vec3(attrib.normals[j], attrib.normals[j + 1], attrib.normals[j + 2]);
-        }
-        Vec2 uv(0);
-        if (idx.texcoord_index >= 0) {
-          const auto j = static_cast<std::size_t>(idx.texcoord_index) * 2;
-          uv = Vec2(attrib.texcoords[j], attrib.texcoords[j + 1]);
-        }
-        push(out, p[k], n, uv);
-      }
-      out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
-    }
-  }
-  if (out.indices.empty()) {
-    error = fmt::format("mesh file {} has no triangles", file.string());
-    return false;
-  }
-  return true;
+  ObjError bad;
+  if (readObj(text, out, bad)) return true;
+  error = bad.line == 0 ? fmt::format("mesh file {}: {}", file.string(), bad.why)
+                        : fmt::format("mesh file {} line {}: {}", file.string(), bad.line, bad.why);
+  return false;
 }
 
 bool MeshLibrary::init(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error) {

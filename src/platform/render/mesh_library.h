@@ -12,26 +12,15 @@
 
 #include "platform/core/math.h"
 #include "platform/render/gl.h"
+#include "platform/render/mesh_data.h"
 
 namespace dc {
 
 struct AssetCatalogue;
 
-struct MeshVertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
-};
-
 // Points attributes 0..2 (position, normal, uv) of the bound vertex array at
 // the bound array buffer of MeshVertex.
 void bindMeshVertexLayout();
-
-// Geometry on the CPU, before upload.
-struct MeshData {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint32_t> indices;
-};
 
 struct GpuMesh {
   GlVertexArray vertexArray;
@@ -60,7 +49,8 @@ class MeshLibrary {
   static MeshData primitive(Primitive p);
   // Triangles with flat normals from x, y, z vertices and index triples.
   static MeshData fromTriangles(const std::vector<float>& xyz, const std::vector<int>& triangles);
-  // An .obj file's triangles; false with `error` naming the file.
+  // An .obj file's triangles (render/obj_reader); false with `error` naming
+  // the file, and the line and the index for a face that refers to nothing.
   static bool fromObjFile(const std::filesystem::path& file, MeshData& out, std::string& error);
 
  private:

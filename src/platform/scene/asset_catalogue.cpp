@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_document.h"
+#include "platform/scene/asset_path.h"
 #include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
 
@@ -14,6 +15,19 @@ namespace {
 
 using Section = std::map<std::string, float, std::less<>>;
 
+// The catalogue's file and the folder its paths are relative to.
+struct Source {
+  std::string file;
+  std::filesystem::path root;
+
+  // Refuses the file an entry names (`kind` and `name`, at JSON path `at`)
+  // when it lies outside the assets folder.
+  void checkPath(const std::string& at, std::string_view kind, std::string_view name, std::string_view relative) const {
+    if (std::string why = assetPathError(root, relative); !why.empty())
+      throw SceneError(file, at, std::string(kind) + " " + quotedExcerpt(name) + ": " + why);
+  }
+};
+
 std::string keyStep(const std::string& key) {
   std::string out = "/";
   out.append(key, 0, 40);
@@ -22,7 +36,8 @@ std::string keyStep(const std::string& key) {
 }
 
 // "meshes": {"name": {"vertices": [x, y, z, ...], "triangles": [i, j, k, ...]}}
-void readMeshes(const Json& j, std::map<std::string, MeshAsset, std::less<>>& out, const std::string& file) {
+void readMeshes(const Json& j, std::map<std::string, MeshAsset, std::less<>>& out, const Source& src) {
+  const std::string& file = src.file;
   auto it = j.find("meshes");
   if (it == j.end()) return;
   if (!it->is_object()) throw SceneError(file, "/meshes", "expected an object of name: mesh");
@@ -39,6 +54,7 @@ void readMeshes(const Json& j, std::map<std::string, MeshAsset, std::less<>>& ou
       if (e->contains("vertices") || e->contains("triangles"))
         throw SceneError(file, at, "a mesh has a file or vertices and triangles, not both");
       m.file = f->get<std::string>();
+      src.checkPath(at + "/file", "mesh", e.key(), m.file);
       out[e.key()] = std::move(m);
       continue;
     }
@@ -69,7 +85,8 @@ void readMeshes(const Json& j, std::map<std::string, MeshAsset, std::less<>>& ou
 }
 
 // {"name": "asphalt", "color": [r, g, b] or [r, g, b, a], "image": "file.png"}
-void readTextureLook(const Json& entry, const std::string& at, AssetCatalogue& a, const std::string& file) {
+void readTextureLook(const Json& entry, const std::string& at, AssetCatalogue& a, const Source& src) {
+  const std::string& file = src.file;
   TextureLook look;
   std::string name;
   for (auto k = entry.begin(); k != entry.end(); ++k) {
@@ -96,23 +113,32 @@ void readTextureLook(const Json& entry, const std::string& at, AssetCatalogue& a
     }
   }
   if (name.empty()) throw SceneError(file, at, "expected {\"name\": ..., \"color\": [r, g, b], \"image\": ...}");
+  if (!look.image.empty()) src.checkPath(at + "/image", "texture", name, look.image);
   a.textures[name] = 0;
   a.textureLooks[name] = std::move(look);
 }
 
 // Textures: a list of names, or of {"name", "color", "image"}, or an object
 // of name: 0.
-void readTextures(const Json& j, AssetCatalogue& a, const std::string& file);
+void readTextures(const Json& j, AssetCatalogue& a, const Source& src);
 
 // A section is a list of names or an object of name: length in seconds.
-void readSection(const Json& j, const std::string& key, Section& out, const std::string& file) {
+// The names of a section whose entries have sound files (audio) become
+// paths, checked like any other.
+void readSection(const Json& j, const std::string& key, Section& out, const Source& src, bool soundFiles = false) {
+  const std::string& file = src.file;
   auto it = j.find(key);
   if (it == j.end()) return;
   const std::string at = "/" + key;
+  const auto add = [&](const std::string& name, const std::string& here, float seconds) {
+    if (soundFiles) src.checkPath(here, "clip", name, AssetCatalogue::soundFile(name));
+    out[name] = seconds;
+  };
   if (it->is_array()) {
     for (std::size_t i = 0; i < it->size(); ++i) {
-      if (!(*it)[i].is_string()) throw SceneError(file, at + "/" + std::to_string(i), "expected a name");
-      out[(*it)[i].get<std::string>()] = 0;
+      const std::string here = at + "/" + std::to_string(i);
+      if (!(*it)[i].is_string()) throw SceneError(file, here, "expected a name");
+      add((*it)[i].get<std::string>(), here, 0);
     }
     return;
   }
@@ -120,20 +146,20 @@ void readSection(const Json& j, const std::string& key, Section& out, const std:
   for (auto e = it->begin(); e != it->end(); ++e) {
     const double seconds = e->is_number() ? e->get<double>() : -1;
     if (!(seconds >= 0 && seconds <= double{std::numeric_limits<float>::max()}))
-      throw SceneError(file, at + "/" + (e.key().size() > 40 ? e.key().substr(0, 40) + "..." : e.key()),
-                       "expected a length in seconds, got " + jsonExcerpt(*e));
-    out[e.key()] = static_cast<float>(seconds);
+      throw SceneError(file, at + keyStep(e.key()), "expected a length in seconds, got " + jsonExcerpt(*e));
+    add(e.key(), at + keyStep(e.key()), static_cast<float>(seconds));
   }
 }
 
-void readTextures(const Json& j, AssetCatalogue& a, const std::string& file) {
+void readTextures(const Json& j, AssetCatalogue& a, const Source& src) {
+  const std::string& file = src.file;
   auto it = j.find("textures");
   if (it != j.end() && it->is_array()) {
     for (std::size_t i = 0; i < it->size(); ++i) {
       const Json& e = (*it)[i];
       const std::string at = "/textures/" + std::to_string(i);
       if (e.is_object())
-        readTextureLook(e, at, a, file);
+        readTextureLook(e, at, a, src);
       else if (e.is_string())
         a.textures[e.get<std::string>()] = 0;
       else
@@ -141,7 +167,7 @@ void readTextures(const Json& j, AssetCatalogue& a, const std::string& file) {
     }
     return;
   }
-  readSection(j, "textures", a.textures, file);
+  readSection(j, "textures", a.textures, src);
 }
 
 }  // namespace
@@ -151,18 +177,21 @@ AssetCatalogue AssetCatalogue::load(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return a;
   const std::string name = file.string();
+  const Source src{name, file.parent_path()};
   try {
     const Json j = readJsonFile(file);
     if (!j.is_object()) throw SceneError(name, "/", "expected an object");
-    readSection(j, "audio", a.audio, name);
-    readSection(j, "animation", a.animation, name);
-    readTextures(j, a, name);
-    readMeshes(j, a.meshes, name);
+    readSection(j, "audio", a.audio, src, true);
+    readSection(j, "animation", a.animation, src);
+    readTextures(j, a, src);
+    readMeshes(j, a.meshes, src);
   } catch (const Json::exception& e) {
     throw SceneError(name, "", std::string("unusable JSON: ") + e.what());
   }
   return a;
 }
+
+std::string AssetCatalogue::soundFile(std::string_view clip) { return "audio/" + std::string(clip) + ".wav"; }
 
 std::optional<float> AssetCatalogue::find(std::string_view kind, std::string_view name) const {
   if (kind == "mesh" || kind == "mesh file") {

@@ -1,5 +1,7 @@
 #pragma once
-// The asset catalogue (assets/assets.json): clips and textures by name.
+// The asset catalogue (assets/assets.json): clips and textures by name. Every
+// file an entry names lies inside the catalogue's folder, `..` and symbolic
+// links resolved: one that leads out is refused when the catalogue is read.
 #include <array>
 #include <filesystem>
 #include <map>
@@ -37,6 +39,9 @@ struct AssetCatalogue {
   std::map<std::string, MeshAsset, std::less<>> meshes;           // name -> triangles
   std::map<std::string, TextureLook, std::less<>> textureLooks;   // the textures listed with a colour or image
   static AssetCatalogue load(const std::filesystem::path& file);  // throws SceneError
+  // The sound file of audio clip `clip`, relative to the catalogue's folder
+  // (audio/<clip>.wav): the file goes by the clip's name.
+  static std::string soundFile(std::string_view clip);
   // Length of the asset of `kind` ("audio", "animation", "texture"; "mesh"
   // gives 0, "mesh file" 0 only for a mesh read from an .obj file) named
   // `name`, or nullopt when there is none.

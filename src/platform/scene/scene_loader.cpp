@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/json_document.h"
 #include "platform/core/registration.h"
+#include "platform/scene/asset_path.h"
 #include "platform/scene/json_file.h"
 
 namespace dc {
@@ -314,7 +315,7 @@ struct SceneLoader::Build : FieldContext {
     const std::string entered = location(at) + " -> prefabs/" + pname + ".json";
     const Json* pj = nullptr;
     try {
-      pj = &loader.prefab(loader.assetsDir_ / "prefabs" / (pname + ".json"));
+      pj = &loader.prefab(pname);
     } catch (const SceneError& e) {
       throw SceneError(file, e.where.empty() ? entered : entered + " " + e.where, e.why);
     }
@@ -414,11 +415,13 @@ struct SceneLoader::Build : FieldContext {
   }
 };
 
-const Json& SceneLoader::prefab(const std::filesystem::path& file) const {
-  const std::string key = file.string();
-  auto it = prefabs_.find(key);
-  if (it == prefabs_.end()) it = prefabs_.emplace(key, readJsonFile(file)).first;
-  return it->second;
+const Json& SceneLoader::prefab(const std::string& name) const {
+  auto it = prefabs_.find(name);
+  if (it != prefabs_.end()) return it->second;
+  const std::string relative = "prefabs/" + name + ".json";
+  if (std::string why = assetPathError(assetsDir_, relative); !why.empty())
+    throw SceneError((assetsDir_ / relative).string(), "", why);
+  return prefabs_.emplace(name, readJsonFile(assetsDir_ / relative)).first->second;
 }
 
 SceneLoader::SceneLoader(std::filesystem::path assetsDir, const AssetCatalogue* assets)
@@ -443,6 +446,8 @@ void SceneLoader::loadBuildList() {
       const std::string& path = f->get_ref<const std::string&>();
       if (path.find("..") != std::string::npos || path.empty() || path.front() == '/')
         throw SceneError(fname, at + "/file", "scene files live in the scenes folder");
+      if (std::string why = assetPathError(assetsDir_, "scenes/" + path); !why.empty())
+        throw SceneError(fname, at + "/file", "scene " + quotedExcerpt(name->get<std::string>()) + ": " + why);
       list.push_back(BuildEntry{static_cast<int>(i), name->get<std::string>(), assetsDir_ / "scenes" / path});
     }
     build_ = std::move(list);

@@ -57,8 +57,8 @@ class SceneLoader {
  private:
   struct Build;
   std::unique_ptr<Scene> build(const std::filesystem::path& file, std::string name, int index) const;
-  // Prefab files, read once each (throws SceneError).
-  const Json& prefab(const std::filesystem::path& file) const;
+  // Prefab `name`'s file (prefabs/<name>.json), read once (throws SceneError).
+  const Json& prefab(const std::string& name) const;
   mutable std::map<std::string, Json, std::less<>> prefabs_;
   std::filesystem::path assetsDir_;
   const AssetCatalogue* assets_;
