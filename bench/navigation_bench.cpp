@@ -4,6 +4,7 @@
 // far wider (clipped to it), with the bake's peak resident memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -71,23 +72,19 @@ void BM_CityPathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_CityPathQuery)->Unit(benchmark::kMicrosecond);
 
-// The process's resident high-water mark, in bytes, from /proc (0 where it
-// cannot be read); resetHighWater() brings it down to what is resident now.
-double residentHighWater() {
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when it cannot
+// be read. Writing 5 to clear_refs brings the high-water mark down to what is
+// resident now.
+double residentBytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
   return 0;
 }
 void resetHighWater() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double resident() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024;
-  return 0;
-}
 
-// One flat road `side` metres square about the origin, 0.1 m thick.
+// One flat road `side` metres square about the origin, 0.1 m thick: from the
+// city's width to the whole navigation area, and far wider (clipped to it).
 void BM_BakeOneSquareRoad(benchmark::State& state) {
   dc::Log::setCapture(false);
   dc::Engine engine(dc::EngineConfig::codeOnly());
@@ -102,10 +99,10 @@ void BM_BakeOneSquareRoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     resetHighWater();
-    const double before = resident();
+    const double before = residentBytes("VmRSS");
     state.ResumeTiming();
     engine.navigation().bake(engine);
-    peak = std::max(peak, residentHighWater() - before);
+    peak = std::max(peak, residentBytes("VmHWM") - before);
   }
   state.counters["polygons"] = engine.navigation().polygonCount();
   state.counters["peak_resident_MB"] = peak / (1024 * 1024);
