@@ -45,6 +45,13 @@ class CityRoutes : public ::testing::Test {
   }
 };
 
+TEST_F(CityRoutes, TheCityLiesInsideTheNavigationArea) {
+  Log::clear();
+  engine->navigation().bake(*engine);
+  EXPECT_EQ(Log::count("NavMesh: road"), 0) << "a road was clipped or left out";
+  EXPECT_GT(engine->navigation().roadCount(), 100);
+}
+
 TEST_F(CityRoutes, EveryGroundJobSiteIsReachedOverTheRoads) {
   GameObject* levels = GameObject::find("Levels");
   ASSERT_NE(levels, nullptr);

@@ -1,6 +1,7 @@
 // The navigation mesh baked from a scene's road colliders, and its queries.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "navigation/road_scene.h"
 #include "platform/navigation/navigation_world.h"
@@ -132,6 +133,70 @@ TEST_F(NavMeshTest, HostileValuesNeverCrash) {
   EXPECT_FALSE(NavMesh::samplePosition(Vec3(50, 0, 0), hit, kNaN, NavMesh::AllAreas));
   EXPECT_FALSE(NavMesh::samplePosition(Vec3(50, 0, 0), hit, -1, NavMesh::AllAreas));
   EXPECT_TRUE(NavMesh::samplePosition(Vec3(50, 0, 50), hit, kInf, NavMesh::AllAreas));
+  EXPECT_TRUE(NavMesh::samplePosition(Vec3(-0.0f, 0, -0.0f), hit, 5, NavMesh::AllAreas));
+  EXPECT_TRUE(onRoad(hit.position));
+  for (const Vec3& far : {Vec3(1e38f), Vec3(-3.4e38f, 0, 50)})
+    for (float reach : {kInf, 3.4e38f, 1e4f})
+      EXPECT_FALSE(NavMesh::samplePosition(far, hit, reach, NavMesh::AllAreas)) << far.x << " " << reach;
+}
+
+// Boxes no bake can take whole beside the U: each is left out, or clipped to
+// the navigation area, with one line naming it, and the U still routes.
+TEST_F(NavMeshTest, HostileRoadBoxesAreLeftOutOrClippedWithOneLineEach) {
+  struct Case {
+    const char* what;
+    Vec3 position, scale, size, center;
+    const char* line;  // what the line says of the road
+    bool baked;
+  } const cases[] = {
+      {"vast size", Vec3(0), Vec3(1), Vec3(1e38f, 1, 1e38f), Vec3(0), "reaches more than 100 km from the origin",
+       false},
+      {"far centre", Vec3(0), Vec3(1), Vec3(1), Vec3(3e9f, 0, 3e9f), "lies wholly outside the navigation area", false},
+      {"vast negative size", Vec3(0), Vec3(1), Vec3(1e20f, -3.4e38f, 1e20f), Vec3(0), "has a negative size", false},
+      {"negative width", Vec3(50, 0, 50), Vec3(1), Vec3(-10, 1, 10), Vec3(0), "has a negative size", false},
+      {"corner overflows", Vec3(3e38f, 0, 0), Vec3(1), Vec3(1), Vec3(3e38f, 0, 0), "is not finite", false},
+      {"infinite scale", Vec3(50, 0, 50), Vec3(kInf, 1, 1), Vec3(1), Vec3(0), "is not finite", false},
+      {"deep below", Vec3(50, -300, 50), Vec3(1), Vec3(20, 1, 20), Vec3(0), "lies wholly outside", false},
+      {"10 km square", Vec3(5900, 0, 5900), Vec3(1), Vec3(1e4f, 0.1f, 1e4f), Vec3(0), "clipped to the navigation area",
+       true},
+      {"10 km tall", Vec3(300, 0, 300), Vec3(1), Vec3(10, 1e4f, 10), Vec3(0), "clipped to the navigation area", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    uRoads();
+    GameObject* hostile = obj("Hostile");
+    hostile->setTag("road");
+    hostile->setPosition(c.position);
+    hostile->setLocalScale(c.scale);
+    auto* box = hostile->addComponent<BoxCollider>();
+    box->setSize(c.size);
+    box->setCenter(c.center);
+    run();
+    const NavMeshPath p = path(Vec3(5, 0, 0), Vec3(5, 0, 100));
+    EXPECT_EQ(p.status, Status::PathComplete);
+    for (const Vec3& corner : p.corners) EXPECT_TRUE(onRoad(corner));
+    EXPECT_EQ(Log::count("NavMesh: road"), 1);
+    EXPECT_EQ(Log::count(std::string("NavMesh: road Hostile ") + (c.baked ? "" : "left out: ")), 1);
+    EXPECT_EQ(Log::count(c.line), 1);
+    EXPECT_EQ(engine->navigation().roadCount(), c.baked ? 4 : 3);
+  }
+}
+
+// Of a road far wider than the area, the part inside is baked, up to the
+// area's edge.
+TEST_F(NavMeshTest, ARoadPartlyOutsideIsBakedUpToTheAreaEdge) {
+  constexpr float edge = NavigationWorld::kAreaHalfWidth;
+  road({edge - 100, edge - 100, edge + 9000, edge + 9000});
+  run();
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::samplePosition(Vec3(edge - 50, 0, edge - 50), hit, 1, NavMesh::AllAreas));
+  EXPECT_NEAR(hit.position.y, 0.05f, 0.3f);
+  ASSERT_TRUE(NavMesh::samplePosition(Vec3(edge + 30, 0, edge - 50), hit, 40, NavMesh::AllAreas));
+  EXPECT_NEAR(hit.position.x, edge - 2, 1.0f) << "the edge, less the erosion";
+  const NavMeshPath p = path(Vec3(edge - 90, 0, edge - 90), Vec3(edge - 5, 0, edge - 5));
+  EXPECT_EQ(p.status, Status::PathComplete);
+  EXPECT_EQ(engine->navigation().roadCount(), 1);
 }
 
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointWithinReach) {

@@ -56,7 +56,140 @@ using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
 std::string point(const Vec3& p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
 
-// The triangles of every road box, wound outwards.
+// ---- the navigation area --------------------------------------------------------------
+
+// The navigation area is 2048 m across (the career city's ground is 1400 m
+// wide) and 512 m high: the grid is at most 2050 x 2050 cells, and every span
+// height stays far inside the 13 bits of 0.25 m layers a Recast span holds.
+// Clipping to it first means no coordinate Recast sees is huge. A box
+// reaching beyond kFarthestRoadCorner is no road, and its faces would lose
+// their shape when clipped in double precision.
+constexpr float kAreaHalfWidth = NavigationWorld::kAreaHalfWidth;
+constexpr float kAreaHalfHeight = NavigationWorld::kAreaHalfHeight;
+constexpr std::array<float, 3> kAreaMin = {-kAreaHalfWidth, -kAreaHalfHeight, -kAreaHalfWidth};
+constexpr std::array<float, 3> kAreaMax = {kAreaHalfWidth, kAreaHalfHeight, kAreaHalfWidth};
+
+std::string areaText() { return fmt::format("|x|, |z| <= {:g} m and |y| <= {:g} m", kAreaHalfWidth, kAreaHalfHeight); }
+
+// A convex polygon being clipped to the area, in double precision: a
+// triangle gains at most one point at each of the six planes.
+struct ClipPolygon {
+  std::array<glm::dvec3, 9> points;
+  int count = 0;
+};
+
+// Keeps the part of `in` where sign * p[axis] <= bound.
+void clipAtPlane(const ClipPolygon& in, ClipPolygon& out, int axis, double sign, double bound) {
+  out.count = 0;
+  for (int i = 0; i < in.count; ++i) {
+    const glm::dvec3& a = in.points[i];
+    const glm::dvec3& b = in.points[(i + 1) % in.count];
+    const double da = sign * a[axis] - bound, db = sign * b[axis] - bound;
+    if (da <= 0) out.points[out.count++] = a;
+    if ((da <= 0) != (db <= 0)) {
+      glm::dvec3 p = a + (b - a) * (da / (da - db));
+      p[axis] = sign * bound;  // exactly on the plane
+      out.points[out.count++] = p;
+    }
+  }
+}
+
+// The part of triangle abc inside the area.
+ClipPolygon clipToArea(const Vec3& a, const Vec3& b, const Vec3& c) {
+  ClipPolygon p, q;
+  p.points[0] = a;
+  p.points[1] = b;
+  p.points[2] = c;
+  p.count = 3;
+  for (int axis = 0; axis < 3; ++axis) {
+    clipAtPlane(p, q, axis, 1, kAreaMax[axis]);
+    clipAtPlane(q, p, axis, -1, -kAreaMin[axis]);
+  }
+  return p;
+}
+
+// ---- the roads ------------------------------------------------------------------------
+
+using Corners = std::array<Vec3, 8>;  // index bit 2: +x, bit 1: +y, bit 0: +z
+using Face = std::array<int, 3>;      // corner indices
+using Faces = std::array<Face, 12>;
+
+Corners cornersOf(const GameObject& go, const BoxCollider& box) {
+  Corners corners;
+  const Vec3 half = box.size() * 0.5f;
+  for (int i = 0; i < 8; ++i)
+    corners[i] = go.transformPoint(box.center() +
+                                   Vec3(i & 4 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 1 ? half.z : -half.z));
+  return corners;
+}
+
+// The box's twelve triangles, each wound outwards.
+Faces outwardFaces(const Corners& corners) {
+  static constexpr Faces kFaces = {{{0, 1, 3},
+                                    {0, 3, 2},
+                                    {4, 6, 7},
+                                    {4, 7, 5},
+                                    {0, 4, 5},
+                                    {0, 5, 1},
+                                    {2, 3, 7},
+                                    {2, 7, 6},
+                                    {0, 2, 6},
+                                    {0, 6, 4},
+                                    {1, 5, 7},
+                                    {1, 7, 3}}};
+  Vec3 centre(0);
+  for (const Vec3& c : corners) centre += c / 8.0f;
+  Faces faces;
+  for (std::size_t f = 0; f < kFaces.size(); ++f) {
+    const auto [i, j, k] = kFaces[f];
+    const Vec3 a = corners[i], b = corners[j], c = corners[k];
+    const bool outwards = glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - centre) >= 0;
+    faces[f] = {i, outwards ? j : k, outwards ? k : j};
+  }
+  return faces;
+}
+
+// Where a road box lies against the area, or why it is left out.
+enum class RoadFit { Inside, PartlyOutside, Outside, NotFinite, NegativeSize, Absurd };
+
+RoadFit fitOf(const BoxCollider& box, const Corners& corners) {
+  Vec3 lo(kInfinity), hi(-kInfinity);
+  for (const Vec3& c : corners) {
+    if (!isFinite(c)) return RoadFit::NotFinite;
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  if (glm::any(glm::lessThan(box.size(), Vec3(0)))) return RoadFit::NegativeSize;
+  bool inside = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (hi[axis] < kAreaMin[axis] || lo[axis] > kAreaMax[axis]) return RoadFit::Outside;
+    inside = inside && lo[axis] >= kAreaMin[axis] && hi[axis] <= kAreaMax[axis];
+  }
+  if (inside) return RoadFit::Inside;
+  const Vec3 reach = glm::max(glm::abs(lo), glm::abs(hi));
+  if (glm::any(glm::greaterThan(reach, Vec3(NavigationWorld::kFarthestRoadCorner)))) return RoadFit::Absurd;
+  return RoadFit::PartlyOutside;
+}
+
+std::string whyLeftOut(RoadFit fit, const BoxCollider& box) {
+  switch (fit) {
+    case RoadFit::NotFinite:
+      return "its box is not finite";
+    case RoadFit::NegativeSize:
+      return fmt::format("its box has a negative size ({:g}, {:g}, {:g})", box.size().x, box.size().y, box.size().z);
+    case RoadFit::Outside:
+      return fmt::format("it lies wholly outside the navigation area ({})", areaText());
+    case RoadFit::Absurd:
+      return fmt::format("its box reaches more than {:g} km from the origin",
+                         NavigationWorld::kFarthestRoadCorner / 1000);
+    case RoadFit::Inside:
+    case RoadFit::PartlyOutside:
+      break;
+  }
+  return {};
+}
+
+// The triangles of every road box inside the navigation area, wound outwards.
 struct RoadGeometry {
   std::vector<float> verts;
   std::vector<int> tris;
@@ -64,41 +197,47 @@ struct RoadGeometry {
   int roads = 0;
 
   void addBox(const GameObject& go, const BoxCollider& box) {
-    static constexpr std::array<std::array<int, 3>, 12> kFaces = {{{0, 1, 3},
-                                                                   {0, 3, 2},
-                                                                   {4, 6, 7},
-                                                                   {4, 7, 5},
-                                                                   {0, 4, 5},
-                                                                   {0, 5, 1},
-                                                                   {2, 3, 7},
-                                                                   {2, 7, 6},
-                                                                   {0, 2, 6},
-                                                                   {0, 6, 4},
-                                                                   {1, 5, 7},
-                                                                   {1, 7, 3}}};
-    std::array<Vec3, 8> corners;
-    Vec3 centre(0);
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 half = box.size() * 0.5f;
-      const Vec3 local =
-          box.center() + Vec3(i & 4 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 1 ? half.z : -half.z);
-      corners[i] = go.transformPoint(local);
-      if (!isFinite(corners[i])) return;
-      centre += corners[i] / 8.0f;
+    const Corners corners = cornersOf(go, box);
+    RoadFit fit = fitOf(box, corners);
+    if (fit == RoadFit::Inside) {
+      addWhole(corners, outwardFaces(corners));
+    } else if (fit == RoadFit::PartlyOutside && !addClipped(corners, outwardFaces(corners))) {
+      fit = RoadFit::Outside;  // its bounds reach in, the box does not
     }
+    if (fit == RoadFit::PartlyOutside)
+      Log::write(fmt::format("NavMesh: road {} clipped to the navigation area ({})", go.path(), areaText()));
+    else if (fit != RoadFit::Inside)
+      Log::write(fmt::format("NavMesh: road {} left out: {}", go.path(), whyLeftOut(fit, box)));
+    if (fit == RoadFit::Inside || fit == RoadFit::PartlyOutside) ++roads;
+  }
+
+ private:
+  int addVertex(const Vec3& v) {
+    verts.insert(verts.end(), {v.x, v.y, v.z});
+    min = glm::min(min, v);
+    max = glm::max(max, v);
+    return static_cast<int>(verts.size() / 3) - 1;
+  }
+  void addWhole(const Corners& corners, const Faces& faces) {
     const int base = static_cast<int>(verts.size() / 3);
-    for (const Vec3& c : corners) {
-      verts.insert(verts.end(), {c.x, c.y, c.z});
-      min = glm::min(min, c);
-      max = glm::max(max, c);
+    for (const Vec3& c : corners) addVertex(c);
+    for (const Face& f : faces) tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2]});
+  }
+  // Each face's part inside the area, as a fan; false when no face has one.
+  bool addClipped(const Corners& corners, const Faces& faces) {
+    bool any = false;
+    for (const Face& f : faces) {
+      const ClipPolygon p = clipToArea(corners[f[0]], corners[f[1]], corners[f[2]]);
+      if (p.count < 3) continue;
+      any = true;
+      const int first = addVertex(Vec3(p.points[0]));
+      for (int i = 2, previous = addVertex(Vec3(p.points[1])); i < p.count; ++i) {
+        const int next = addVertex(Vec3(p.points[i]));
+        tris.insert(tris.end(), {first, previous, next});
+        previous = next;
+      }
     }
-    for (const auto& f : kFaces) {
-      const Vec3 a = corners[f[0]], b = corners[f[1]], c = corners[f[2]];
-      const Vec3 n = glm::cross(b - a, c - a);
-      const bool outwards = glm::dot(n, (a + b + c) / 3.0f - centre) >= 0;
-      tris.insert(tris.end(), {base + f[0], base + (outwards ? f[1] : f[2]), base + (outwards ? f[2] : f[1])});
-    }
-    ++roads;
+    return any;
   }
 };
 
@@ -171,7 +310,7 @@ bool NavigationWorld::Impl::build(const RoadGeometry& g) {
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return false;
-  std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
+  std::vector<unsigned char> areas(nt, RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nv, g.tris.data(), nt, areas.data());
   if (!rcRasterizeTriangles(&ctx, g.verts.data(), nv, g.tris.data(), areas.data(), nt, *solid, cfg.walkableClimb))
     return false;
@@ -279,8 +418,8 @@ bool NavigationWorld::Impl::route(const Vec3& from, const Vec3& to, int areaMask
                                              &corners, kMaxCorners)) ||
       corners == 0)
     return false;
-  path.corners.resize(static_cast<std::size_t>(corners));
-  std::memcpy(path.corners.data(), straight.data(), sizeof(float) * 3 * static_cast<std::size_t>(corners));
+  path.corners.resize(corners);
+  std::memcpy(path.corners.data(), straight.data(), sizeof(float) * 3 * corners);
   const Vec2 off(to.x - goal.x, to.z - goal.z);
   const bool reached = glm::length(off) <= kOnMeshHorizontal && std::abs(to.y - goal.y) <= kOnMeshVertical;
   path.status = reached ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
@@ -297,6 +436,9 @@ bool NavigationWorld::Impl::sample(const Vec3& source, float maxDistance, int ar
   if (!query || !isFinite(source) || !(maxDistance > 0)) return false;
   const float whole = glm::length(max - min) + kAgentHeight;
   const float r = std::min(maxDistance, whole);
+  // A point farther than the search box from the mesh's box finds nothing:
+  // answered here, so no point handed to Detour is far out.
+  if (glm::any(glm::greaterThan(glm::max(min - source, source - max), Vec3(r)))) return false;
   const Vec3 ext(r);
   dtQueryFilter filter;
   filter.setIncludeFlags(static_cast<std::uint16_t>(areaMask & 0xffff));
@@ -322,8 +464,7 @@ void NavigationWorld::bake(Engine& engine) {
   impl_->reset();
   const RoadGeometry roads = collectRoads(engine);
   impl_->roads = roads.roads;
-  if (roads.roads == 0) return;
-  if (!impl_->build(roads)) {
+  if (roads.roads > 0 && !impl_->build(roads)) {
     impl_->reset();
     impl_->roads = roads.roads;
     Log::write(fmt::format("NavMesh: no walkable surface on the {} road colliders of this scene", roads.roads));

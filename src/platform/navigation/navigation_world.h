@@ -18,6 +18,16 @@ class Scene;
 
 class NavigationWorld {
  public:
+  // The navigation area: only the parts of roads inside it are baked, x and
+  // z within 1024 m of the origin and y within 256 m. A road box partly
+  // outside it is clipped to it; one wholly outside, one reaching farther
+  // than kFarthestRoadCorner on an axis, one with a negative size or a
+  // corner that is not finite is left out. Either way with a log line
+  // naming the road.
+  static constexpr float kAreaHalfWidth = 1024.0f;
+  static constexpr float kAreaHalfHeight = 256.0f;
+  static constexpr float kFarthestRoadCorner = 100000.0f;
+
   NavigationWorld();
   ~NavigationWorld();
   NavigationWorld(const NavigationWorld&) = delete;
@@ -39,7 +49,7 @@ class NavigationWorld {
 
   // ---- statistics (benchmarks, tests)
   int polygonCount() const noexcept;
-  int roadCount() const noexcept;
+  int roadCount() const noexcept;  // the road boxes baked
 
  private:
   struct Impl;
