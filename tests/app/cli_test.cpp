@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 
@@ -339,6 +343,29 @@ TEST_F(Cli, TheStateGivesARigidBodysVelocity) {
     }
   }
   EXPECT_TRUE(sawTruck);
+}
+
+// JSON has no NaN: a number that is not finite is written as null, and the
+// log names each by its JSON pointer; a sound dump logs nothing.
+TEST_F(Cli, TheStateWritesNumbersThatAreNotFiniteAsNullAndSaysWhere) {
+  Engine engine(EngineConfig::codeOnly());
+  GameObject* lost = GameObject::create("Crate");
+  Log::clear();
+  EXPECT_FALSE(stateDump(engine).dump().empty());
+  EXPECT_FALSE(Log::contains("state dump")) << "a sound dump says nothing";
+
+  lost->setPosition(Vec3(1, std::numeric_limits<float>::quiet_NaN(), 3));
+  GameConstants::divider = std::numeric_limits<float>::infinity();
+  const Json j = stateDump(engine);
+  EXPECT_TRUE(j["state"]["divider"].is_null());
+  const Json& o = j["objects"][0];
+  ASSERT_EQ(o["path"], "Crate");
+  EXPECT_EQ(o["position"][0], 1.0);
+  EXPECT_TRUE(o["position"][1].is_null());
+  EXPECT_EQ(o["position"][2], 3.0);
+  EXPECT_TRUE(Log::contains("state dump: 2 numbers not finite, written as null: /objects/0/position/1, /state/divider"))
+      << (Log::lines().empty() ? "" : Log::lines().back().text);
+  GameConstants::resetToInitialValues();
 }
 
 // A career level chosen outside the ten, by hand or by `--set`, opens the
