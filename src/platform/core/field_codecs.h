@@ -72,35 +72,34 @@ struct Limitable<std::vector<T>> : Limitable<T> {};
 template <class T, std::size_t N>
 struct Limitable<std::array<T, N>> : Limitable<T> {};
 
+// Throws FieldError for the first number of `v` outside `l` ("[1]: expected
+// a number from 0 to 10000, got 1e+30" for a vector's second component).
+template <class T>
+void checkLimits(const T& v, const Limits& l);
+
 namespace detail {
 [[noreturn]] void outOfLimits(const Limits& l, float v);
 [[noreturn]] void outOfLimits(const Limits& l, double v);
 [[noreturn]] void outOfLimits(const Limits& l, int v);
+template <class T, class I>
+void checkElement(const T& e, I i, const Limits& l) {
+  try {
+    checkLimits(e, l);
+  } catch (const FieldError& err) {
+    rethrowInside(err, "[" + std::to_string(i) + "]");
+  }
+}
 }  // namespace detail
 
-// Throws FieldError for the first number of `v` outside `l` ("[1]: expected
-// a number from 0 to 10000, got 1e+30" for a vector's second component).
 template <class T>
 void checkLimits(const T& v, const Limits& l) {
   static_assert(Limitable<T>::value, "limits apply to numbers, vectors of numbers and lists of these");
   if constexpr (std::is_arithmetic_v<T>) {
     if (!l.admits(static_cast<double>(v))) detail::outOfLimits(l, v);
+  } else if constexpr (kIsVecType<T>) {
+    for (typename T::length_type i = 0; i < T::length(); ++i) detail::checkElement(v[i], i, l);
   } else {
-    std::size_t n = 0;
-    if constexpr (kIsVecType<T>)
-      n = static_cast<std::size_t>(T::length());
-    else
-      n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      try {
-        if constexpr (kIsVecType<T>)
-          checkLimits(v[static_cast<typename T::length_type>(i)], l);
-        else
-          checkLimits(v[i], l);
-      } catch (const FieldError& e) {
-        detail::rethrowInside(e, "[" + std::to_string(i) + "]");
-      }
-    }
+    for (std::size_t i = 0; i < v.size(); ++i) detail::checkElement(v[i], i, l);
   }
 }
 
@@ -276,22 +275,19 @@ struct RecordReader : FieldVisitorTag {
   RecordReader(const Json& json, FieldContext& c) : j(json), ctx(c) {}
   template <class T>
   void operator()(const char* name, T& member) {
-    const Json* v = json::find(j, name);
-    if (!v) return;
-    seen.emplace_back(name);
-    try {
-      readValue(member, *v, ctx);
-    } catch (const FieldError& e) {
-      rethrowInside(e, name);
-    }
+    readMember(name, [&](const Json& v) { readValue(member, v, ctx); });
   }
   template <class T>
   void operator()(const char* name, T& member, const Limits& limits) {
+    readMember(name, [&](const Json& v) { readWithin(member, v, ctx, limits); });
+  }
+  template <class Read>
+  void readMember(const char* name, Read read) {
     const Json* v = json::find(j, name);
     if (!v) return;
     seen.emplace_back(name);
     try {
-      readWithin(member, *v, ctx, limits);
+      read(*v);
     } catch (const FieldError& e) {
       rethrowInside(e, name);
     }
