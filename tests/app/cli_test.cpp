@@ -107,6 +107,7 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "key": "Escape", "for": "long"}])", "for: expected a number"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
+      {R"([{"at": 0, "call": "Rigidbody.setMass", "arg": -1}])", "setMass takes a float: expected a number from 0.001"},
   };
   for (const auto& c : cases) {
     const auto file = write("timeline.json", c.text);

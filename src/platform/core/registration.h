@@ -158,6 +158,16 @@ class ClassBuilder {
       run(static_cast<T&>(c), b.as<F>(), unpack<P>(a));
     });
   }
+  // A method of one int or float whose argument from a timeline or a UI
+  // binding must lie within `limits` (those of the field it sets).
+  template <class R, class A>
+  ClassBuilder& method(const char* name, R (T::*fn)(A), const Limits& limits) {
+    using P = std::remove_cvref_t<A>;
+    static_assert(std::is_same_v<P, int> || std::is_same_v<P, float>, "limits apply to an int or float argument");
+    method(name, fn);
+    info_.methods.back().argLimits = limits;
+    return *this;
+  }
 
  private:
   // Decodes `j` into `out`, through the field's limits when it has them.

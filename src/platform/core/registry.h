@@ -97,8 +97,13 @@ struct MethodInfo {
   ArgKind arg = ArgKind::None;
   void (*invoke)(const Binding&, Component&, const Arg&) = nullptr;
   Binding binding;
+  // The range an int or float argument from outside (a timeline, a UI
+  // binding) must lie in, as a field's limits: a setter's twin field's.
+  std::optional<Limits> argLimits;
   // Calls the method; `a` is already coerced to `arg`.
   void call(Component& c, const Arg& a) const { invoke(binding, c, a); }
+  // Why `a` (coerced to `arg`) is outside argLimits, or empty.
+  std::string refuses(const Arg& a) const;
 };
 
 struct FieldInfo {

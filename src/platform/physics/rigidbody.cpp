@@ -147,11 +147,11 @@ DC_REGISTER(Rigidbody, c) {
       .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass, kOffset)
       .property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity, kVelocity)
       .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::setAngularVelocity, kSpin)
-      .method("setMass", &Rigidbody::setMass)
+      .method("setMass", &Rigidbody::setMass, kMass)
       .method("setIsKinematic", &Rigidbody::setIsKinematic)
       .method("setUseGravity", &Rigidbody::setUseGravity)
-      .method("setDrag", &Rigidbody::setDrag)
-      .method("setAngularDrag", &Rigidbody::setAngularDrag);
+      .method("setDrag", &Rigidbody::setDrag, kDrag)
+      .method("setAngularDrag", &Rigidbody::setAngularDrag, kDrag);
 }
 
 }  // namespace dc
