@@ -98,7 +98,7 @@ struct MethodInfo {
   void (*invoke)(const Binding&, Component&, const Arg&) = nullptr;
   Binding binding;
   // The range an int or float argument from outside (a timeline, a UI
-  // binding) must lie in, as a field's limits: a setter's twin field's.
+  // binding) must lie in; a setter's are those of the field it sets.
   std::optional<Limits> argLimits;
   // Calls the method; `a` is already coerced to `arg`.
   void call(Component& c, const Arg& a) const { invoke(binding, c, a); }
