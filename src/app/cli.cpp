@@ -229,6 +229,55 @@ int openScene(Engine& engine, const std::optional<std::string>& scene, std::ostr
 
 // ---- the state dump ----------------------------------------------------------------
 
+namespace {
+
+// JSON has no NaN or infinity. Fields, bodies and the physics step keep
+// every number finite, so none should reach the dump; one that does anyway
+// is written as null (what the JSON library would write silently) and named
+// in the log by its JSON pointer, so that a broken run never reads as sound.
+class NonFiniteToNull {
+ public:
+  void run(Json& j) {
+    if (j.is_number_float()) {
+      if (!std::isfinite(j.get<double>())) {
+        j = nullptr;
+        if (++count_ <= kNamed) named_ += (count_ > 1 ? ", " : "") + (path_.empty() ? std::string("/") : path_);
+      }
+    } else if (j.is_array()) {
+      for (std::size_t i = 0; i < j.size(); ++i) within(std::to_string(i), j[i]);
+    } else if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) within(it.key(), it.value());
+    }
+  }
+  void report() const {
+    if (count_ == 0) return;
+    Log::write(fmt::format("state dump: {} number{} not finite, written as null: {}{}", count_, count_ == 1 ? "" : "s",
+                           named_, count_ > kNamed ? ", ..." : ""));
+  }
+
+ private:
+  static constexpr int kNamed = 8;  // pointers the log line lists
+  void within(std::string_view key, Json& j) {
+    const std::size_t at = path_.size();
+    path_ += '/';
+    for (const char c : key) {
+      if (c == '~')
+        path_ += "~0";
+      else if (c == '/')
+        path_ += "~1";
+      else
+        path_ += c;
+    }
+    run(j);
+    path_.resize(at);
+  }
+  std::string path_;  // JSON pointer of the value being looked at
+  std::string named_;
+  int count_ = 0;
+};
+
+}  // namespace
+
 Json stateDump(Engine& engine) {
   Json j;
   Scene* s = engine.activeScene();
@@ -270,6 +319,9 @@ Json stateDump(Engine& engine) {
       });
   }
   j["objects"] = objects;
+  NonFiniteToNull nulls;
+  nulls.run(j);
+  nulls.report();
   return j;
 }
 
@@ -306,7 +358,8 @@ SetOverride parseSet(const std::string& s) {
   if (!f) throw UsageError(what + ": " + cls + " has no field \"" + clip(field) + "\"");
   Json value = setValue(s.substr(eq + 1));
   if (!info->factory) throw UsageError(what + ": " + cls + " cannot be created");
-  // Check the value now, on a detached instance; static fields take it at once.
+  // Check the value now (its type and the field's limits), on a detached
+  // instance; static fields take it at once, once it passes.
   auto probe = info->factory();
   SetContext ctx;
   try {

@@ -85,7 +85,8 @@ const BuildEntry& sceneEntry(const SceneLoader& loader, std::string_view scene);
 // kSceneFailed for one that fails to load.
 int openScene(Engine& engine, const std::optional<std::string>& scene, std::ostream& err);
 
-// The JSON written by --state.
+// The JSON written by --state. A number in it that is not finite (none
+// should be) is written as null, and one log line names where.
 Json stateDump(Engine& engine);
 
 // A `--set Class.field=value`, its value checked on a detached instance.

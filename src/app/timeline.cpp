@@ -302,6 +302,8 @@ class EventReader {
     } catch (const FieldError& err) {
       throw bad(fmt::format("{} takes {}: {}", callee, argKindName(m->arg), err.what()));
     }
+    if (const std::string why = m->refuses(e.arg); !why.empty())
+      throw bad(fmt::format("{} takes {}: {}", callee, argKindName(m->arg), why));
     return e;
   }
 

@@ -5,6 +5,7 @@
 #include "controls/editor_platform.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/services/application.h"
@@ -186,7 +187,7 @@ DC_REGISTER(TruckDrive, c) {
       .field("visibleWheels", &TruckDrive::visibleWheels)
       .field("tailLights", &TruckDrive::tailLights)
       .field("reverseLights", &TruckDrive::reverseLights)
-      .field("enginePower", &TruckDrive::enginePower)
+      .field("enginePower", &TruckDrive::enginePower, physics_limits::kSignedTorque)
       .field("engineStart", &TruckDrive::engineStart)
       .field("power", &TruckDrive::power)
       .field("brake", &TruckDrive::brake)
@@ -200,9 +201,9 @@ DC_REGISTER(TruckDrive, c) {
       .field("hudCameraObj", &TruckDrive::hudCameraObj)
       .field("Platform", &TruckDrive::Platform)
       .field("gameplay", &TruckDrive::gameplay)
-      .field("centerOfMass_", &TruckDrive::centerOfMass_)
-      .field("centerOfMass_brake", &TruckDrive::centerOfMass_brake)
-      .field("CenterOfMass", &TruckDrive::CenterOfMass)
+      .field("centerOfMass_", &TruckDrive::centerOfMass_, physics_limits::kOffset)
+      .field("centerOfMass_brake", &TruckDrive::centerOfMass_brake, physics_limits::kOffset)
+      .field("CenterOfMass", &TruckDrive::CenterOfMass, physics_limits::kOffset)
       .field("Crashsound", &TruckDrive::Crashsound)
       .field("Main2dCamera", &TruckDrive::Main2dCamera)
       .method("applyBreak", &TruckDrive::applyBreak)

@@ -85,12 +85,9 @@ DC_REGISTER(GameOverScreen, c) {
       .field("gameManager", &GameOverScreen::gameManager)
       .field("exitDialog", &GameOverScreen::exitDialog)
       .field("buttonClick", &GameOverScreen::buttonClick)
-      .field("rateUsEvery", &GameOverScreen::rateUsEvery)
+      .field("rateUsEvery", &GameOverScreen::rateUsEvery, Limits::atLeast(1))
       .method("hookLoadMainMenu", &GameOverScreen::hookLoadMainMenu)
-      .method("hookLoadRateUs", &GameOverScreen::hookLoadRateUs)
-      .validate([](const GameOverScreen& s) -> std::string {
-        return s.rateUsEvery > 0 ? std::string() : "rateUsEvery must be at least 1";
-      });
+      .method("hookLoadRateUs", &GameOverScreen::hookLoadRateUs);
 }
 
 }  // namespace dc

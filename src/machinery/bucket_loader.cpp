@@ -57,15 +57,10 @@ Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
 
 DC_REGISTER(BucketLoader, c) {
   c.field("hopper", &BucketLoader::hopper)
-      .field("reach", &BucketLoader::reach)
-      .field("liftTime", &BucketLoader::liftTime)
-      .field("holdTime", &BucketLoader::holdTime)
-      .method("Lift", &BucketLoader::Lift)
-      .validate([](const BucketLoader& l) -> std::string {
-        return l.liftTime > 0 && l.holdTime >= 0 && l.reach >= 0
-                   ? ""
-                   : "liftTime must be above 0, holdTime and reach not below 0";
-      });
+      .field("reach", &BucketLoader::reach, Limits::atLeast(0))
+      .field("liftTime", &BucketLoader::liftTime, Limits::above(0))
+      .field("holdTime", &BucketLoader::holdTime, Limits::atLeast(0))
+      .method("Lift", &BucketLoader::Lift);
 }
 
 }  // namespace dc

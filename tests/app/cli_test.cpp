@@ -7,8 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 
@@ -124,6 +128,7 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "key": "Escape", "for": "long"}])", "for: expected a number"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
+      {R"([{"at": 0, "call": "Rigidbody.setMass", "arg": -1}])", "setMass takes a float: expected a number from 0.001"},
   };
   for (const auto& c : cases) {
     const auto file = write("timeline.json", c.text);
@@ -437,6 +442,29 @@ TEST_F(Cli, TheStateGivesARigidBodysVelocity) {
     }
   }
   EXPECT_TRUE(sawTruck);
+}
+
+// JSON has no NaN: a number that is not finite is written as null, and the
+// log names each by its JSON pointer; a sound dump logs nothing.
+TEST_F(Cli, TheStateWritesNumbersThatAreNotFiniteAsNullAndSaysWhere) {
+  Engine engine(EngineConfig::codeOnly());
+  GameObject* lost = GameObject::create("Crate");
+  Log::clear();
+  EXPECT_FALSE(stateDump(engine).dump().empty());
+  EXPECT_FALSE(Log::contains("state dump")) << "a sound dump says nothing";
+
+  lost->setPosition(Vec3(1, std::numeric_limits<float>::quiet_NaN(), 3));
+  GameConstants::divider = std::numeric_limits<float>::infinity();
+  const Json j = stateDump(engine);
+  EXPECT_TRUE(j["state"]["divider"].is_null());
+  const Json& o = j["objects"][0];
+  ASSERT_EQ(o["path"], "Crate");
+  EXPECT_EQ(o["position"][0], 1.0);
+  EXPECT_TRUE(o["position"][1].is_null());
+  EXPECT_EQ(o["position"][2], 3.0);
+  EXPECT_TRUE(Log::contains("state dump: 2 numbers not finite, written as null: /objects/0/position/1, /state/divider"))
+      << (Log::lines().empty() ? "" : Log::lines().back().text);
+  GameConstants::resetToInitialValues();
 }
 
 // A career level chosen outside the ten, by hand or by `--set`, opens the

@@ -15,7 +15,9 @@ class Counter : public Component {
 };
 
 DC_REGISTER(Counter, c) {
-  c.field("count", &Counter::count).field("points", &Counter::points).field("target", &Counter::target);
+  c.field("count", &Counter::count, Limits::atLeast(0))
+      .field("points", &Counter::points)
+      .field("target", &Counter::target);
   c.method("tick", &Counter::tick);
 }
 

@@ -161,8 +161,8 @@ TEST_F(Crane, AKnobWithoutARadiusIsRefusedByTheScene) {
     engine->loader().loadSceneFile(file, "Bad", 1);
     ADD_FAILURE() << "a knob of radius 0 loaded";
   } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("radius must be above 0"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0"), std::string::npos) << e.what();
+    EXPECT_EQ(e.where, "/objects/0/components/0/fields/radius");
+    EXPECT_NE(e.why.find("above 0"), std::string::npos) << e.what();
   }
   std::filesystem::remove(file);
 }

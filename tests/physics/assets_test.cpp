@@ -85,9 +85,11 @@ TEST_F(Files, ScenesWhosePhysicsMakesNoSenseAreRefused) {
     std::string where;
     std::string why;  // a part of the reason; empty: loads
   } cases[] = {
-      {R"([{"components": [{"type": "Rigidbody", "fields": {"mass": 0}}]}])", "/objects/0/components/0",
-       "mass above 0"},
-      {R"([{"components": [{"type": "Rigidbody", "fields": {"mass": -2, "isKinematic": true}}]}])", "", ""},
+      {R"([{"components": [{"type": "Rigidbody", "fields": {"mass": 0}}]}])", "/objects/0/components/0/fields/mass",
+       "from 0.001"},
+      // A kinematic body's mass is the one it has once it turns dynamic.
+      {R"([{"components": [{"type": "Rigidbody", "fields": {"isKinematic": true, "mass": -2}}]}])",
+       "/objects/0/components/0/fields/mass", "from 0.001"},
       {R"([{"components": [{"type": "BoxCollider"}, {"type": "MeshCollider"}]}])", "/objects/0/components/1",
        "needs a \"mesh\""},
       {R"([{"components": [{"type": "MeshCollider", "fields": {"mesh": "Quarry"}}]}])", "/objects/0/components/0",

@@ -26,7 +26,7 @@ class Body : public Component {
  private:
   float mass_ = 1;
 };
-DC_REGISTER(Body, c) { c.property("mass", &Body::mass, &Body::setMass); }
+DC_REGISTER(Body, c) { c.property("mass", &Body::mass, &Body::setMass, Limits::above(0)); }
 
 struct NoRefs : FieldContext {
   void deferObject(const std::string&, std::function<void(GameObject*)>) override {}
@@ -102,6 +102,7 @@ TEST(Registry, PropertiesGoThroughTheSetterFromEveryWriter) {
     EXPECT_EQ(b->pushes, 1);
     EXPECT_EQ(mass.write(*b), 2.5);
     EXPECT_THROW(mass.read(*b, "heavy", ctx), FieldError);
+    EXPECT_THROW(mass.read(*b, -1, ctx), FieldError);  // outside its limits
     EXPECT_EQ(b->pushes, 1) << "a refused value never reaches the setter";
   }
   Engine e(EngineConfig::codeOnly());

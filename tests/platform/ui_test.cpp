@@ -35,7 +35,7 @@ class UiProbe : public Component {
 };
 DC_REGISTER(UiProbe, c) {
   c.method("hit", &UiProbe::hit);
-  c.method("hitN", &UiProbe::hitN);
+  c.method("hitN", &UiProbe::hitN, Limits::range(0, 9));
   c.method("show", &UiProbe::show);
 }
 
@@ -374,12 +374,14 @@ TEST_F(UiTest, BrokenBindingsLogAndDoNothing) {
   auto* b = a->getComponent<Button>();
   b->onClick.push_back(UiBinding{target, "UiProbe", "hookLoadGameMode", {}});
   b->onClick.push_back(UiBinding{target, "UiProbe", "hitN", {Arg{std::string("three")}}});
+  b->onClick.push_back(UiBinding{target, "UiProbe", "hitN", {Arg{12}}});
   b->onClick.push_back(UiBinding{target, "UiProbe", "hit", {}});
   run();
 
   tap({640, 360});
   EXPECT_TRUE(Log::contains("ui: binding Canvas/Play -> UiProbe.hookLoadGameMode: no such method"));
   EXPECT_TRUE(Log::contains("ui: binding Canvas/Play -> UiProbe.hitN: the method takes an int, got \"three\""));
+  EXPECT_TRUE(Log::contains("ui: binding Canvas/Play -> UiProbe.hitN: expected an integer from 0 to 9, got 12"));
   EXPECT_EQ(probe->hits, 1);  // the good binding after the broken ones still runs
 
   GameObject::destroy(probe);

@@ -236,8 +236,8 @@ TEST(WheelCollider, NonFiniteInputsAreRefusedWithOneLineEach) {
   EXPECT_EQ(wheel.brakeTorque(), 0) << "a brake only holds";
 }
 
-// A scene that gives a wheel no size or no travel is refused, naming the
-// component's place in the file and the field.
+// A scene that gives a wheel no size or no travel is refused at the field's
+// place in the file.
 TEST(WheelCollider, SceneWithoutRadiusOrTravelIsRefused) {
   const auto dir = std::filesystem::temp_directory_path() / ("dc_wheels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
@@ -245,7 +245,7 @@ TEST(WheelCollider, SceneWithoutRadiusOrTravelIsRefused) {
   std::ofstream(dir / "scenes/build.json") << R"({"scenes": [{"name": "Test", "file": "test.json"}]})";
   const struct {
     const char* fields;
-    const char* why;
+    const char* field;
   } cases[] = {{R"({"radius": 0})", "radius"},
                {R"({"radius": -1})", "radius"},
                {R"({"suspensionDistance": 0})", "suspensionDistance"}};
@@ -261,8 +261,8 @@ TEST(WheelCollider, SceneWithoutRadiusOrTravelIsRefused) {
       loader.loadScene(*loader.entry(0));
       ADD_FAILURE() << "loaded";
     } catch (const SceneError& e) {
-      EXPECT_EQ(e.where, "/objects/0/children/0/components/0");
-      EXPECT_NE(e.why.find(c.why), std::string::npos) << e.why;
+      EXPECT_EQ(e.where, std::string("/objects/0/children/0/components/0/fields/") + c.field);
+      EXPECT_NE(e.why.find("expected a number from 0.001"), std::string::npos) << e.why;
     }
   }
   std::filesystem::remove_all(dir);

@@ -103,16 +103,13 @@ void JoyStick::OnMouseUpEvent(Vec2) { gameObject().setPosition(oldPosition); }
 
 DC_REGISTER(JoyStick, c) {
   c.field("cameraObject", &JoyStick::cameraObject)
-      .field("radius", &JoyStick::radius)
+      .field("radius", &JoyStick::radius, Limits::above(0))
       .field("joystickEnabled", &JoyStick::joystickEnabled)
       .field("oldPosition", &JoyStick::oldPosition)
       .field("v3Offset", &JoyStick::v3Offset)
       .field("fingerId", &JoyStick::fingerId)
       .field("dist", &JoyStick::dist)
-      .field("distanceOffset", &JoyStick::distanceOffset)
-      .validate([](const JoyStick& j) -> std::string {
-        return j.radius > 0 ? std::string() : "radius must be above 0, got " + std::to_string(j.radius);
-      });
+      .field("distanceOffset", &JoyStick::distanceOffset);
 }
 
 }  // namespace dc

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -16,8 +17,8 @@ void CarLoadingAnimation::update() {
 
 DC_REGISTER(CarLoadingAnimation, c) {
   c.field("colliders", &CarLoadingAnimation::colliders)
-      .field("enginePower", &CarLoadingAnimation::enginePower)
-      .field("centerOfMass", &CarLoadingAnimation::centerOfMass)
+      .field("enginePower", &CarLoadingAnimation::enginePower, physics_limits::kSignedTorque)
+      .field("centerOfMass", &CarLoadingAnimation::centerOfMass, physics_limits::kOffset)
       .field("Car", &CarLoadingAnimation::Car);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/field_codecs.h"
 
+#include <fmt/core.h>
+
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -16,6 +18,12 @@ void fieldTypeError(const Json& j, const char* expected) {
 }
 
 void rethrowInside(const FieldError& e, const std::string& where) { throw FieldError(where + ": " + e.what()); }
+
+void outOfLimits(const Limits& l, float v) { throw FieldError(fmt::format("expected {}, got {}", l.describe(), v)); }
+void outOfLimits(const Limits& l, double v) { throw FieldError(fmt::format("expected {}, got {}", l.describe(), v)); }
+void outOfLimits(const Limits& l, int v) {
+  throw FieldError(fmt::format("expected {}, got {}", l.describe("an integer"), v));
+}
 
 Component* firstComponentOf(GameObject* go, bool (*matches)(Component*)) {
   if (!go) return nullptr;

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/field_limits.h"
 #include "platform/core/json_access.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
@@ -56,6 +58,58 @@ void readValue(T& out, const Json& j, FieldContext& ctx) {
 template <class T>
 void writeValue(const T& v, Json& out) {
   Codec<T>::write(v, out);
+}
+
+// ---- limits ------------------------------------------------------------------
+// The values limits apply to: numbers, vectors of numbers, and lists of these.
+template <class T>
+inline constexpr bool kIsVecType = std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>;
+template <class T>
+struct Limitable : std::bool_constant<std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
+                                      kIsVecType<T>> {};
+template <class T>
+struct Limitable<std::vector<T>> : Limitable<T> {};
+template <class T, std::size_t N>
+struct Limitable<std::array<T, N>> : Limitable<T> {};
+
+// Throws FieldError for the first number of `v` outside `l` ("[1]: expected
+// a number from 0 to 10000, got 1e+30" for a vector's second component).
+template <class T>
+void checkLimits(const T& v, const Limits& l);
+
+namespace detail {
+[[noreturn]] void outOfLimits(const Limits& l, float v);
+[[noreturn]] void outOfLimits(const Limits& l, double v);
+[[noreturn]] void outOfLimits(const Limits& l, int v);
+template <class T, class I>
+void checkElement(const T& e, I i, const Limits& l) {
+  try {
+    checkLimits(e, l);
+  } catch (const FieldError& err) {
+    rethrowInside(err, "[" + std::to_string(i) + "]");
+  }
+}
+}  // namespace detail
+
+template <class T>
+void checkLimits(const T& v, const Limits& l) {
+  static_assert(Limitable<T>::value, "limits apply to numbers, vectors of numbers and lists of these");
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (!l.admits(static_cast<double>(v))) detail::outOfLimits(l, v);
+  } else if constexpr (kIsVecType<T>) {
+    for (typename T::length_type i = 0; i < T::length(); ++i) detail::checkElement(v[i], i, l);
+  } else {
+    for (std::size_t i = 0; i < v.size(); ++i) detail::checkElement(v[i], i, l);
+  }
+}
+
+// Reads `j` into `out` only when every number of it is within `l`.
+template <class T>
+void readWithin(T& out, const Json& j, FieldContext& ctx, const Limits& l) {
+  T v = out;  // codecs of arrays keep the elements a shorter value does not give
+  readValue(v, j, ctx);
+  checkLimits(v, l);
+  out = std::move(v);
 }
 
 // Scalars, checked for range: a number that does not fit the field is a
@@ -209,8 +263,10 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   }
 };
 
-// Records: plain structs with a visitFields(v) member listing their fields.
-// Reading refuses keys the record does not list.
+// Records: plain structs with a visitFields(v) member listing their fields,
+// each as v("name", member) or, for numbers, v("name", member, limits).
+// Reading refuses keys the record does not list and numbers outside a
+// member's limits.
 namespace detail {
 struct RecordReader : FieldVisitorTag {
   const Json& j;
@@ -219,11 +275,19 @@ struct RecordReader : FieldVisitorTag {
   RecordReader(const Json& json, FieldContext& c) : j(json), ctx(c) {}
   template <class T>
   void operator()(const char* name, T& member) {
+    readMember(name, [&](const Json& v) { readValue(member, v, ctx); });
+  }
+  template <class T>
+  void operator()(const char* name, T& member, const Limits& limits) {
+    readMember(name, [&](const Json& v) { readWithin(member, v, ctx, limits); });
+  }
+  template <class Read>
+  void readMember(const char* name, Read read) {
     const Json* v = json::find(j, name);
     if (!v) return;
     seen.emplace_back(name);
     try {
-      readValue(member, *v, ctx);
+      read(*v);
     } catch (const FieldError& e) {
       rethrowInside(e, name);
     }
@@ -234,6 +298,10 @@ struct RecordWriter : FieldVisitorTag {
   explicit RecordWriter(Json& o) : out(o) {}
   template <class T>
   void operator()(const char* name, const T& member) {
+    writeValue(member, json::member(out, name));
+  }
+  template <class T>
+  void operator()(const char* name, const T& member, const Limits&) {
     writeValue(member, json::member(out, name));
   }
 };

@@ -8,10 +8,18 @@
 //     c.method("hookLoadGameMode", &MainMenuScript::hookLoadGameMode);
 //   }
 //
+// A number field may carry limits, checked whenever the field is read (scene
+// files, prefab overrides, `--set`): a value outside them never reaches it.
+//
+//   c.field("radius", &WheelCollider::radius, Limits::range(0.001, 1e4));
+//   c.property("mass", &Rigidbody::mass, &Rigidbody::setMass, kMass);
+//
 // `c.validate(fn)` adds a check the scene loader runs once a loaded
 // component's fields and references are set: `fn(const T&)` (or
 // `fn(const T&, FieldContext&)`, to look assets up) returns why the component
-// is refused, or an empty string.
+// is refused, or an empty string. It is for what one field cannot say alone
+// (references, assets, one field against another): a field's own range is
+// its limits, which `--set` checks too.
 //
 // DC_REGISTER_AS(VehicleGui, "VehicleGUI", c) { ... } registers a class under
 // a name other than its own.
@@ -43,15 +51,25 @@ class ClassBuilder {
     using P = M T::*;
     return addField(
         name, Binding::of(member),
-        [](const Binding& b, Component* c, const Json& j, FieldContext& ctx) {
-          readValue(static_cast<T*>(c)->*b.as<P>(), j, ctx);
+        [](const FieldInfo& f, Component* c, const Json& j, FieldContext& ctx) {
+          readInto(static_cast<T*>(c)->*f.binding.as<P>(), f, j, ctx);
         },
         [](const Binding& b, const Component* c, Json& out) { writeValue(static_cast<const T*>(c)->*b.as<P>(), out); });
+  }
+  // A field of numbers (a number, a vector, a list of these) each of which
+  // must lie within `limits`.
+  template <class M>
+  ClassBuilder& field(const char* name, M T::*member, const Limits& limits) {
+    static_assert(Limitable<M>::value, "limits apply to numbers, vectors of numbers and lists of these");
+    field(name, member);
+    info_.fields.back().limits = limits;
+    return *this;
   }
 
   // A field read through a setter and written through a getter, so that a
   // value from a scene file or `--set` reaches what the setter updates. The
-  // value is decoded whole before the setter sees it.
+  // value is decoded (and checked against its limits) whole before the
+  // setter sees it.
   template <class G, class S>
   ClassBuilder& property(const char* name, G (T::*get)() const, void (T::*set)(S)) {
     using V = std::remove_cvref_t<G>;
@@ -62,16 +80,24 @@ class ClassBuilder {
     };
     return addField(
         name, Binding::of(Accessors{get, set}),
-        [](const Binding& b, Component* c, const Json& j, FieldContext& ctx) {
-          const Accessors a = b.as<Accessors>();
+        [](const FieldInfo& f, Component* c, const Json& j, FieldContext& ctx) {
+          const Accessors a = f.binding.as<Accessors>();
           T& t = *static_cast<T*>(c);
           V v = (t.*a.get)();
-          readValue(v, j, ctx);
+          readInto(v, f, j, ctx);
           (t.*a.set)(std::move(v));
         },
         [](const Binding& b, const Component* c, Json& out) {
           writeValue((static_cast<const T*>(c)->*b.as<Accessors>().get)(), out);
         });
+  }
+  template <class G, class S>
+  ClassBuilder& property(const char* name, G (T::*get)() const, void (T::*set)(S), const Limits& limits) {
+    static_assert(Limitable<std::remove_cvref_t<G>>::value,
+                  "limits apply to numbers, vectors of numbers and lists of these");
+    property(name, get, set);
+    info_.fields.back().limits = limits;
+    return *this;
   }
 
   // Static fields (state shared by every instance) are listed too, so that
@@ -80,9 +106,18 @@ class ClassBuilder {
   ClassBuilder& staticField(const char* name, M* member) {
     addField(
         name, Binding::of(member),
-        [](const Binding& b, Component*, const Json& j, FieldContext& ctx) { readValue(*b.as<M*>(), j, ctx); },
+        [](const FieldInfo& f, Component*, const Json& j, FieldContext& ctx) {
+          readInto(*f.binding.as<M*>(), f, j, ctx);
+        },
         [](const Binding& b, const Component*, Json& out) { writeValue(*b.as<M*>(), out); });
     info_.fields.back().isStatic = true;
+    return *this;
+  }
+  template <class M>
+  ClassBuilder& staticField(const char* name, M* member, const Limits& limits) {
+    static_assert(Limitable<M>::value, "limits apply to numbers, vectors of numbers and lists of these");
+    staticField(name, member);
+    info_.fields.back().limits = limits;
     return *this;
   }
 
@@ -123,9 +158,31 @@ class ClassBuilder {
       run(static_cast<T&>(c), b.as<F>(), unpack<P>(a));
     });
   }
+  // A method of one int or float whose argument from a timeline or a UI
+  // binding must lie within `limits` (those of the field it sets).
+  template <class R, class A>
+  ClassBuilder& method(const char* name, R (T::*fn)(A), const Limits& limits) {
+    using P = std::remove_cvref_t<A>;
+    static_assert(std::is_same_v<P, int> || std::is_same_v<P, float>, "limits apply to an int or float argument");
+    method(name, fn);
+    info_.methods.back().argLimits = limits;
+    return *this;
+  }
 
  private:
-  using ReadFn = void (*)(const Binding&, Component*, const Json&, FieldContext&);
+  // Decodes `j` into `out`, through the field's limits when it has them.
+  template <class V>
+  static void readInto(V& out, const FieldInfo& f, const Json& j, FieldContext& ctx) {
+    if constexpr (Limitable<V>::value) {
+      if (f.limits) {
+        readWithin(out, j, ctx, *f.limits);
+        return;
+      }
+    }
+    readValue(out, j, ctx);
+  }
+
+  using ReadFn = void (*)(const FieldInfo&, Component*, const Json&, FieldContext&);
   using WriteFn = void (*)(const Binding&, const Component*, Json&);
   ClassBuilder& addField(const char* name, const Binding& binding, ReadFn read, WriteFn write) {
     FieldInfo f;

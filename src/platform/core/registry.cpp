@@ -92,6 +92,20 @@ std::string ClassInfo::validate(const Component& c, FieldContext& ctx) const {
   return validateFn ? validateFn(validateBinding, c, ctx) : std::string();
 }
 
+std::string MethodInfo::refuses(const Arg& a) const {
+  if (!argLimits) return {};
+  const bool isInt = std::holds_alternative<int>(a);
+  double v = 0;
+  if (isInt)
+    v = std::get<int>(a);
+  else if (const auto* f = std::get_if<float>(&a))
+    v = *f;
+  else
+    return {};
+  if (argLimits->admits(v)) return {};
+  return "expected " + argLimits->describe(isInt ? "an integer" : "a number") + ", got " + argText(a);
+}
+
 const MethodInfo* ClassInfo::findMethod(std::string_view n) const {
   for (const ClassInfo* c = this; c; c = c->base)
     for (const auto& m : c->methods)

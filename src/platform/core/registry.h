@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/enum_names.h"
+#include "platform/core/field_limits.h"
 #include "platform/core/json_fwd.h"
 #include "platform/core/object.h"
 
@@ -96,20 +97,29 @@ struct MethodInfo {
   ArgKind arg = ArgKind::None;
   void (*invoke)(const Binding&, Component&, const Arg&) = nullptr;
   Binding binding;
+  // The range an int or float argument from outside (a timeline, a UI
+  // binding) must lie in; a setter's are those of the field it sets.
+  std::optional<Limits> argLimits;
   // Calls the method; `a` is already coerced to `arg`.
   void call(Component& c, const Arg& a) const { invoke(binding, c, a); }
+  // Why `a` (coerced to `arg`) is outside argLimits, or empty.
+  std::string refuses(const Arg& a) const;
 };
 
 struct FieldInfo {
   std::string name;
-  void (*readFn)(const Binding&, Component*, const Json&, FieldContext&) = nullptr;  // throws FieldError
+  void (*readFn)(const FieldInfo&, Component*, const Json&, FieldContext&) = nullptr;  // throws FieldError
   void (*writeFn)(const Binding&, const Component*, Json&) = nullptr;
   Binding binding;
   // Static fields (state shared by every instance) need no instance: they
   // ignore the component they are given.
   bool isStatic = false;
+  // The range of every number in the value, checked when the field is read:
+  // a value outside it is a FieldError and never reaches the field.
+  std::optional<Limits> limits;
 
-  void read(Component& c, const Json& j, FieldContext& ctx) const { readFn(binding, &c, j, ctx); }
+  // Throws FieldError, leaving the field as it was when the value is out of its limits.
+  void read(Component& c, const Json& j, FieldContext& ctx) const { readFn(*this, &c, j, ctx); }
   Json write(const Component& c) const;
   Json writeStatic() const;  // static fields only
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/box_collider.h"
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 
 namespace dc {
 
@@ -10,6 +11,8 @@ void BoxCollider::setSize(const Vec3& s) {
   shapeChanged();
 }
 
-DC_REGISTER(BoxCollider, c) { c.base<Collider>().property("size", &BoxCollider::size, &BoxCollider::setSize); }
+DC_REGISTER(BoxCollider, c) {
+  c.base<Collider>().property("size", &BoxCollider::size, &BoxCollider::setSize, physics_limits::kSize);
+}
 
 }  // namespace dc

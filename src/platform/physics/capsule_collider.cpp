@@ -1,6 +1,7 @@
 #include "platform/physics/capsule_collider.h"
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 
 namespace dc {
 
@@ -23,10 +24,11 @@ void CapsuleCollider::setDirection(int axis) {
 }
 
 DC_REGISTER(CapsuleCollider, c) {
+  using physics_limits::kSize;
   c.base<Collider>()
-      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
-      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
-      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
+      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, kSize)
+      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, kSize)
+      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection, Limits::range(0, 2));
 }
 
 }  // namespace dc

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
@@ -58,7 +59,7 @@ void Collider::onDisable() {
 
 DC_REGISTER(Collider, c) {
   c.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
-      .property("center", &Collider::center, &Collider::setCenter);
+      .property("center", &Collider::center, &Collider::setCenter, physics_limits::kOffset);
 }
 
 }  // namespace dc

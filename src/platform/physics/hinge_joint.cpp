@@ -1,6 +1,7 @@
 #include "platform/physics/hinge_joint.h"
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -69,11 +70,11 @@ DC_REGISTER(HingeJoint, c) {
      return {};
    })
       .field("connectedBody", HingeJoint::connectedBodyField())
-      .property("anchor", &HingeJoint::anchor, &HingeJoint::setAnchor)
-      .property("axis", &HingeJoint::axis, &HingeJoint::setAxis)
+      .property("anchor", &HingeJoint::anchor, &HingeJoint::setAnchor, physics_limits::kOffset)
+      .property("axis", &HingeJoint::axis, &HingeJoint::setAxis, physics_limits::kOffset)
       .property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits)
-      .property("minLimit", &HingeJoint::minLimit, &HingeJoint::setMinLimit)
-      .property("maxLimit", &HingeJoint::maxLimit, &HingeJoint::setMaxLimit);
+      .property("minLimit", &HingeJoint::minLimit, &HingeJoint::setMinLimit, physics_limits::kAngle)
+      .property("maxLimit", &HingeJoint::maxLimit, &HingeJoint::setMaxLimit, physics_limits::kAngle);
 }
 
 }  // namespace dc

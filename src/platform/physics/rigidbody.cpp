@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/log.h"
 
@@ -134,24 +135,23 @@ void Rigidbody::onDisable() {
   if (auto* w = liveWorld(*this)) w->removeBody(*this);
 }
 
+// A kinematic body's mass is limited too: it is the mass the body has once
+// it turns dynamic.
 DC_REGISTER(Rigidbody, c) {
-  c.validate([](const Rigidbody& rb) -> std::string {
-     if (rb.isKinematic() || rb.mass() > 0) return {};
-     return "a dynamic Rigidbody needs a mass above 0, got " + std::to_string(rb.mass());
-   })
-      .property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+  using namespace physics_limits;
+  c.property("mass", &Rigidbody::mass, &Rigidbody::setMass, kMass)
       .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
       .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
-      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
-      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
-      .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass)
-      .property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity)
-      .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::setAngularVelocity)
-      .method("setMass", &Rigidbody::setMass)
+      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag, kDrag)
+      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, kDrag)
+      .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass, kOffset)
+      .property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity, kVelocity)
+      .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::setAngularVelocity, kSpin)
+      .method("setMass", &Rigidbody::setMass, kMass)
       .method("setIsKinematic", &Rigidbody::setIsKinematic)
       .method("setUseGravity", &Rigidbody::setUseGravity)
-      .method("setDrag", &Rigidbody::setDrag)
-      .method("setAngularDrag", &Rigidbody::setAngularDrag);
+      .method("setDrag", &Rigidbody::setDrag, kDrag)
+      .method("setAngularDrag", &Rigidbody::setAngularDrag, kDrag);
 }
 
 }  // namespace dc

@@ -18,7 +18,9 @@ namespace dc {
 class Rigidbody : public Component {
  public:
   float mass() const noexcept { return mass_; }
-  void setMass(float kg);  // > 0; a scene with a dynamic body of mass <= 0 is refused
+  // Fields from outside keep to physics_limits.h (a mass of 1 g to 1000 t);
+  // the world runs a body of mass <= 0 from code as one of 1 g.
+  void setMass(float kg);
   bool isKinematic() const noexcept { return kinematic_; }
   // Kinematic: frozen where it is (or moved only by its object's transform),
   // keeping its contacts; dynamic again: resumes with zero velocity.

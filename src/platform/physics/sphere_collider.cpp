@@ -1,6 +1,7 @@
 #include "platform/physics/sphere_collider.h"
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 
 namespace dc {
 
@@ -11,7 +12,7 @@ void SphereCollider::setRadius(float r) {
 }
 
 DC_REGISTER(SphereCollider, c) {
-  c.base<Collider>().property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+  c.base<Collider>().property("radius", &SphereCollider::radius, &SphereCollider::setRadius, physics_limits::kSize);
 }
 
 }  // namespace dc

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/registration.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
@@ -31,14 +32,6 @@ bool acceptInput(const WheelCollider& w, const char* what, float value) {
   if (std::isfinite(value)) return true;
   Log::write(fmt::format("WheelCollider {}: {} {} refused (not finite)", w.gameObject().path(), what, value));
   return false;
-}
-
-// A wheel needs a size and room to travel; a scene that gives it none is refused.
-std::string checkLoaded(const WheelCollider& w) {
-  if (!(w.radius > 0)) return fmt::format("WheelCollider radius must be above 0, got {}", w.radius);
-  if (!(w.suspensionDistance > 0))
-    return fmt::format("WheelCollider suspensionDistance must be above 0, got {}", w.suspensionDistance);
-  return {};
 }
 
 }  // namespace
@@ -92,19 +85,21 @@ void WheelCollider::onDisable() {
   slot_ = -1;
 }
 
+// A wheel needs a size and room to travel: radius and suspensionDistance
+// start at a millimetre. The curves and the spring limit their own members.
 DC_REGISTER(WheelCollider, c) {
-  c.field("radius", &WheelCollider::radius);
-  c.field("suspensionDistance", &WheelCollider::suspensionDistance);
+  using namespace physics_limits;
+  c.field("radius", &WheelCollider::radius, kWheelLength);
+  c.field("suspensionDistance", &WheelCollider::suspensionDistance, kWheelLength);
   c.field("suspensionSpring", &WheelCollider::suspensionSpring);
   c.field("forwardFriction", &WheelCollider::forwardFriction);
   c.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
-  c.field("mass", &WheelCollider::mass);
-  c.field("wheelDampingRate", &WheelCollider::wheelDampingRate);
-  c.field("center", &WheelCollider::center);
-  c.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque);
-  c.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque);
-  c.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle);
-  c.validate(&checkLoaded);
+  c.field("mass", &WheelCollider::mass, kWheelMass);
+  c.field("wheelDampingRate", &WheelCollider::wheelDampingRate, kWheelDamping);
+  c.field("center", &WheelCollider::center, kOffset);
+  c.property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::setMotorTorque, kSignedTorque);
+  c.property("brakeTorque", &WheelCollider::brakeTorque, &WheelCollider::setBrakeTorque, kTorque);
+  c.property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::setSteerAngle, kAngle);
 }
 
 }  // namespace dc

@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/physics/physics_limits.h"
 
 namespace dc {
 
@@ -29,11 +30,12 @@ struct WheelFrictionCurve {
 
   template <class V>
   void visitFields(V&& v) {
-    v("extremumSlip", extremumSlip);
-    v("extremumValue", extremumValue);
-    v("asymptoteSlip", asymptoteSlip);
-    v("asymptoteValue", asymptoteValue);
-    v("stiffness", stiffness);
+    using physics_limits::kFriction;
+    v("extremumSlip", extremumSlip, kFriction);
+    v("extremumValue", extremumValue, kFriction);
+    v("asymptoteSlip", asymptoteSlip, kFriction);
+    v("asymptoteValue", asymptoteValue, kFriction);
+    v("stiffness", stiffness, kFriction);
   }
 };
 
@@ -46,9 +48,9 @@ struct JointSpring {
 
   template <class V>
   void visitFields(V&& v) {
-    v("spring", spring);
-    v("damper", damper);
-    v("targetPosition", targetPosition);
+    v("spring", spring, physics_limits::kSpring);
+    v("damper", damper, physics_limits::kSpring);
+    v("targetPosition", targetPosition, physics_limits::kFraction);
   }
 };
 
@@ -66,8 +68,8 @@ struct WheelHit {
 class WheelCollider : public Component {
  public:
   // ---- set-up (scene fields)
-  float radius = 0.5f;              // > 0
-  float suspensionDistance = 0.3f;  // > 0
+  float radius = 0.5f;              // metres, at least a millimetre (physics_limits.h)
+  float suspensionDistance = 0.3f;  // metres, at least a millimetre
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
   WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};

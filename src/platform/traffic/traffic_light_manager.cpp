@@ -18,12 +18,8 @@ LightState TrafficLightManager::stateAt(double time, float offset, bool northSou
 }
 
 DC_REGISTER(TrafficLightManager, c) {
-  c.field("greenPhase", &TrafficLightManager::greenPhase);
-  c.field("yellowPhase", &TrafficLightManager::yellowPhase);
-  c.validate([](const TrafficLightManager& m) -> std::string {
-    if (!(m.greenPhase > 0) || !(m.yellowPhase >= 0)) return "greenPhase must be > 0 and yellowPhase >= 0";
-    return {};
-  });
+  c.field("greenPhase", &TrafficLightManager::greenPhase, Limits::above(0));
+  c.field("yellowPhase", &TrafficLightManager::yellowPhase, Limits::atLeast(0));
 }
 
 }  // namespace dc

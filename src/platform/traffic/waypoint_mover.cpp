@@ -7,6 +7,7 @@
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
 #include "platform/traffic/traffic_stop_line.h"
@@ -172,20 +173,16 @@ void WaypointMover::fixedUpdate() {
 
 DC_REGISTER(WaypointMover, c) {
   c.field("route", &WaypointMover::route);
-  c.field("startWaypoint", &WaypointMover::startWaypoint);
-  c.field("speed", &WaypointMover::speed);
-  c.field("acceleration", &WaypointMover::acceleration);
-  c.field("braking", &WaypointMover::braking);
-  c.field("length", &WaypointMover::length);
-  c.field("lookAhead", &WaypointMover::lookAhead);
-  c.field("minimumGap", &WaypointMover::minimumGap);
+  using namespace physics_limits;
+  c.field("startWaypoint", &WaypointMover::startWaypoint, Limits::atLeast(0));
+  c.field("speed", &WaypointMover::speed, Limits::range(0, 1e3));
+  c.field("acceleration", &WaypointMover::acceleration, Limits::above(0, 1e3));
+  c.field("braking", &WaypointMover::braking, Limits::above(0, 1e3));
+  c.field("length", &WaypointMover::length, Limits::above(0, kMaxLength));
+  c.field("lookAhead", &WaypointMover::lookAhead, kSize);
+  c.field("minimumGap", &WaypointMover::minimumGap, kSize);
   c.method("Pause", &WaypointMover::Pause);
   c.method("Resume", &WaypointMover::Resume);
-  c.validate([](const WaypointMover& m) -> std::string {
-    if (!(m.speed >= 0) || !(m.acceleration > 0) || !(m.braking > 0) || !(m.length > 0))
-      return "speed must be >= 0 and acceleration, braking and length > 0";
-    return {};
-  });
 }
 
 }  // namespace dc

@@ -212,6 +212,7 @@ bool invokeBinding(const UiBinding& b, const GameObject& source, const Arg& dyna
   }
   const auto coerced = coerceArg(a, m->arg);
   if (!coerced) return fail(std::string("the method takes ") + argKindName(m->arg) + ", got " + argText(a));
+  if (const std::string why = m->refuses(*coerced); !why.empty()) return fail(why);
   m->call(*comp, *coerced);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -117,23 +118,24 @@ void CarController::lateUpdate() {
 }
 
 DC_REGISTER(CarController, c) {
+  using namespace physics_limits;
   c.field("wheels", &CarController::wheels);
-  c.field("maxSteerAngle", &CarController::maxSteerAngle);
-  c.field("steeringSpeed", &CarController::steeringSpeed);
-  c.field("steeringDivider", &CarController::steeringDivider);
-  c.field("maxEngineTorque", &CarController::maxEngineTorque);
-  c.field("idleRpm", &CarController::idleRpm);
-  c.field("maxRpm", &CarController::maxRpm);
-  c.field("wantedRpm", &CarController::wantedRpm);
-  c.field("gearRatios", &CarController::gearRatios);
-  c.field("finalDrive", &CarController::finalDrive);
-  c.field("reverseRatio", &CarController::reverseRatio);
-  c.field("shiftUpRpm", &CarController::shiftUpRpm);
-  c.field("shiftDownRpm", &CarController::shiftDownRpm);
-  c.field("maxBrakeTorque", &CarController::maxBrakeTorque);
-  c.field("centerOfMass", &CarController::centerOfMass);
-  c.field("touchThrottle", &CarController::touchThrottle);
-  c.field("touchSteering", &CarController::touchSteering);
+  c.field("maxSteerAngle", &CarController::maxSteerAngle, kSteer);
+  c.field("steeringSpeed", &CarController::steeringSpeed, kTurnRate);
+  c.field("steeringDivider", &CarController::steeringDivider, Limits::above(0, 1e6));
+  c.field("maxEngineTorque", &CarController::maxEngineTorque, kTorque);
+  c.field("idleRpm", &CarController::idleRpm, kRpm);
+  c.field("maxRpm", &CarController::maxRpm, kRpm);
+  c.field("wantedRpm", &CarController::wantedRpm, kRpm);
+  c.field("gearRatios", &CarController::gearRatios, kGearRatio);
+  c.field("finalDrive", &CarController::finalDrive, kGearRatio);
+  c.field("reverseRatio", &CarController::reverseRatio, kGearRatio);
+  c.field("shiftUpRpm", &CarController::shiftUpRpm, kRpm);
+  c.field("shiftDownRpm", &CarController::shiftDownRpm, kRpm);
+  c.field("maxBrakeTorque", &CarController::maxBrakeTorque, kTorque);
+  c.field("centerOfMass", &CarController::centerOfMass, kOffset);
+  c.field("touchThrottle", &CarController::touchThrottle, kInput);
+  c.field("touchSteering", &CarController::touchSteering, kInput);
   c.field("touchBrake", &CarController::touchBrake);
   c.field("touchBoost", &CarController::touchBoost);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
@@ -109,22 +110,28 @@ void HelicopterController::fixedUpdate() {
   rb->addForce(-rb->velocity() * (std::max(drag, 0.0f) * mass));
 }
 
+// The tilt and the air's drag are explicit steps: at the 0.02 s fixed step
+// `stability` and `drag` stay below where they would overshoot and grow.
+// Lift is the weight times engine force / hoverEngineForce, so a hover
+// force of at least 1 keeps it within 80 weights.
 DC_REGISTER(HelicopterController, c) {
-  c.field("body", &HelicopterController::body);
-  c.field("turnForcePercent", &HelicopterController::turnForcePercent);
-  c.field("forwardForce", &HelicopterController::forwardForce);
-  c.field("sidewaysForce", &HelicopterController::sidewaysForce);
-  c.field("tiltAngle", &HelicopterController::tiltAngle);
-  c.field("hoverEngineForce", &HelicopterController::hoverEngineForce);
-  c.field("mainRotor", &HelicopterController::mainRotor);
-  c.field("tailRotor", &HelicopterController::tailRotor);
-  c.field("stability", &HelicopterController::stability);
-  c.field("drag", &HelicopterController::drag);
-  c.field("yawDrag", &HelicopterController::yawDrag);
-  c.field("groundCheckDistance", &HelicopterController::groundCheckDistance);
-  c.field("rotorSpeed", &HelicopterController::rotorSpeed);
-  c.field("moveRequest", &HelicopterController::moveRequest);
-  c.property("engineForce", &HelicopterController::engineForce, &HelicopterController::setEngineForce);
+  using namespace physics_limits;
+  using H = HelicopterController;
+  c.field("body", &H::body);
+  c.field("turnForcePercent", &H::turnForcePercent, Limits::range(0, 100));
+  c.field("forwardForce", &H::forwardForce, Limits::range(0, 1e3));  // m/s^2 at full request
+  c.field("sidewaysForce", &H::sidewaysForce, Limits::range(0, 1e3));
+  c.field("tiltAngle", &H::tiltAngle, Limits::range(0, 90));
+  c.field("hoverEngineForce", &H::hoverEngineForce, Limits::range(1, 1e4));
+  c.field("mainRotor", &H::mainRotor);
+  c.field("tailRotor", &H::tailRotor);
+  c.field("stability", &H::stability, Limits::range(0, 25));
+  c.field("drag", &H::drag, Limits::range(0, 50));
+  c.field("yawDrag", &H::yawDrag, kDrag);
+  c.field("groundCheckDistance", &H::groundCheckDistance, kSize);
+  c.field("rotorSpeed", &H::rotorSpeed, Limits::range(-1e5, 1e5));
+  c.field("moveRequest", &H::moveRequest, kInput);
+  c.property("engineForce", &H::engineForce, &H::setEngineForce, Limits::range(0, H::kMaxEngineForce));
   c.method("setEngineForce", &HelicopterController::setEngineForce);
 }
 

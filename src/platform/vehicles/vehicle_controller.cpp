@@ -5,6 +5,7 @@
 
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -119,15 +120,16 @@ void VehicleController::reset() {
 }
 
 DC_REGISTER(VehicleController, c) {
+  using namespace physics_limits;
   c.field("wheels", &VehicleController::wheels);
-  c.field("maxSteerAngle", &VehicleController::maxSteerAngle);
-  c.field("maxMotorTorque", &VehicleController::maxMotorTorque);
-  c.field("maxBrakeTorque", &VehicleController::maxBrakeTorque);
-  c.field("handbrakeTorque", &VehicleController::handbrakeTorque);
-  c.field("maxSpeed", &VehicleController::maxSpeed);
-  c.field("maxReverseSpeed", &VehicleController::maxReverseSpeed);
-  c.field("steerSpeed", &VehicleController::steerSpeed);
-  c.field("centerOfMass", &VehicleController::centerOfMass);
+  c.field("maxSteerAngle", &VehicleController::maxSteerAngle, kSteer);
+  c.field("maxMotorTorque", &VehicleController::maxMotorTorque, kTorque);
+  c.field("maxBrakeTorque", &VehicleController::maxBrakeTorque, kTorque);
+  c.field("handbrakeTorque", &VehicleController::handbrakeTorque, kTorque);
+  c.field("maxSpeed", &VehicleController::maxSpeed, kTopSpeed);
+  c.field("maxReverseSpeed", &VehicleController::maxReverseSpeed, kTopSpeed);
+  c.field("steerSpeed", &VehicleController::steerSpeed, kTurnRate);
+  c.field("centerOfMass", &VehicleController::centerOfMass, kOffset);
   c.method("reset", &VehicleController::reset);
 }
 
