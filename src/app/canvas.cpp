@@ -75,29 +75,42 @@ void clipPass(const std::vector<Vec2>& in, std::vector<Vec2>& out, int axis, flo
 }
 
 // The part of segment a-b inside [lo, hi] on both axes (Liang-Barsky); false
-// when none of it is.
+// when none of it is. A cut end is put on the edge that cuts it, the other
+// coordinate interpolated, so far-off ends lose no precision there.
 bool clipSegment(Vec2& a, Vec2& b, Vec2 lo, Vec2 hi) {
-  double t0 = 0, t1 = 1;
+  struct Cut {
+    double t;
+    int axis = -1;
+    float at = 0;
+  } enter{0}, leave{1};
   const double d[2] = {double{b.x} - a.x, double{b.y} - a.y};
   for (int axis = 0; axis < 2; ++axis) {
     const double p = a[axis];
-    for (const auto& [q, sign] : {std::pair{p - lo[axis], -1.0}, std::pair{hi[axis] - p, 1.0}}) {
-      const double dir = sign * d[axis];
+    for (const float limit : {lo[axis], hi[axis]}) {
+      const bool upper = limit == hi[axis];
+      const double q = upper ? limit - p : p - limit, dir = upper ? d[axis] : -d[axis];
       if (dir == 0) {
         if (q < 0) return false;
         continue;
       }
       const double t = q / dir;
-      if (dir < 0)
-        t0 = std::max(t0, t);
-      else
-        t1 = std::min(t1, t);
+      if (dir < 0 && t > enter.t) enter = {t, axis, limit};
+      if (dir > 0 && t < leave.t) leave = {t, axis, limit};
     }
   }
-  if (t0 > t1) return false;
-  const Vec2 from = a;
-  a = Vec2(static_cast<float>(from.x + t0 * d[0]), static_cast<float>(from.y + t0 * d[1]));
-  b = Vec2(static_cast<float>(from.x + t1 * d[0]), static_cast<float>(from.y + t1 * d[1]));
+  if (enter.t > leave.t) return false;
+  const Vec2 from = a, to = b;
+  const auto point = [&](const Cut& c, Vec2 end) {
+    if (c.axis < 0) return end;
+    Vec2 p;
+    p[c.axis] = c.at;
+    const int other = 1 - c.axis;
+    const double slope = d[other] / d[c.axis];
+    p[other] = static_cast<float>(from[other] + (double{c.at} - from[c.axis]) * slope);
+    return glm::clamp(p, lo, hi);
+  };
+  a = point(enter, from);
+  b = point(leave, to);
   return true;
 }
 
