@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/map_command.h"
 #include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
@@ -419,12 +418,17 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
   return status;
 }
 
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play) {
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play,
+         MapRunner map) {
   RunOptions o;
   std::vector<TimelineEvent> timeline;
   try {
     Command command = parseCommand(args);
-    if (const auto* map = std::get_if<MapOptions>(&command)) return runMap(*map, out, err);
+    if (const auto* m = std::get_if<MapOptions>(&command)) {
+      if (map) return map(*m, args, out, err);
+      err << "dustcart: this program draws no map; use 'dustcart map'\n";
+      return kSceneFailed;
+    }
     if (const auto* p = std::get_if<PlayOptions>(&command)) {
       // Bad input is refused here, before the window program starts.
       readTimeline(p->run.input);

@@ -124,8 +124,15 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err);
 using PlayRunner = int (*)(const PlayOptions& o, const std::vector<std::string>& args, std::ostream& out,
                            std::ostream& err);
 
+// What `map` does once its options are read, likewise: the headless program
+// hands it to the map program (app/main.cpp), which draws (app/map_main.cpp).
+using MapRunner = int (*)(const MapOptions& o, const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err);
+
 // Runs the whole command line; returns the exit status. Without a play
-// runner, `play` exits kNoDisplay with one line.
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play = nullptr);
+// runner, `play` exits kNoDisplay with one line; without a map runner, `map`
+// exits kSceneFailed with one line.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play = nullptr,
+         MapRunner map = nullptr);
 
 }  // namespace dc::cli

@@ -82,7 +82,8 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  const Raster picture = map::drawMap(map::readScene(scene), stops, o.size);
+  Canvas picture(o.size, o.size, map::kBackground);
+  map::drawMap(picture, map::readScene(scene), stops);
   const std::vector<unsigned char> png = picture.encodePng();
   const std::string why =
       png.empty() ? "the picture could not be encoded"

@@ -24,6 +24,10 @@ constexpr int kCircleSegments = 16;
 constexpr float kMargin = 0.05f;  // of the framed extent, on each side
 constexpr float kMinExtent = 20;  // metres: a frame is never smaller
 constexpr float kInactiveShade = 0.55f;
+constexpr float kEdgeShade = 0.3f;  // the edge of a building, obstacle or car
+// Framing: ground spans more than this share of the scene both ways; a rim
+// wall lies within this share of its extent (or these metres) of an edge.
+constexpr float kGroundSpan = 0.5f, kRimBand = 0.02f, kMinRimBand = 5;
 
 // Ground and pavement carry no tag of their own: they are known by name, or
 // by where their top lies (the ground's at y = 0, a pavement's at y = 0.2).
@@ -173,48 +177,51 @@ class SceneReader {
 
 // ---- drawing -----------------------------------------------------------------------
 
-int textScale(int size) { return std::max(1, size / 512); }
-float markerRadius(int size) { return std::max(3.0f, static_cast<float>(size) / 160); }
+// Sizes on the picture grow with it: text, markers and lines.
+float fontPx(int size) { return std::max(7.0f, static_cast<float>(size) / 64); }
+float markerRadius(int size) { return std::max(3.0f, static_cast<float>(size) / 150); }
 float strokeWidth(int size) { return std::max(1.0f, static_cast<float>(size) / 512); }
 
 // A marker's sign, `r` pixels in radius, with an inked rim.
-void drawSign(Raster& raster, Kind kind, Vec2 at, float r, Vec2 heading, Rgba c) {
+void drawSign(Canvas& canvas, Kind kind, Vec2 at, float r, Vec2 heading, Rgba c) {
   const float rim = std::max(1.0f, r / 4);
   switch (kind) {
     case Kind::Vehicle: {
-      // A triangle pointing along the heading (north is up on the picture).
+      // An arrowhead pointing along the heading (north is up on the picture).
       const Vec2 f(heading.x, -heading.y), s(-f.y, f.x);
-      const Vec2 tri[3] = {at + f * (r * 1.3f), at - f * r + s * r, at - f * r - s * r};
-      raster.strokePolygon(tri, rim * 2, kInk);
-      raster.fillPolygon(tri, c);
+      const Vec2 arrow[4] = {at + f * (r * 1.5f), at - f * r + s * (r * 1.1f), at - f * (r * 0.45f),
+                             at - f * r - s * (r * 1.1f)};
+      canvas.strokePolygon(arrow, rim * 2, kInk);
+      canvas.fillPolygon(arrow, c);
       return;
     }
     case Kind::BinSite:
-      raster.fillCircle(at, r + rim, kInk);
-      raster.fillCircle(at, r, c);
+      canvas.fillCircle(at, r + rim, kInk);
+      canvas.fillCircle(at, r, c);
       return;
     case Kind::DropZone:
-      raster.ring(at, r, rim * 3, kInk);
-      raster.ring(at, r, rim * 1.5f, c);
+      canvas.ring(at, r, rim * 3, kInk);
+      canvas.ring(at, r, rim * 1.5f, c);
+      canvas.fillCircle(at, rim, kInk);
       return;
     case Kind::Patch: {
       const Vec2 diamond[4] = {at + Vec2(0, -r), at + Vec2(r, 0), at + Vec2(0, r), at + Vec2(-r, 0)};
-      raster.strokePolygon(diamond, rim * 2, kInk);
-      raster.fillPolygon(diamond, c);
+      canvas.strokePolygon(diamond, rim * 2, kInk);
+      canvas.fillPolygon(diamond, c);
       return;
     }
     case Kind::Yard: {
       const float y = r * 1.2f;
       const Vec2 square[4] = {at + Vec2(-y, -y), at + Vec2(y, -y), at + Vec2(y, y), at + Vec2(-y, y)};
-      raster.strokePolygon(square, rim * 3, kInk);
-      raster.strokePolygon(square, rim * 1.5f, c);
+      canvas.strokePolygon(square, rim * 3, kInk);
+      canvas.strokePolygon(square, rim * 1.5f, c);
       return;
     }
     default: {  // bucket sites, containers: squares
       const float h = r * 0.85f;
       const Vec2 square[4] = {at + Vec2(-h, -h), at + Vec2(h, -h), at + Vec2(h, h), at + Vec2(-h, h)};
-      raster.strokePolygon(square, rim * 2, kInk);
-      raster.fillPolygon(square, c);
+      canvas.strokePolygon(square, rim * 2, kInk);
+      canvas.fillPolygon(square, c);
       return;
     }
   }
@@ -229,13 +236,14 @@ float roundLength(float max) {
   return decade;
 }
 
-void drawCentredText(Raster& raster, Vec2 at, std::string_view s, int scale, Rgba c) {
-  // The glyphs' ink sits in the top 7 of their 9 rows.
-  raster.text(pixelFloor(at.x + 0.5f) - Raster::textWidth(s, scale) / 2, pixelFloor(at.y + 0.5f) - 7 * scale / 2, s,
-              scale, c);
+Bounds outlineBounds(const std::vector<Vec2>& outline) {
+  Bounds b;
+  for (const Vec2& p : outline) b.add(p);
+  return b;
 }
 
 }  // namespace
+
 
 const char* kindLabel(Kind k) {
   switch (k) {
@@ -352,20 +360,52 @@ Vec2 MapFrame::toPixel(Vec2 w) const noexcept {
   return Vec2((w.x - topLeft.x) / metresPerPixel, (topLeft.y - w.y) / metresPerPixel);
 }
 
-void drawContents(Raster& raster, const MapFrame& frame, const MapContents& contents) {
+
+void Bounds::add(const Bounds& b) {
+  if (b.empty()) return;
+  add(b.min);
+  add(b.max);
+}
+
+Bounds standingBounds(const MapContents& contents) {
+  const Bounds& all = contents.bounds;
+  const Vec2 extent = all.extent();
+  const float band = std::max(kRimBand * std::max(extent.x, extent.y), kMinRimBand);
+  const auto isGround = [&](const Bounds& b) {
+    return b.extent().x > extent.x * kGroundSpan && b.extent().y > extent.y * kGroundSpan;
+  };
+  const auto isRimWall = [&](const Bounds& b) {
+    return b.max.x <= all.min.x + band || b.min.x >= all.max.x - band || b.max.y <= all.min.y + band ||
+           b.min.y >= all.max.y - band;
+  };
+  Bounds standing;
+  for (const Area& a : contents.areas) {
+    const Bounds b = outlineBounds(a.outline);
+    if (!isGround(b) && !isRimWall(b)) standing.add(b);
+  }
+  for (const Marker& m : contents.markers) standing.add(m.at);
+  return standing.empty() ? all : standing;
+}
+
+void drawContents(Canvas& canvas, const MapFrame& frame, const MapContents& contents) {
   std::vector<Vec2> pixels;
+  const float stroke = strokeWidth(frame.size);
   for (const Area& a : contents.areas) {
     pixels.clear();
     for (const Vec2& p : a.outline) pixels.push_back(frame.toPixel(p));
     const Rgba c = kindColour(a.kind, a.inactive);
-    if (a.kind == Kind::Trigger)
-      raster.strokePolygon(pixels, strokeWidth(frame.size), c);
-    else
-      raster.fillPolygon(pixels, c);
+    if (a.kind == Kind::Trigger) {
+      canvas.strokePolygon(pixels, stroke, c);
+      continue;
+    }
+    canvas.fillPolygon(pixels, c);
+    // What stands out of the ground gets an edge a shade darker.
+    if (a.kind == Kind::Building || a.kind == Kind::Obstacle || a.kind == Kind::TrafficCar)
+      canvas.strokePolygon(pixels, stroke * 0.75f, darker(c, kEdgeShade));
   }
   const float r = markerRadius(frame.size);
   for (const Marker& m : contents.markers)
-    drawSign(raster, m.kind, frame.toPixel(m.at), r, m.heading, kindColour(m.kind, m.inactive));
+    drawSign(canvas, m.kind, frame.toPixel(m.at), r, m.heading, kindColour(m.kind, m.inactive));
 }
 
 std::vector<std::string> stopLabels(std::span<const LevelStop> stops) {
@@ -376,21 +416,23 @@ std::vector<std::string> stopLabels(std::span<const LevelStop> stops) {
   return labels;
 }
 
-void drawStops(Raster& raster, const MapFrame& frame, std::span<const LevelStop> stops) {
-  const int scale = textScale(frame.size);
+
+void drawStops(Canvas& canvas, const MapFrame& frame, std::span<const LevelStop> stops) {
+  const float px = fontPx(frame.size);
   const float width = std::max(2.0f, static_cast<float>(frame.size) / 300);
-  for (std::size_t i = 1; i < stops.size(); ++i)
-    raster.line(frame.toPixel(stops[i - 1].position), frame.toPixel(stops[i].position), width, kRoute);
+  std::vector<Vec2> route;
+  for (const LevelStop& s : stops) route.push_back(frame.toPixel(s.position));
+  // The route on a white casing, so that it reads over roads and buildings.
+  canvas.polyline(route, width * 2.2f, kPaper);
+  canvas.polyline(route, width, kRoute);
   const std::vector<std::string> labels = stopLabels(stops);
   for (std::size_t i = 0; i < stops.size(); ++i) {
-    const Vec2 at = frame.toPixel(stops[i].position);
     // Large enough for its label.
-    const float r = std::max({markerRadius(frame.size) * 1.6f, 5.5f * static_cast<float>(scale),
-                              static_cast<float>(Raster::textWidth(labels[i], scale)) / 2 + 2.0f * scale});
+    const float r = std::max({markerRadius(frame.size) * 1.6f, px * 0.75f, canvas.textWidth(labels[i], px) / 2 + px / 4});
     const bool start = stops[i].kind == LevelStop::Kind::Start;
-    raster.fillCircle(at, r + width, start ? kPaper : kRoute);
-    raster.fillCircle(at, r, start ? kStart : kJobSite);
-    drawCentredText(raster, at, labels[i], scale, start ? kPaper : kInk);
+    canvas.fillCircle(route[i], r + width, start ? kPaper : kRoute);
+    canvas.fillCircle(route[i], r, start ? kStart : kJobSite);
+    canvas.centredText(route[i], labels[i], px, start ? kPaper : kInk);
   }
 }
 
@@ -425,109 +467,140 @@ std::vector<LegendRow> legendRows(const MapContents& contents, bool stops) {
   return rows;
 }
 
+// The legend's measures, in pixels, from the picture's size.
 struct LegendMetrics {
-  int scale, pad, swatch, rowHeight;
-  explicit LegendMetrics(int size) : scale(textScale(size)), pad(4 * scale), swatch(8 * scale), rowHeight(12 * scale) {}
-  int boxWidth(const std::vector<LegendRow>& rows) const {
-    int text = 0;
-    for (const LegendRow& row : rows) text = std::max(text, Raster::textWidth(row.label, scale));
+  float px, pad, swatch, rowHeight, border;
+  explicit LegendMetrics(int size)
+      : px(fontPx(size)), pad(px * 0.5f), swatch(px * 0.9f), rowHeight(px * 1.45f), border(std::max(1.0f, px / 14)) {}
+  float boxWidth(const Canvas& canvas, const std::vector<LegendRow>& rows) const {
+    float text = 0;
+    for (const LegendRow& row : rows) text = std::max(text, canvas.textWidth(row.label, px));
     return pad * 3 + swatch + text;
   }
 };
 
-void drawLegendSign(Raster& raster, const LegendRow& row, int sx, int sy, const LegendMetrics& m) {
-  const int swatch = m.swatch, scale = m.scale;
-  const Vec2 centre(static_cast<float>(sx) + swatch / 2.0f, static_cast<float>(sy) + swatch / 2.0f);
+void drawLegendSign(Canvas& canvas, const LegendRow& row, Vec2 topLeft, const LegendMetrics& m) {
+  const float s = m.swatch;
+  const Vec2 centre = topLeft + Vec2(s / 2);
   switch (row.sign) {
     case LegendRow::StartSign:
-      raster.fillCircle(centre, swatch / 2.0f, kStart);
+      canvas.fillCircle(centre, s / 2, kStart);
       return;
     case LegendRow::SiteSign:
-      raster.fillCircle(centre, swatch / 2.0f, kRoute);
-      raster.fillCircle(centre, swatch / 2.0f - scale, kJobSite);
+      canvas.fillCircle(centre, s / 2, kRoute);
+      canvas.fillCircle(centre, s / 2 - m.border * 1.5f, kJobSite);
       return;
     case LegendRow::InactiveSign:
-      raster.fillRect(sx, sy, sx + swatch / 2, sy + swatch, kindColour(Kind::Building));
-      raster.fillRect(sx + swatch / 2, sy, sx + swatch, sy + swatch, kindColour(Kind::Building, true));
+      canvas.fillRect(topLeft.x, topLeft.y, topLeft.x + s / 2, topLeft.y + s, kindColour(Kind::Building));
+      canvas.fillRect(topLeft.x + s / 2, topLeft.y, topLeft.x + s, topLeft.y + s, kindColour(Kind::Building, true));
       return;
     case LegendRow::KindSign:
       break;
   }
+  const Vec2 square[4] = {topLeft, topLeft + Vec2(s, 0), topLeft + Vec2(s), topLeft + Vec2(0, s)};
   if (row.kind == Kind::Trigger) {
-    const float lo = static_cast<float>(scale), hi = static_cast<float>(swatch - scale);
-    const Vec2 square[4] = {centre + Vec2(-swatch / 2.0f + lo, -swatch / 2.0f + lo),
-                            centre + Vec2(-swatch / 2.0f + hi, -swatch / 2.0f + lo),
-                            centre + Vec2(-swatch / 2.0f + hi, -swatch / 2.0f + hi),
-                            centre + Vec2(-swatch / 2.0f + lo, -swatch / 2.0f + hi)};
-    raster.strokePolygon(square, static_cast<float>(scale) * 1.5f, kindColour(row.kind));
+    const float w = m.border * 1.5f;
+    const Vec2 inset[4] = {square[0] + Vec2(w), square[1] + Vec2(-w, w), square[2] - Vec2(w), square[3] + Vec2(w, -w)};
+    canvas.strokePolygon(inset, w, kindColour(row.kind));
   } else if (isArea(row.kind)) {
-    raster.fillRect(sx, sy, sx + swatch, sy + swatch, kindColour(row.kind));
+    canvas.fillPolygon(square, kindColour(row.kind));
+    canvas.strokePolygon(square, m.border, darker(kindColour(row.kind), kEdgeShade));
   } else {
-    drawSign(raster, row.kind, centre, swatch / 2.0f - scale, Vec2(0, 1), kindColour(row.kind));
+    drawSign(canvas, row.kind, centre, s / 2 - m.border * 1.5f, Vec2(0, 1), kindColour(row.kind));
   }
 }
 
-void drawLegend(Raster& raster, const std::vector<LegendRow>& rows, int x0, int y0, const LegendMetrics& m) {
+void drawBox(Canvas& canvas, float x0, float y0, float x1, float y1, const LegendMetrics& m) {
+  canvas.fillRect(x0 - m.border, y0 - m.border, x1 + m.border, y1 + m.border, kInk);
+  canvas.fillRect(x0, y0, x1, y1, kPaper);
+}
+
+void drawLegend(Canvas& canvas, const std::vector<LegendRow>& rows, Vec2 topLeft, const LegendMetrics& m) {
   if (rows.empty()) return;
-  const int boxWidth = m.boxWidth(rows), boxHeight = m.pad * 2 + m.rowHeight * static_cast<int>(rows.size());
-  raster.fillRect(x0 - m.scale, y0 - m.scale, x0 + boxWidth + m.scale, y0 + boxHeight + m.scale, kInk);
-  raster.fillRect(x0, y0, x0 + boxWidth, y0 + boxHeight, kPaper);
+  const float width = m.boxWidth(canvas, rows), height = m.pad * 2 + m.rowHeight * static_cast<float>(rows.size());
+  drawBox(canvas, topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height, m);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int top = y0 + m.pad + static_cast<int>(i) * m.rowHeight, sx = x0 + m.pad;
-    drawLegendSign(raster, rows[i], sx, top + (m.rowHeight - m.swatch) / 2 - m.scale, m);
-    raster.text(sx + m.swatch + m.pad, top + (m.rowHeight - 7 * m.scale) / 2, rows[i].label, m.scale, kInk);
+    const float top = topLeft.y + m.pad + static_cast<float>(i) * m.rowHeight, x = topLeft.x + m.pad;
+    drawLegendSign(canvas, rows[i], Vec2(x, top + (m.rowHeight - m.swatch) / 2), m);
+    const float baseline = top + (m.rowHeight + canvas.capHeight(m.px)) / 2;
+    canvas.text(Vec2(x + m.swatch + m.pad, baseline), rows[i].label, m.px, kInk);
   }
 }
 
-// A bar of a round length in metres, at most `maxWidth` pixels wide, with
-// its bottom-left corner at (x0, y1).
-void drawScaleBar(Raster& raster, const MapFrame& frame, int x0, int y1, int maxWidth, const LegendMetrics& m) {
-  const int pad = m.pad, scale = m.scale;
-  const float metres = roundLength(frame.metresPerPixel * static_cast<float>(std::max(maxWidth - 2 * pad, 1)));
-  if (!std::isfinite(metres) || !(metres > 0)) return;  // a world too large to measure
-  const int length = std::max(1, static_cast<int>(std::lround(metres / frame.metresPerPixel)));
-  const std::string label = fmt::format("{:g} m", metres);
-  const int barHeight = 2 * scale;
-  const int boxWidth = std::max(length, Raster::textWidth(label, scale)) + pad * 2;
-  const int boxHeight = pad * 3 + Raster::textHeight(scale) + barHeight, y0 = y1 - boxHeight;
-  raster.fillRect(x0, y0, x0 + boxWidth, y1, kPaper);
-  raster.text(x0 + pad, y0 + pad, label, scale, kInk);
-  const int barY = y1 - pad - barHeight;
-  raster.fillRect(x0 + pad, barY, x0 + pad + length, barY + barHeight, kInk);
-  // Ticks at both ends.
-  raster.fillRect(x0 + pad, barY - 2 * scale, x0 + pad + scale, barY + barHeight, kInk);
-  raster.fillRect(x0 + pad + length - scale, barY - 2 * scale, x0 + pad + length, barY + barHeight, kInk);
+// The north arrow: an "N" over an arrowhead pointing up, its foot at `foot`.
+// Returns its height.
+float drawNorthArrow(Canvas& canvas, Vec2 foot, const LegendMetrics& m) {
+  const float h = m.px * 1.6f, w = m.px * 0.55f;
+  const Vec2 tip = foot - Vec2(0, h);
+  const Vec2 left[3] = {tip, foot + Vec2(-w, 0), foot - Vec2(0, h * 0.3f)};
+  const Vec2 right[3] = {tip, foot - Vec2(0, h * 0.3f), foot + Vec2(w, 0)};
+  canvas.fillPolygon(left, kInk);
+  canvas.fillPolygon(right, kPaper);
+  canvas.strokePolygon(right, m.border, kInk);
+  canvas.text(tip - Vec2(0, m.pad * 0.6f), "N", m.px, kInk, Canvas::Align::Centre);
+  return h + m.pad * 0.6f + canvas.capHeight(m.px);
 }
 
-Bounds boundsWithStops(const MapContents& contents, std::span<const LevelStop> stops) {
-  Bounds bounds = contents.bounds;
+// A bar of a round length in metres, at most `maxWidth` pixels wide, in
+// alternate ink and paper quarters, with its box's bottom-left corner at
+// `bottomLeft`. Returns the box's height (0 when the world is too large to
+// measure).
+float drawScaleBar(Canvas& canvas, const MapFrame& frame, Vec2 bottomLeft, float maxWidth, const LegendMetrics& m) {
+  const float metres = roundLength(frame.metresPerPixel * std::max(maxWidth - 2 * m.pad, 1.0f));
+  if (!std::isfinite(metres) || !(metres > 0)) return 0;
+  const float length = std::max(1.0f, metres / frame.metresPerPixel);
+  const std::string label = fmt::format("{:g} m", metres);
+  const float barHeight = std::max(2.0f, m.px * 0.35f), cap = canvas.capHeight(m.px);
+  const float width = std::max(length, canvas.textWidth(label, m.px)) + m.pad * 2;
+  const float height = m.pad * 2.5f + cap + barHeight;
+  const Vec2 topLeft = bottomLeft - Vec2(0, height);
+  drawBox(canvas, topLeft.x, topLeft.y, topLeft.x + width, bottomLeft.y, m);
+  canvas.text(topLeft + Vec2(m.pad, m.pad + cap), label, m.px, kInk);
+  const float x0 = bottomLeft.x + m.pad, y0 = bottomLeft.y - m.pad - barHeight;
+  canvas.fillRect(x0, y0, x0 + length, y0 + barHeight, kInk);
+  for (int quarter = 1; quarter < 4; quarter += 2) {
+    const float a = x0 + length * static_cast<float>(quarter) / 4, b = x0 + length * static_cast<float>(quarter + 1) / 4;
+    canvas.fillRect(a, y0 + m.border, b - (quarter == 3 ? m.border : 0), y0 + barHeight - m.border, kPaper);
+  }
+  return height;
+}
+
+Bounds framedBounds(const MapContents& contents, std::span<const LevelStop> stops) {
+  Bounds bounds = standingBounds(contents);
   for (const LevelStop& s : stops) bounds.add(Vec2(s.position.x, s.position.z));
   return bounds;
 }
 
 // The panel is as wide as the legend, and never more than a third of the picture.
-int panelWidth(const std::vector<LegendRow>& rows, const LegendMetrics& m, int size) {
-  return std::min(size / 3, m.boxWidth(rows) + 2 * m.pad);
+int panelWidth(const Canvas& canvas, const std::vector<LegendRow>& rows, const LegendMetrics& m, int size) {
+  return std::min(size / 3, static_cast<int>(std::ceil(m.boxWidth(canvas, rows) + 3 * m.pad)));
 }
 
 }  // namespace
 
 MapLayout layoutMap(const MapContents& contents, std::span<const LevelStop> stops, int size) {
+  // Only measures text.
+  const Canvas measure(1, 1, kPaper);
   const LegendMetrics m(size);
-  const int panel = panelWidth(legendRows(contents, !stops.empty()), m, size);
-  return {MapFrame::fit(boundsWithStops(contents, stops), size, size - panel), size - panel};
+  const int panel = panelWidth(measure, legendRows(contents, !stops.empty()), m, size);
+  return {MapFrame::fit(framedBounds(contents, stops), size, size - panel), size - panel};
 }
 
-Raster drawMap(const MapContents& contents, std::span<const LevelStop> stops, int size) {
+void drawMap(Canvas& canvas, const MapContents& contents, std::span<const LevelStop> stops) {
+  const int size = canvas.width();
   const LegendMetrics m(size);
   const MapLayout layout = layoutMap(contents, stops, size);
-  Raster raster(size, size, kBackground);
-  drawContents(raster, layout.frame, contents);
-  drawStops(raster, layout.frame, stops);
-  raster.fillRect(layout.panelLeft, 0, size, size, kBackground);
-  drawLegend(raster, legendRows(contents, !stops.empty()), layout.panelLeft + m.pad, m.pad, m);
-  drawScaleBar(raster, layout.frame, layout.panelLeft + m.pad, size - m.pad, size - layout.panelLeft - 2 * m.pad, m);
-  return raster;
+  canvas.fillRect(0, 0, static_cast<float>(size), static_cast<float>(canvas.height()), kBackground);
+  drawContents(canvas, layout.frame, contents);
+  drawStops(canvas, layout.frame, stops);
+  const float left = static_cast<float>(layout.panelLeft);
+  canvas.fillRect(left, 0, static_cast<float>(size), static_cast<float>(size), kBackground);
+  canvas.line(Vec2(left, 0), Vec2(left, static_cast<float>(size)), m.border, lighter(kInk, 0.7f));
+  const Vec2 panelTop(left + m.pad * 1.5f, m.pad * 1.5f);
+  drawLegend(canvas, legendRows(contents, !stops.empty()), panelTop, m);
+  const Vec2 bottom(panelTop.x, static_cast<float>(size) - m.pad * 1.5f);
+  const float bar = drawScaleBar(canvas, layout.frame, bottom, static_cast<float>(size) - panelTop.x - m.pad * 1.5f, m);
+  drawNorthArrow(canvas, bottom - Vec2(-m.px, bar + m.pad * 2), m);
 }
 
 }  // namespace dc::map

@@ -1,15 +1,16 @@
 #pragma once
 // The top-down picture of a scene (north up, x to the right): what the scene
 // holds, read from its colliders and marked objects; the square frame that
-// maps metres to pixels; and the drawing of areas, markers, a level's stops,
-// the legend and the scale bar.
+// maps metres to pixels, on what stands on the ground; and the drawing of
+// areas, markers, a level's stops, the legend, the north arrow and the scale
+// bar.
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "app/raster.h"
+#include "app/canvas.h"
 #include "career/level_stops.h"
 #include "platform/core/math.h"
 
@@ -72,7 +73,9 @@ struct Bounds {
   Vec2 min{std::numeric_limits<float>::max()};
   Vec2 max{std::numeric_limits<float>::lowest()};
   void add(Vec2 p);
+  void add(const Bounds& b);
   bool empty() const noexcept { return min.x > max.x; }
+  Vec2 extent() const noexcept { return empty() ? Vec2(0) : max - min; }
 };
 
 struct MapContents {
@@ -101,24 +104,31 @@ struct MapFrame {
   Vec2 toPixel(const Vec3& world) const noexcept { return toPixel(Vec2(world.x, world.z)); }
 };
 
-void drawContents(Raster& raster, const MapFrame& frame, const MapContents& contents);
+// What the picture is framed on: everything but the ground a scene stands on
+// and the walls round its rim. An area is such ground when it spans more
+// than half of the scene's extent both ways; it is a rim wall when it lies
+// within a thin band along one edge of the scene. A scene with nothing else
+// is framed whole.
+Bounds standingBounds(const MapContents& contents);
+
+void drawContents(Canvas& canvas, const MapFrame& frame, const MapContents& contents);
 
 // How each stop is labelled: "S" for a start, and the job sites 1, 2, 3...
 // in visiting order.
 std::vector<std::string> stopLabels(std::span<const LevelStop> stops);
 // The route through the stops in order, the start(s) and the numbered sites.
-void drawStops(Raster& raster, const MapFrame& frame, std::span<const LevelStop> stops);
+void drawStops(Canvas& canvas, const MapFrame& frame, std::span<const LevelStop> stops);
 
 // The picture's parts: the map on the left, and a panel on the right with the
 // legend at its top and the scale bar at its bottom, so that neither covers
 // anything of the map.
 struct MapLayout {
-  MapFrame frame;  // framed on the contents and the stops
+  MapFrame frame;  // framed on what stands on the ground and the stops
   int panelLeft;   // the panel's left edge, in pixels
 };
 MapLayout layoutMap(const MapContents& contents, std::span<const LevelStop> stops, int size);
 
-// The whole picture.
-Raster drawMap(const MapContents& contents, std::span<const LevelStop> stops, int size);
+// The whole picture, drawn over all of `canvas` (square: its width is the size).
+void drawMap(Canvas& canvas, const MapContents& contents, std::span<const LevelStop> stops);
 
 }  // namespace dc::map

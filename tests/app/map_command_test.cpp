@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/map_command.h"
 #include "app/map_picture.h"
 #include "platform/runtime.h"
 
@@ -56,6 +57,10 @@ std::string slurp(const fs::path& file) {
   return ss.str();
 }
 
+int drawMap(const MapOptions& o, const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
+  return runMap(o, out, err);
+}
+
 struct MapCommand : ::testing::Test {
   fs::path dir;
   std::ostringstream out, err;
@@ -69,7 +74,7 @@ struct MapCommand : ::testing::Test {
   int run(std::vector<std::string> args) {
     out.str("");
     err.str("");
-    return main(args, out, err);
+    return main(args, out, err, nullptr, drawMap);
   }
   std::vector<fs::path> files() const {
     std::vector<fs::path> all;
@@ -104,21 +109,23 @@ TEST_F(MapCommand, ProvingGroundShowsItsRoadsBuildingsVehiclesAndLegend) {
   } samples[] = {
       {{-10, -120}, map::kindColour(map::Kind::Building), "Block3"},
       {{-80, 200}, map::kindColour(map::Kind::Building), "Block2"},
-      {{-600, 600}, map::kindColour(map::Kind::Road), "the ground slab, tagged road"},
-      {{900, -1100}, map::kindColour(map::Kind::Road), "the ground slab's far corner"},
+      {{-100, 100}, map::kindColour(map::Kind::Road), "the ground slab, tagged road"},
       {{0, 0}, map::kindColour(map::Kind::Vehicle, true), "the parked (inactive) vehicles"},
-      {{-1580, 0}, map::kBackground, "outside the slab"},
   };
   for (const Sample& s : samples) EXPECT_EQ(png.at(frame.toPixel(s.world)), s.colour) << s.what;
+  // Framed on what stands on the 3 km slab, not on the slab and its walls:
+  // the slab fills the whole map.
+  EXPECT_LT(frame.metresPerPixel * 1024, 600);
+  for (const Vec2 corner : {Vec2(2, 2), Vec2(2, 1021), Vec2(frame.toPixel(Vec2(0)).x, 1021)})
+    EXPECT_EQ(png.at(corner), map::kindColour(map::Kind::Road)) << corner.x << ", " << corner.y;
 
   // The legend's box in the top-right corner, with text on it, beside the map.
-  EXPECT_LT(frame.toPixel(Vec2(1500, 1500)).x, 1024 - 160);
   int paper = 0, ink = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 1024 - 160; x < 1024; ++x) {
       const Rgba c = png.at(Vec2(x, y));
       paper += c == map::kPaper;
-      ink += c == map::kInk;
+      ink += std::abs(c.r - map::kInk.r) + std::abs(c.g - map::kInk.g) + std::abs(c.b - map::kInk.b) < 60;
     }
   EXPECT_GT(paper, 5000);
   EXPECT_GT(ink, 300);

@@ -1,4 +1,4 @@
-// The map picture: the rasteriser, what a scene's colliders and objects
+// The map picture: the canvas, what a scene's colliders and objects
 // become, the frame, and a level's stops.
 #include "app/map_picture.h"
 
@@ -22,65 +22,74 @@ namespace {
 
 constexpr Rgba kRed{255, 0, 0}, kWhite{255, 255, 255};
 
-int count(const Raster& r, Rgba c) {
+int count(const Canvas& r, Rgba c) {
   int n = 0;
   for (int y = 0; y < r.height(); ++y)
     for (int x = 0; x < r.width(); ++x) n += r.at(x, y) == c;
   return n;
 }
 
-TEST(MapRaster, FillsPixelCentresClipsAndKeepsSmallShapes) {
-  Raster r(16, 16, kWhite);
+bool similar(Rgba a, Rgba b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60;
+}
+
+TEST(MapCanvas, FillsWholePixelsClipsAndKeepsSmallShapes) {
+  Canvas r(16, 16, kWhite);
   const Vec2 rect[4] = {{2, 2}, {6, 2}, {6, 5}, {2, 5}};
   r.fillPolygon(rect, kRed);
-  EXPECT_EQ(count(r, kRed), 12);
+  EXPECT_EQ(count(r, kRed), 12);  // edges on pixel edges: no blending
+  EXPECT_EQ(count(r, kWhite), 256 - 12);
   EXPECT_EQ(r.at(2, 2), kRed);
-  EXPECT_EQ(r.at(6, 2), kWhite);  // the right and bottom edges are open
-  EXPECT_EQ(r.at(2, 5), kWhite);
+  EXPECT_EQ(r.at(6, 2), kWhite);
+  EXPECT_EQ(r.at(-1, 0), (Rgba{0, 0, 0, 0}));
 
-  // A shape between pixel centres still marks the pixel under it.
-  Raster tiny(16, 16, kWhite);
+  // A shape smaller than a pixel still shows as the pixel under it.
+  Canvas tiny(16, 16, kWhite);
   const Vec2 speck[3] = {{9.6f, 9.6f}, {9.9f, 9.6f}, {9.7f, 9.9f}};
   tiny.fillPolygon(speck, kRed);
   EXPECT_EQ(count(tiny, kRed), 1);
   EXPECT_EQ(tiny.at(9, 9), kRed);
 
   // Far outside the picture: clipped, and a cover of everything fills it.
-  Raster huge(16, 16, kWhite);
+  Canvas huge(16, 16, kWhite);
   const Vec2 all[3] = {{-1e7f, -1e7f}, {1e7f, -1e7f}, {0, 1e7f}};
   huge.fillPolygon(all, kRed);
   huge.fillCircle(Vec2(-1e6f, 5), 3, kWhite);
   huge.line(Vec2(-50, -50), Vec2(-40, -40), 3, kWhite);
   EXPECT_EQ(count(huge, kRed), 256);
   // Coordinates far beyond any picture are clipped all the same; ones that
-  // are not numbers draw nothing.
+  // are not numbers draw nothing, and leave the picture drawable.
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  Raster far(16, 16, kWhite);
+  Canvas far(16, 16, kWhite);
   const Vec2 halfPlane[3] = {{3e38f, -3e38f}, {-3e38f, 3e38f}, {3e38f, 3e38f}};  // x + y > 0, in effect
   far.fillPolygon(halfPlane, kRed);
-  EXPECT_EQ(count(far, kRed), 256);
-  Raster none(16, 16, kWhite);
+  EXPECT_GT(count(far, kRed), 240);
+  far.line(Vec2(-1e30f, 8), Vec2(1e30f, 8), 2, kWhite);  // a line across, from far off both ways
+  EXPECT_EQ(far.at(12, 8), kWhite);
+  EXPECT_EQ(far.at(12, 10), kRed);
+  Canvas none(16, 16, kWhite);
   const Vec2 broken[3] = {{nan, 0}, {inf, 1}, {0, 5}};
   none.fillPolygon(broken, kRed);
   none.ring(Vec2(1e30f, nan), 1e30f, 5, kRed);
   none.fillCircle(Vec2(8, 8), inf, kRed);
-  none.text(1 << 30, -(1 << 30), "far", 1, kRed);
+  none.line(Vec2(nan, 0), Vec2(8, 8), 3, kRed);
+  none.text(Vec2(1e30f, -1e30f), "far", 8, kRed);
+  none.text(Vec2(4, 12), "nan", nan, kRed);
   EXPECT_EQ(count(none, kRed), 0);
-
-  // Edges on pixel centres: a centre on the top or left edge is inside.
-  Raster half(8, 8, kWhite);
-  const Vec2 cell[4] = {{1.5f, 1.5f}, {3.5f, 1.5f}, {3.5f, 3.5f}, {1.5f, 3.5f}};
-  half.fillPolygon(cell, kRed);
-  EXPECT_EQ(count(half, kRed), 4);
-  EXPECT_EQ(half.at(1, 1), kRed);
+  EXPECT_FALSE(none.encodePng().empty());
 }
 
-TEST(MapRaster, TextInksGlyphsOfAnyByte) {
-  Raster r(64, 16, kWhite);
-  r.text(1, 1, "Ab\x01\xe9\n", 1, kRed);
-  EXPECT_GT(count(r, kRed), 10);
-  EXPECT_GT(Raster::textWidth("100 m", 2), Raster::textWidth("10 m", 2));
-  EXPECT_EQ(Raster::textWidth("10 m", 2), 2 * Raster::textWidth("10 m", 1));
+TEST(MapCanvas, TextInksGlyphsOfAnyByteInTheGamesFont) {
+  Canvas r(64, 16, kWhite);
+  r.text(Vec2(1, 13), "Ab\x01\xe9\n", 12, kInk);
+  int inked = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) inked += r.at(x, y) != kWhite;
+  EXPECT_GT(inked, 30);
+  EXPECT_FALSE(r.encodePng().empty()) << "bytes that are no text leave the picture drawable";
+  EXPECT_GT(r.textWidth("100 m", 12), r.textWidth("10 m", 12));
+  EXPECT_NEAR(r.textWidth("10 m", 24) / r.textWidth("10 m", 12), 2, 0.1);
+  EXPECT_NEAR(r.capHeight(20), 20 * 0.73f, 1.5f);  // the font's capitals are 0.73 em
 }
 
 // An engine with one scene built in code, for reading back.
@@ -272,6 +281,40 @@ TEST(MapFrame, IsASquareNorthUpWithTheExtentInside) {
   EXPECT_NEAR(point.toPixel(Vec2(0, 0)).x, 32, 1e-3);
 }
 
+// Ground spanning the scene and the walls along its rim are not framed on;
+// with nothing else, the scene is framed whole.
+TEST(MapFrame, IsFramedOnWhatStandsOnTheGround) {
+  const auto square = [](float x0, float z0, float x1, float z1) {
+    return std::vector<Vec2>{{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+  };
+  MapContents c;
+  const auto add = [&](Kind k, std::vector<Vec2> outline) {
+    for (const Vec2& p : outline) c.bounds.add(p);
+    c.areas.push_back({k, false, std::move(outline)});
+  };
+  add(Kind::Road, square(-1500, -1500, 1500, 1500));        // a slab, tagged road
+  add(Kind::Obstacle, square(-1500, 1496, 1500, 1500));     // the north wall
+  add(Kind::Obstacle, square(1496, -1500, 1500, 1500));     // the east wall
+  const Bounds whole = standingBounds(c);
+  EXPECT_FLOAT_EQ(whole.min.x, -1500);
+  EXPECT_FLOAT_EQ(whole.max.y, 1500);
+
+  add(Kind::Building, square(-40, -20, 10, 30));
+  add(Kind::Road, square(-1500, -5, 1500, 5));  // a road across the slab is framed
+  c.markers.push_back({Kind::Vehicle, false, Vec2(60, -90)});
+  const Bounds b = standingBounds(c);
+  EXPECT_FLOAT_EQ(b.min.x, -1500);
+  EXPECT_FLOAT_EQ(b.max.x, 1500);
+  EXPECT_FLOAT_EQ(b.min.y, -90);
+  EXPECT_FLOAT_EQ(b.max.y, 30);
+  c.areas.pop_back();
+  const Bounds small = standingBounds(c);
+  EXPECT_FLOAT_EQ(small.min.x, -40);
+  EXPECT_FLOAT_EQ(small.max.x, 60);
+  const MapLayout layout = layoutMap(c, {}, 512);
+  EXPECT_LT(layout.frame.metresPerPixel * 512, 200);
+}
+
 LevelStop stop(LevelStop::Kind kind, float x, float z) { return {kind, 0, Vec3(x, 0, z), ""}; }
 
 TEST(MapStops, StartsAreMarkedAndJobSitesNumberedInOrder) {
@@ -289,7 +332,8 @@ TEST(MapStops, TheRouteJoinsTheStopsInOrderAndTheyAreFramed) {
   contents.areas.push_back({Kind::Building, false, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}});
   contents.bounds.add(Vec2(-5, -5));
   contents.bounds.add(Vec2(5, 5));
-  const Raster r = drawMap(contents, stops, 512);
+  Canvas r(512, 512, kBackground);
+  drawMap(r, contents, stops);
 
   const MapFrame f = layoutMap(contents, stops, 512).frame;
   const Vec2 west = f.toPixel(Vec2(-400, 0)), north = f.toPixel(Vec2(400, 600));
@@ -303,23 +347,25 @@ TEST(MapStops, TheRouteJoinsTheStopsInOrderAndTheyAreFramed) {
   EXPECT_EQ(at(400, 300), kRoute);     // 1 to 2
   EXPECT_EQ(at(0, 300), kBackground);  // never from the last stop back to the start
   EXPECT_EQ(at(-300, 500), kBackground);
-  // Each stop's disc, with its label in it.
+  // Each stop's disc, with its label in it (the glyphs' edges are blended).
   const auto near = [&](float x, float z, Rgba c) {
     const Vec2 p = f.toPixel(Vec2(x, z));
     int n = 0;
-    for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -3; dx <= 3; ++dx) n += r.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy) == c;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) n += similar(r.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy), c);
     return n;
   };
   // (within the discs' radius, so rims do not count)
   EXPECT_GT(near(-400, 0, kStart), 10);
-  EXPECT_GT(near(-400, 0, kPaper), 5);  // the "S"
+  EXPECT_GT(near(-400, 0, kPaper), 2);  // the "S"
   EXPECT_GT(near(400, 0, kJobSite), 10);
-  EXPECT_GT(near(400, 0, kInk), 5);  // the "1"
-  EXPECT_GT(near(400, 600, kInk), 5);
+  EXPECT_GT(near(400, 0, kInk), 2);  // the "1"
+  EXPECT_GT(near(400, 600, kInk), 2);
 
   // No stops: nothing of the route.
-  EXPECT_EQ(count(drawMap(contents, {}, 128), kRoute), 0);
+  Canvas none(128, 128, kBackground);
+  drawMap(none, contents, {});
+  EXPECT_EQ(count(none, kRoute), 0);
 }
 
 }  // namespace
