@@ -271,6 +271,16 @@ int MeshLibrary::add(std::string name, const MeshData& data) {
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(data.indices.size());
   bounds(data, gpu.boundsCentre, gpu.boundsRadius);
+  if (!data.vertices.empty()) {
+    Vec3 lo(data.vertices[0].position[0], data.vertices[0].position[1], data.vertices[0].position[2]), hi = lo;
+    for (const MeshVertex& v : data.vertices) {
+      const Vec3 p(v.position[0], v.position[1], v.position[2]);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    gpu.boxCentre = 0.5f * (lo + hi);
+    gpu.boxHalf = 0.5f * (hi - lo);
+  }
   const int id = static_cast<int>(meshes_.size());
   meshes_.push_back(std::move(gpu));
   byName_.emplace(std::move(name), id);

@@ -40,6 +40,8 @@ struct GpuMesh {
   // A sphere around every vertex, in the mesh's own space.
   Vec3 boundsCentre{0};
   float boundsRadius = 0;
+  // The box around every vertex, in the mesh's own space.
+  Vec3 boxCentre{0}, boxHalf{0};
 };
 
 class MeshLibrary {
