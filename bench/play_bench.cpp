@@ -1,7 +1,8 @@
 // A whole frame of `dustcart play` at 1280x720, unpaced, into a hidden
 // surface (under Xvfb, Mesa's software renderer): the engine's step, the
 // world, the UI over it, the frame finished. Counters: frames a second, the
-// CPU time of each part per frame, and the world's draw calls.
+// CPU time of each part per frame, and the world's draw calls; the career
+// city also as `play --quality low` draws it, without the sun's shadows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,6 +27,7 @@ constexpr int kWidth = dc::bench::kWindowWidth, kHeight = dc::bench::kWindowHeig
 struct Setup {
   int scene;
   double warmup;  // s of game before timing
+  bool shadows = true;
 };
 
 void BM_PlayFrame(benchmark::State& state, Setup setup) {
@@ -43,6 +45,7 @@ void BM_PlayFrame(benchmark::State& state, Setup setup) {
     state.SkipWithError(error.c_str());
     return;
   }
+  world.lighting().shadows = setup.shadows;
 
   using Clock = std::chrono::steady_clock;
   const auto seconds = [](Clock::time_point a, Clock::time_point b) {
@@ -84,6 +87,10 @@ BENCHMARK_CAPTURE(BM_PlayFrame, ProvingGround, Setup{dc::ids::build::ProvingGrou
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayFrame, CareerCity, Setup{dc::ids::build::CareerMode, 3})
+    ->Iterations(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, CareerCityLowQuality, Setup{dc::ids::build::CareerMode, 3, false})
     ->Iterations(60)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -62,8 +62,8 @@ struct RunArgs {
 
 void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a, const char* secondsHelp) {
   cmd.add_option("--scene", a.scene, "Build index or name of the first scene (default 0)");
-  a.seconds = cmd.add_option("--seconds", o.seconds, secondsHelp)
-                  ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
+  a.seconds =
+      cmd.add_option("--seconds", o.seconds, secondsHelp)->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
   cmd.add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
   cmd.add_option("--screen", a.screen, "Screen size WxH in pixels (default 1280x720)");
   cmd.add_option("--input", o.input, "Input timeline (JSON)");
@@ -120,6 +120,7 @@ Command parseCommand(const std::vector<std::string>& args) {
   RunArgs runArgs, playArgs;
   std::vector<std::string> shotFiles;
   std::vector<double> shotTimes;
+  std::string quality = "high";
   CLI::App app{"Dustcart: the game, headless and deterministic.", "dustcart"};
   app.require_subcommand(1);
   CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
@@ -142,6 +143,8 @@ Command parseCommand(const std::vector<std::string>& args) {
       ->check(CLI::NonNegativeNumber & CLI::Range(0.0, kMaxSeconds));
   play->add_flag("--desktop-keys", p.desktopKeys,
                  "Report the desktop platform, so the game's keyboard and mouse branches drive");
+  play->add_option("--quality", quality, "How the world is drawn: high, with the sun's shadows (the default), or low")
+      ->check(CLI::IsMember({"low", "high"}));
 
   std::vector<std::string> argv_s;
   argv_s.reserve(args.size() + 1);
@@ -171,6 +174,7 @@ Command parseCommand(const std::vector<std::string>& args) {
     finishRunOptions(p.run, playArgs);
     p.timed = playArgs.seconds->count() > 0;
     p.screenshots = screenshots(shotFiles, shotTimes, p);
+    p.quality = quality == "low" ? PlayOptions::Quality::Low : PlayOptions::Quality::High;
     return p;
   }
   finishRunOptions(o, runArgs);
