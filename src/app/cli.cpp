@@ -62,8 +62,8 @@ struct RunArgs {
 
 void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a, const char* secondsHelp) {
   cmd.add_option("--scene", a.scene, "Build index or name of the first scene (default 0)");
-  a.seconds =
-      cmd.add_option("--seconds", o.seconds, secondsHelp)->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
+  a.seconds = cmd.add_option("--seconds", o.seconds, secondsHelp)
+                  ->check(CLI::PositiveNumber & CLI::Range(0.0, kMaxSeconds));
   cmd.add_option("--fps", o.fps, "Frames per simulated second (default 60)")->check(CLI::Range(1.0, 1000.0));
   cmd.add_option("--screen", a.screen, "Screen size WxH in pixels (default 1280x720)");
   cmd.add_option("--input", o.input, "Input timeline (JSON)");

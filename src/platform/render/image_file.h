@@ -10,7 +10,7 @@ namespace dc {
 
 struct ImageData {
   int width = 0, height = 0;
-  int channels = 0;                // the file's own: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+  int channels = 0;  // the file's own: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 };
 

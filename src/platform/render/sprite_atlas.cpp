@@ -22,8 +22,8 @@ struct Mask {
 // The image's alpha, or its brightness without one, averaged over square
 // blocks until neither side is above kMaxSide.
 Mask toMask(std::string name, const ImageData& image) {
-  const int step =
-      std::max(1, (std::max(image.width, image.height) + SpriteAtlas::kMaxSide - 1) / SpriteAtlas::kMaxSide);
+  const int step = std::max(1, (std::max(image.width, image.height) + SpriteAtlas::kMaxSide - 1) /
+                                   SpriteAtlas::kMaxSide);
   Mask m{std::move(name), std::max(1, image.width / step), std::max(1, image.height / step), {}};
   m.coverage.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
   const bool hasAlpha = image.channels == 2 || image.channels == 4;
@@ -78,8 +78,9 @@ bool SpriteAtlas::init(const AssetCatalogue& catalogue, const std::filesystem::p
   }
   if (masks.empty()) return true;
   // Tallest first, then by name, so the same catalogue packs the same way.
-  std::sort(masks.begin(), masks.end(),
-            [](const Mask& a, const Mask& b) { return a.height != b.height ? a.height > b.height : a.name < b.name; });
+  std::sort(masks.begin(), masks.end(), [](const Mask& a, const Mask& b) {
+    return a.height != b.height ? a.height > b.height : a.name < b.name;
+  });
   int size = kMinSize;
   while (!pack(masks, size)) {
     if (size >= kMaxSize) {
