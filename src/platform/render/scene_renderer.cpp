@@ -379,10 +379,12 @@ void SceneRenderer::planView(View& view) {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     if (!frustum.sees(item.centre, item.half)) continue;
-    const float distance = glm::length(item.centre - view.eye);
-    if (distance - glm::length(item.half) > wall) continue;
+    const float distance = glm::length(item.centre - view.eye), reach = glm::length(item.half);
+    if (distance - reach > wall) continue;
     if (!owns(rig, item.owner)) continue;
-    entries_.push_back({item.key, distance, static_cast<std::uint32_t>(i)});
+    // Ordered by their far side: the ground, under everything and reaching
+    // far, comes after what stands on it.
+    entries_.push_back({item.key, distance + reach, static_cast<std::uint32_t>(i)});
   }
   addBatches();
   view.endBatch = batches_.size();

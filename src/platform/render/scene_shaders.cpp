@@ -16,15 +16,23 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColour;
 layout(location = 8) in vec4 iUvOffset;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec3 uCameraPosition;
+uniform float uShadowOffset;  // metres along the normal: a few of the map's texels
 out vec3 vWorld;
+out vec3 vLight;  // where the shadow map is looked up
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
+flat out vec4 vColour;
 flat out float vUnlit;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(iModel) * aNormal;
+  // A little off the surface, so a face does not shadow itself.
+  vec3 n = normalize(vNormal);
+  if (dot(n, uCameraPosition - world.xyz) < 0.0) n = -n;
+  vLight = (uLightViewProjection * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
   vUv = aUv + iUvOffset.xy;
   vColour = iColour;
   vUnlit = iUvOffset.z;
@@ -36,9 +44,10 @@ void main() {
 // cut-out ones sample theirs and drop what it leaves transparent.
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
+in vec3 vLight;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 flat in float vUnlit;
 uniform sampler2D uTexture;
 uniform bool uAlphaTexture;
@@ -50,8 +59,6 @@ uniform vec3 uFogColour;
 uniform vec2 uFog;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProjection;
-uniform float uShadowOffset;  // metres along the normal: a few of the map's texels
 out vec4 fragColour;
 void main() {
 #ifdef CUT_OUT
@@ -66,19 +73,20 @@ void main() {
   if (vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
     if (dot(n, toEye) < 0.0) n = -n;  // both sides of a face are lit alike
-    float sunlit = 1.0;
-    // Looked up a little off the surface, so a face does not shadow itself.
-    vec4 light = uLightViewProjection * vec4(vWorld + n * uShadowOffset, 1.0);
-    vec3 p = light.xyz / light.w * 0.5 + 0.5;
-    p.z -= 0.0005;
-    if (uShadows && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
-      vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-      sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z)) +
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    // A face turned from the sun is in its own shade: the map has nothing to add.
+    if (uShadows && sun > 0.0) {
+      vec3 p = vLight;
+      p.z -= 0.0005;
+      if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+        vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+        sun *= 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z)) +
                        texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z)) +
                        texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z)) +
                        texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z)));
+      }
     }
-    colour *= uAmbient + uSunColour * max(dot(n, -uSunDirection), 0.0) * sunlit;
+    colour *= uAmbient + uSunColour * sun;
   }
   float fog = clamp((length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColour = vec4(mix(colour, uFogColour, fog), base.a);
