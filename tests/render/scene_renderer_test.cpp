@@ -159,6 +159,11 @@ TEST_F(SceneRendererTest, ABoxInTheSunCastsAShadowOnTheGround) {
   light.shadows = false;
   rgba = frame();
   EXPECT_NEAR(pixel(rgba, 40, 24)[1], pixel(rgba, 22, 24)[1], 2) << "without shadows the ground is even";
+
+  light.shadows = true;
+  light.shadowMapSize = 256;  // the map is made again at its new size
+  rgba = frame();
+  EXPECT_LT(pixel(rgba, 40, 24)[1] + 20, pixel(rgba, 22, 24)[1]) << "a smaller map still shadows";
 }
 
 TEST_F(SceneRendererTest, AnOverlayCameraDrawsItsRigOverTheWorldInItsViewport) {

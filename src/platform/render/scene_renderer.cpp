@@ -407,7 +407,7 @@ void SceneRenderer::planView(View& view) {
 bool SceneRenderer::planShadows() {
   shadowBatches_ = 0;
   if (!lighting_.shadows) return false;
-  if (shadow_.mapSize() != lighting_.shadowMapSize) shadow_.init(lighting_.shadowMapSize);
+  if (shadow_.requestedSize() != lighting_.shadowMapSize) shadow_.init(lighting_.shadowMapSize);
   if (!shadow_.ready()) return false;
   // The sun covers what the last base camera sees.
   const View* eye = nullptr;

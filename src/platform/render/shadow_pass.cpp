@@ -18,6 +18,7 @@ Vec3 cubeCorner(int i) { return {i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i &
 }  // namespace
 
 void ShadowPass::init(int mapSize) {
+  requested_ = mapSize;
   mapSize_ = std::clamp(mapSize, 64, 8192);
   map_ = GlTexture::create();
   glBindTexture(GL_TEXTURE_2D, map_.id());

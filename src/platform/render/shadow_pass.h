@@ -17,11 +17,13 @@ class ShadowPass {
   static constexpr float kDistance = 90;  // metres from the camera that get shadows
   static constexpr int kDefaultMapSize = 1024;
 
-  // Needs a current GL 3.3 context; builds the map at its size. A driver
-  // without depth-texture framebuffers leaves the pass not ready.
+  // Needs a current GL 3.3 context; builds the map at its size (64 to 8192
+  // texels a side). A driver without depth-texture framebuffers leaves the
+  // pass not ready.
   void init(int mapSize);
   bool ready() const noexcept { return ready_; }
-  int mapSize() const noexcept { return mapSize_; }
+  // The size init() was asked for.
+  int requestedSize() const noexcept { return requested_; }
   GLuint map() const noexcept { return map_.id(); }
 
   // Fits the sun's view to the part of a camera's view between its near
@@ -44,7 +46,7 @@ class ShadowPass {
  private:
   GlTexture map_;
   GlFramebuffer framebuffer_;
-  int mapSize_ = 0;
+  int mapSize_ = 0, requested_ = 0;
   bool ready_ = false;
   glm::mat4 lightViewProjection_{1};
   float texel_ = 0;
