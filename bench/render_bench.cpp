@@ -11,7 +11,8 @@
 //    program drawing the same scene's boxes, shading, shadow pass and UI
 //    quads, frame for frame in the same run: frames a second of each and
 //    their ratio, and the fragment-shader runs a frame of each (the
-//    driver's pipeline statistics) and their ratio;
+//    driver's pipeline statistics) and their ratio, and the samples the
+//    world's views shade a pixel (the overdraw that costs);
 //  - the world without shadows, as `play --quality low` draws it.
 // With DUSTCART_RENDER_DUMP=DIR each benchmark writes its last frame there
 // as a PNG, to look at.
@@ -214,18 +215,20 @@ void paintUi(const dc::Engine& engine, dc::bench::FloorScene& scene) {
   scene.uiIndices.assign(batch.indices().begin(), batch.indices().end());
 }
 
-// Fragment-shader runs of one call of `frame`, by the driver's count.
+// What a query of `kind` counts over one call of `frame`: fragment-shader
+// runs (the driver counts every 4x4 block a triangle touches, shaded or
+// not), or the samples that pass the depth test and are shaded.
 template <class F>
-double fragments(F&& frame) {
+double count(GLenum kind, F&& frame) {
   GLuint query = 0;
   glGenQueries(1, &query);
-  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+  glBeginQuery(kind, query);
   frame();
-  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-  GLuint64 count = 0;
-  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &count);
+  glEndQuery(kind);
+  GLuint64 n = 0;
+  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &n);
   glDeleteQueries(1, &query);
-  return static_cast<double>(count);
+  return static_cast<double>(n);
 }
 
 void BM_WorldAndUiBesideFloor(benchmark::State& state, Setup setup) {
@@ -281,16 +284,27 @@ void BM_WorldAndUiBesideFloor(benchmark::State& state, Setup setup) {
     floorSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   const double frames = static_cast<double>(state.iterations());
-  const double oursFragments = fragments(ours), floorFragments = fragments(bare);
+  const double oursFragments = count(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, ours),
+               floorFragments = count(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, bare);
+  const dc::SceneRenderer::Stats stats = world.stats();
+  // The world's views alone (no shadow pass, no UI): shaded samples a pixel.
+  world.lighting().shadows = false;
+  const double shaded = count(GL_SAMPLES_PASSED, [&] {
+    surface->bind();
+    world.draw(engine, kWidth, kHeight);
+    glFinish();
+  });
+  world.lighting().shadows = true;
   state.counters["fps"] = frames / oursSeconds;
   state.counters["floor_fps"] = frames / floorSeconds;
   state.counters["of_floor"] = floorSeconds / oursSeconds;
   state.counters["fs_runs_M"] = oursFragments / 1e6;
   state.counters["floor_fs_runs_M"] = floorFragments / 1e6;
   state.counters["fs_of_floor"] = oursFragments / floorFragments;
+  state.counters["shaded_per_pixel"] = shaded / (kWidth * kHeight);
   state.counters["floor_boxes"] = static_cast<double>(scene.boxes.size());
-  state.counters["instances"] = world.stats().instances;
-  state.counters["shadow_instances"] = world.stats().shadowInstances;
+  state.counters["instances"] = stats.instances;
+  state.counters["shadow_instances"] = stats.shadowInstances;
   if (std::getenv("DUSTCART_RENDER_DUMP") != nullptr) {
     ours();
     dump(*surface, (std::string(setup.name) + "_world_ui").c_str());
