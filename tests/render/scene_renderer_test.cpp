@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/media/render.h"
 #include "platform/physics/box_collider.h"
@@ -406,6 +407,52 @@ TEST_F(SceneRendererTest, MirroredBoxesShowAndCastLikeOthers) {
     const Rgba crate = pixel(rgba, 32, 24), shade = pixel(rgba, 40, 24), open = pixel(rgba, 22, 24);
     EXPECT_GT(crate[0], crate[1] + 40) << "the crate's outside, not its core";
     EXPECT_LT(shade[1] + 20, open[1]) << "its shadow";
+  }
+}
+
+// Inner faces are culled by one rule for every closed primitive: each
+// triangle must turn the same way about its outward normals as the box's.
+TEST(MeshLibraryWinding, ClosedPrimitivesAreWoundAlike) {
+  for (const auto p : {MeshLibrary::Box, MeshLibrary::Sphere, MeshLibrary::Cylinder, MeshLibrary::Capsule}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    const MeshData m = MeshLibrary::primitive(p);
+    int wrong = 0, faces = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const auto at = [&](std::size_t k) {
+        const MeshVertex& v = m.vertices[m.indices[i + k]];
+        return std::pair{Vec3(v.position[0], v.position[1], v.position[2]),
+                         Vec3(v.normal[0], v.normal[1], v.normal[2])};
+      };
+      const auto [a, na] = at(0);
+      const auto [b, nb] = at(1);
+      const auto [c, nc] = at(2);
+      const Vec3 turn = glm::cross(b - a, c - a);
+      if (glm::length(turn) < 1e-6f) continue;  // the poles' slivers
+      ++faces;
+      wrong += glm::dot(turn, na + nb + nc) >= 0;
+    }
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Seen from the side and from above, each closed primitive shows its
+// outside, not its far inner faces past the green core it holds.
+TEST_F(SceneRendererTest, ClosedPrimitivesShowTheirOutsides) {
+  for (const char* mesh : {"box", "sphere", "cylinder", "capsule"}) {
+    for (const bool above : {false, true}) {
+      SCOPED_TRACE(std::string(mesh) + (above ? " from above" : " from the side"));
+      scene = std::make_unique<Scene>("Test", 0);
+      Camera* eye = camera("Eye", above ? Vec3(0, 10, 0) : Vec3(0, 0, -10));
+      if (above) eye->gameObject().setLocalEulerAngles({90, 0, 0});
+      auto* shell = object("Shell", {0, 0, 0})->addComponent<Renderer>();
+      shell->mesh = mesh;
+      shell->meshSize = Vec3(5);
+      shell->materials = {"red"};
+      box("Core", {0, 0, 0}, Vec3(1), "green");
+      start();
+      EXPECT_TRUE(close(pixel(frame(), 32, 24), kRed));
+    }
   }
 }
 
