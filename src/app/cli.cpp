@@ -137,6 +137,7 @@ Command parseCommand(const std::vector<std::string>& args) {
   RunArgs runArgs, playArgs;
   std::vector<std::string> shotFiles;
   std::vector<double> shotTimes;
+  std::string quality = "high";
   CLI::App app{"Dustcart: the game, headless and deterministic.", "dustcart"};
   app.require_subcommand(1);
   CLI::App* run = app.add_subcommand("run", "Run the game from a scene for a number of simulated seconds.");
@@ -159,6 +160,8 @@ Command parseCommand(const std::vector<std::string>& args) {
       ->check(finiteIn(0, kMaxSeconds));
   play->add_flag("--desktop-keys", p.desktopKeys,
                  "Report the desktop platform, so the game's keyboard and mouse branches drive");
+  play->add_option("--quality", quality, "How the world is drawn: high, with the sun's shadows (the default), or low")
+      ->check(CLI::IsMember({"low", "high"}));
 
   std::vector<std::string> argv_s;
   argv_s.reserve(args.size() + 1);
@@ -189,6 +192,7 @@ Command parseCommand(const std::vector<std::string>& args) {
     finishRunOptions(p.run, playArgs);
     p.timed = playArgs.seconds->count() > 0;
     p.screenshots = screenshots(shotFiles, shotTimes, p);
+    p.quality = quality == "low" ? PlayOptions::Quality::Low : PlayOptions::Quality::High;
     return p;
   }
   finishRunOptions(o, runArgs);

@@ -64,6 +64,9 @@ struct PlayOptions {
   bool fullscreen = false;
   bool desktopKeys = false;             // report the desktop platform, so the keyboard branches drive
   std::vector<Screenshot> screenshots;  // in time order
+  // How the world is drawn: high with the sun's shadows, low without.
+  enum class Quality { Low, High };
+  Quality quality = Quality::High;
 };
 
 using Command = std::variant<RunOptions, MapOptions, PlayOptions>;

@@ -238,6 +238,7 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     err << "dustcart: " << error << "\n";
     return kSceneFailed;
   }
+  world.lighting().shadows = o.quality == PlayOptions::Quality::High;
   UiRenderer ui;
   if (!ui.init(FontAtlas::kDefaultFont, error) || !ui.loadPictures(engine->assets(), assetsDir(), error)) {
     err << "dustcart: " << error << "\n";

@@ -92,6 +92,8 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhat) {
       {{"play", "--screenshot", "a.jpg", "--screenshot-at", "1"}, "FILE.png"},
       {{"play", "--screenshot-at", "-1", "--screenshot", "a.png"}, "--screenshot-at"},
       {{"play", "--seconds", "2", "--screenshot", "a.png", "--screenshot-at", "3"}, "after the end"},
+      {{"play", "--quality", "medium"}, "--quality"},
+      {{"run", "--quality", "low"}, "--quality"},
   };
   for (auto& c : cases) {
     if (c.args.size() > 1 && c.args[1] != "--input") c.args.insert(c.args.end(), {"--prefs", prefs()});
@@ -290,7 +292,7 @@ TEST_F(Cli, StateIsWrittenThroughLinksAndNeverOverWhatIsNoFile) {
 TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
   const Command c = parseCommand({"play", "--scene", "ProvingGround", "--seconds", "5", "--screen", "640x360",
                                   "--screenshot", "late.png", "--screenshot-at", "3", "--screenshot", "early.png",
-                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen"});
+                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen", "--quality", "low"});
   const auto* p = std::get_if<PlayOptions>(&c);
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->timed);
@@ -299,6 +301,7 @@ TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
   EXPECT_EQ(p->run.width, 640);
   EXPECT_TRUE(p->desktopKeys);
   EXPECT_TRUE(p->fullscreen);
+  EXPECT_EQ(p->quality, PlayOptions::Quality::Low);
   ASSERT_EQ(p->screenshots.size(), 2u);
   EXPECT_EQ(p->screenshots[0].file, "early.png");  // in time order, each with its own time
   EXPECT_EQ(p->screenshots[0].at, 1);
@@ -307,6 +310,7 @@ TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
   const auto untimed = std::get<PlayOptions>(parseCommand({"play"}));
   EXPECT_FALSE(untimed.timed) << "without --seconds it runs until the window closes";
   EXPECT_FALSE(untimed.desktopKeys);
+  EXPECT_EQ(untimed.quality, PlayOptions::Quality::High);
 }
 
 TEST_F(Cli, TimelineEventsCarryEveryActionsValuesInTimeOrder) {

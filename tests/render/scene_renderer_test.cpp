@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/media/render.h"
 #include "platform/physics/box_collider.h"
@@ -159,6 +160,11 @@ TEST_F(SceneRendererTest, ABoxInTheSunCastsAShadowOnTheGround) {
   light.shadows = false;
   rgba = frame();
   EXPECT_NEAR(pixel(rgba, 40, 24)[1], pixel(rgba, 22, 24)[1], 2) << "without shadows the ground is even";
+
+  light.shadows = true;
+  light.shadowMapSize = 256;  // the map is made again at its new size
+  rgba = frame();
+  EXPECT_LT(pixel(rgba, 40, 24)[1] + 20, pixel(rgba, 22, 24)[1]) << "a smaller map still shadows";
 }
 
 TEST_F(SceneRendererTest, AnOverlayCameraDrawsItsRigOverTheWorldInItsViewport) {
@@ -184,9 +190,15 @@ TEST_F(SceneRendererTest, OfTwoWholeWindowCamerasAtOneDepthTheLaterShows) {
   camera("Second", {0, 100, -10});
   box("Green", {0, 100, 0}, {4, 4, 1}, "green");
   start();
-  const auto rgba = frame();
+  auto rgba = frame();
   EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
   EXPECT_EQ(renderer->stats().instances, 1) << "the hidden camera's view is not drawn";
+  // Hierarchy order decides, not the order the cameras were last enabled in.
+  Camera* first = engine->renderWorld().cameras()[0];
+  first->setEnabled(false);
+  first->setEnabled(true);
+  rgba = frame();
+  EXPECT_TRUE(close(pixel(rgba, 32, 24), kGreen));
 }
 
 TEST_F(SceneRendererTest, ManyBoxesAreOneCallWhateverTheirColours) {
@@ -203,13 +215,19 @@ TEST_F(SceneRendererTest, ManyBoxesAreOneCallWhateverTheirColours) {
 }
 
 TEST_F(SceneRendererTest, ObjectsOutsideTheViewAreNotDrawn) {
-  camera("Eye", {0, 0, -10});
   box("Seen", {0, 0, 0}, Vec3(1), "red");
   box("Aside", {500, 0, 0}, Vec3(1), "red");
   box("Behind", {0, 0, -30}, Vec3(1), "red");
+  box("Fogged", {0, 0, 300}, Vec3(1), "red");
+  box("Misted", {0, 0, 150}, Vec3(1), "red");
+  camera("Eye", {0, 0, -10})->farClip = 2000;
   start();
+  auto& light = renderer->lighting();
+  light.fogStart = 100;
+  light.fogEnd = 200;
   frame();
-  EXPECT_EQ(renderer->stats().instances, 1);
+  // What lies wholly beyond the fog's end is the sky's colour: not drawn.
+  EXPECT_EQ(renderer->stats().instances, 2) << "seen and misted";
 }
 
 TEST_F(SceneRendererTest, MeshesComeFromPrimitivesCollidersAndObjFiles) {
@@ -356,6 +374,123 @@ TEST_F(SceneRendererTest, ParticlesShowASecondOfTheirEmission) {
   start();
   frame();
   EXPECT_EQ(renderer->stats().instances, 40);
+}
+
+// The renderer keeps what each renderer draws from frame to frame: it must
+// follow the components as they come, go and change.
+TEST_F(SceneRendererTest, WhatARendererDrawsFollowsItsObjectsComponents) {
+  camera("Eye", {0, 0, -10});
+  GameObject* g = object("Thing", {0, 0, 0});
+  auto* r = g->addComponent<Renderer>();
+  r->materials = {"red"};
+  r->meshSize = Vec3(1);
+  start();
+  EXPECT_FALSE(close(pixel(frame(), 32, 38), kRed)) << "a box of meshSize, small";
+  g->addComponent<BoxCollider>()->setSize({8, 8, 1});
+  EXPECT_TRUE(close(pixel(frame(), 32, 38), kRed)) << "a collider added later gives its shape";
+  r->materials = {"green"};
+  EXPECT_TRUE(close(pixel(frame(), 32, 38), kGreen)) << "a new material";
+  r->setEnabled(false);
+  frame();
+  EXPECT_EQ(renderer->stats().instances, 0) << "disabled";
+  r->setEnabled(true);
+  auto* line = g->addComponent<LineRenderer>();
+  line->positions = {{-10, 3, 0}, {10, 3, 0}};
+  EXPECT_TRUE(close(pixel(frame(), 32, 38), Vec4(0, 0, 0, 1))) << "the material of a line beside it";
+  line->setEnabled(false);
+  EXPECT_TRUE(close(pixel(frame(), 32, 38), kGreen)) << "and a shape again once the line is off";
+  GameObject::destroy(g->getComponent<BoxCollider>());
+  engine->step(1.0 / 60);
+  EXPECT_FALSE(close(pixel(frame(), 32, 38), kGreen)) << "the collider gone";
+}
+
+// Faces that point away are not drawn, so a box turned inside out by a
+// mirroring scale must still show its outside (not its far side's inside,
+// past the green core it holds), and cast its shadow.
+TEST_F(SceneRendererTest, MirroredBoxesShowAndCastLikeOthers) {
+  for (const Vec3 scale : {Vec3(1), Vec3(-1, 1, 1), Vec3(1, -1, -1), Vec3(-1, -1, -1)}) {
+    SCOPED_TRACE(::testing::Message() << scale.x << " " << scale.y << " " << scale.z);
+    scene = std::make_unique<Scene>("Test", 0);
+    Camera* eye = camera("Eye", {0, 30, 0});
+    eye->gameObject().setLocalEulerAngles({90, 0, 0});
+    box("Ground", {0, -0.5f, 0}, {100, 1, 100}, "green");
+    auto* cube = object("Crate", {0, 5, 0})->addComponent<Renderer>();
+    cube->mesh = "box";
+    cube->meshSize = 4.0f * scale;
+    cube->materials = {"red"};
+    box("Core", {0, 5, 0}, Vec3(2), "green");
+    start();
+    auto& light = renderer->lighting();
+    light = SceneRenderer::Lighting{};
+    light.sunDirection = Vec3(1, -1, 0);
+    light.fogStart = light.fogEnd = 1e6f;
+    const auto rgba = frame();
+    const Rgba crate = pixel(rgba, 32, 24), shade = pixel(rgba, 40, 24), open = pixel(rgba, 22, 24);
+    EXPECT_GT(crate[0], crate[1] + 40) << "the crate's outside, not its core";
+    EXPECT_LT(shade[1] + 20, open[1]) << "its shadow";
+  }
+}
+
+// Inner faces are culled by one rule for every closed primitive: each
+// triangle must turn the same way about its outward normals as the box's.
+TEST(MeshLibraryWinding, ClosedPrimitivesAreWoundAlike) {
+  for (const auto p : {MeshLibrary::Box, MeshLibrary::Sphere, MeshLibrary::Cylinder, MeshLibrary::Capsule}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    const MeshData m = MeshLibrary::primitive(p);
+    int wrong = 0, faces = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const auto at = [&](std::size_t k) {
+        const MeshVertex& v = m.vertices[m.indices[i + k]];
+        return std::pair{Vec3(v.position[0], v.position[1], v.position[2]),
+                         Vec3(v.normal[0], v.normal[1], v.normal[2])};
+      };
+      const auto [a, na] = at(0);
+      const auto [b, nb] = at(1);
+      const auto [c, nc] = at(2);
+      const Vec3 turn = glm::cross(b - a, c - a);
+      if (glm::length(turn) < 1e-6f) continue;  // the poles' slivers
+      ++faces;
+      wrong += glm::dot(turn, na + nb + nc) >= 0;
+    }
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Seen from the side and from above, each closed primitive shows its
+// outside, not its far inner faces past the green core it holds.
+TEST_F(SceneRendererTest, ClosedPrimitivesShowTheirOutsides) {
+  for (const char* mesh : {"box", "sphere", "cylinder", "capsule"}) {
+    for (const bool above : {false, true}) {
+      SCOPED_TRACE(std::string(mesh) + (above ? " from above" : " from the side"));
+      scene = std::make_unique<Scene>("Test", 0);
+      Camera* eye = camera("Eye", above ? Vec3(0, 10, 0) : Vec3(0, 0, -10));
+      if (above) eye->gameObject().setLocalEulerAngles({90, 0, 0});
+      auto* shell = object("Shell", {0, 0, 0})->addComponent<Renderer>();
+      shell->mesh = mesh;
+      shell->meshSize = Vec3(5);
+      shell->materials = {"red"};
+      box("Core", {0, 0, 0}, Vec3(1), "green");
+      start();
+      EXPECT_TRUE(close(pixel(frame(), 32, 24), kRed));
+    }
+  }
+}
+
+// The sun's map holds what stands up; a slab throws no shadow worth its
+// texels, and what the camera cannot see the shadow of is left out.
+TEST_F(SceneRendererTest, TheShadowMapHoldsWhatStandsUpNearTheView) {
+  Camera* eye = camera("Eye", {0, 30, 0});
+  eye->gameObject().setLocalEulerAngles({90, 0, 0});
+  box("Ground", {0, -0.5f, 0}, {100, 1, 100}, "green");
+  box("Road", {0, 0.05f, 0}, {8, 0.1f, 100}, "blue");
+  box("Crate", {0, 5, 0}, Vec3(4), "red");
+  box("Post", {6, 2, 0}, {0.3f, 4, 0.3f}, "red");
+  box("Far Crate", {600, 5, 0}, Vec3(4), "red");
+  start();
+  renderer->lighting().shadows = true;
+  frame();
+  EXPECT_EQ(renderer->stats().shadowInstances, 2) << "the crate and the post";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/hook_lists.h"
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
+#include "platform/media/render_world.h"
 #include "platform/media/tween.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
@@ -34,6 +35,7 @@ Engine* Engine::currentOrNull() noexcept { return g_current; }
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       hooks_(std::make_unique<HookLists>()),
+      renderWorld_(std::make_unique<RenderWorld>()),
       scheduler_(std::make_unique<Scheduler>()),
       destroyer_(std::make_unique<DestroyQueue>(*hooks_, *scheduler_)),
       scenes_(std::make_unique<SceneHost>(config_.assetsDir, *destroyer_)),

@@ -30,6 +30,7 @@ class NavigationWorld;
 class PhysicsWorld;
 class PrefsStore;
 class Random;
+class RenderWorld;
 class Scene;
 class SceneHost;
 class SceneLoader;
@@ -129,6 +130,9 @@ class Engine {
   TweenSystem& tweens() noexcept { return *tweens_; }
   PhysicsWorld& physics() noexcept { return *physics_; }
   NavigationWorld& navigation() noexcept { return *navigation_; }
+  // The live render-state components, for the window's renderer.
+  RenderWorld& renderWorld() noexcept { return *renderWorld_; }
+  const RenderWorld& renderWorld() const noexcept { return *renderWorld_; }
   int screenWidth() const noexcept { return config_.screenWidth; }
   int screenHeight() const noexcept { return config_.screenHeight; }
   // A desktop window that was resized: the canvases follow the new size.
@@ -157,6 +161,7 @@ class Engine {
   bool quitRequested_ = false;
 
   std::unique_ptr<HookLists> hooks_;
+  std::unique_ptr<RenderWorld> renderWorld_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<DestroyQueue> destroyer_;
   std::unique_ptr<SceneHost> scenes_;

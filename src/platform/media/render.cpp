@@ -84,6 +84,15 @@ Camera* Camera::main() {
   return first;
 }
 
+void Renderer::onEnable() { RenderWorld::current().add(*this); }
+void Renderer::onDisable() { RenderWorld::current().remove(*this); }
+void Camera::onEnable() { RenderWorld::current().add(*this); }
+void Camera::onDisable() { RenderWorld::current().remove(*this); }
+void LineRenderer::onEnable() { RenderWorld::current().add(*this); }
+void LineRenderer::onDisable() { RenderWorld::current().remove(*this); }
+void ParticleSystem::onEnable() { RenderWorld::current().add(*this); }
+void ParticleSystem::onDisable() { RenderWorld::current().remove(*this); }
+
 DC_REGISTER(Renderer, c) {
   c.field("materials", &Renderer::materials);
   c.field("mainTexture", &Renderer::mainTexture);

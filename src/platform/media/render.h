@@ -1,7 +1,8 @@
 #pragma once
 // Rendering state as data: what the window's renderer (src/platform/render)
 // draws with, kept so that game code can set it and state dumps and tests can
-// read it. Nothing here draws.
+// read it. Nothing here draws; the live components are listed in the
+// engine's render world (render_world.h).
 #include <array>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/media/render_world.h"
 
 namespace dc {
 
@@ -30,6 +32,14 @@ class Renderer : public Component {
   Vec3 meshSize{1};
   Vec3 meshRotation{0};
   Vec3 meshCenter{0};
+
+  // Join and leave the render world.
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderWorld;
+  RenderWorldSlot renderSlot_;
 };
 
 struct Ray {
@@ -61,6 +71,14 @@ class Camera : public Component {
   // The first active camera on an object tagged "MainCamera", else the first
   // active camera, in hierarchy order; null when there is none.
   static Camera* main();
+
+  // Join and leave the render world.
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderWorld;
+  RenderWorldSlot renderSlot_;
 };
 
 class LineRenderer : public Component {
@@ -75,6 +93,14 @@ class LineRenderer : public Component {
   }
   void setPositionCount(std::size_t n) { positions.resize(n, Vec3(0)); }
   std::size_t positionCount() const noexcept { return positions.size(); }
+
+  // Join and leave the render world.
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderWorld;
+  RenderWorldSlot renderSlot_;
 };
 
 class ParticleSystem : public Component {
@@ -86,6 +112,14 @@ class ParticleSystem : public Component {
   void play() noexcept { playing = true; }
   void stop() noexcept { playing = false; }
   bool isPlaying() const noexcept { return playing && isActiveAndEnabled(); }
+
+  // Join and leave the render world.
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderWorld;
+  RenderWorldSlot renderSlot_;
 };
 
 }  // namespace dc

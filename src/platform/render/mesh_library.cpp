@@ -90,7 +90,7 @@ MeshData roundBody(float stretch) {
   for (std::uint32_t row = 0; row + 1 < static_cast<std::uint32_t>(kRows); ++row)
     for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSlices); ++j) {
       const auto a = row * width + j;
-      quad(m, a, a + 1, a + width + 1, a + width);
+      quad(m, a, a + width, a + width + 1, a + 1);
     }
   return m;
 }
@@ -105,7 +105,7 @@ MeshData cylinder() {
     }
   }
   const auto row = static_cast<std::uint32_t>(kSlices + 1);
-  for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSlices); ++j) quad(m, j, j + row, j + row + 1, j + 1);
+  for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSlices); ++j) quad(m, j, j + 1, j + row + 1, j + row);
   for (int cap = 0; cap < 2; ++cap) {  // the ends
     const float y = cap ? 0.5f : -0.5f;
     const Vec3 n(0, cap ? 1 : -1, 0);
@@ -116,13 +116,19 @@ MeshData cylinder() {
       const float c = std::cos(theta), s = std::sin(theta);
       push(m, {0.5f * c, y, 0.5f * s}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
     }
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSlices); ++j)
-      m.indices.insert(m.indices.end(), {centre, centre + 1 + j, centre + 2 + j});
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSlices); ++j) {
+      if (cap) {
+        m.indices.insert(m.indices.end(), {centre, centre + 1 + j, centre + 2 + j});
+      } else {
+        m.indices.insert(m.indices.end(), {centre, centre + 2 + j, centre + 1 + j});
+      }
+    }
   }
   return m;
 }
 
-void bounds(const MeshData& m, Vec3& centre, float& radius) {
+// The box and the sphere around every vertex.
+void bounds(const MeshData& m, GpuMesh& gpu) {
   if (m.vertices.empty()) return;
   Vec3 lo(m.vertices[0].position[0], m.vertices[0].position[1], m.vertices[0].position[2]), hi = lo;
   for (const auto& v : m.vertices) {
@@ -130,10 +136,12 @@ void bounds(const MeshData& m, Vec3& centre, float& radius) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  centre = 0.5f * (lo + hi);
-  radius = 0;
+  gpu.boxCentre = gpu.boundsCentre = 0.5f * (lo + hi);
+  gpu.boxHalf = 0.5f * (hi - lo);
+  gpu.boundsRadius = 0;
   for (const auto& v : m.vertices)
-    radius = std::max(radius, glm::length(Vec3(v.position[0], v.position[1], v.position[2]) - centre));
+    gpu.boundsRadius =
+        std::max(gpu.boundsRadius, glm::length(Vec3(v.position[0], v.position[1], v.position[2]) - gpu.boxCentre));
 }
 
 }  // namespace
@@ -233,7 +241,7 @@ int MeshLibrary::add(std::string name, const MeshData& data) {
   bindMeshVertexLayout();
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(data.indices.size());
-  bounds(data, gpu.boundsCentre, gpu.boundsRadius);
+  bounds(data, gpu);
   const int id = static_cast<int>(meshes_.size());
   meshes_.push_back(std::move(gpu));
   byName_.emplace(std::move(name), id);

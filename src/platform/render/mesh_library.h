@@ -29,13 +29,18 @@ struct GpuMesh {
   // A sphere around every vertex, in the mesh's own space.
   Vec3 boundsCentre{0};
   float boundsRadius = 0;
+  // The box around every vertex, in the mesh's own space.
+  Vec3 boxCentre{0}, boxHalf{0};
 };
 
 class MeshLibrary {
  public:
   // The primitives, unit sized and centred: a box of side 1, a plane of side
   // 1 facing +y, a sphere and a cylinder (along y, height 1) of diameter 1, a
-  // capsule of diameter 1 and height 2 along y.
+  // capsule of diameter 1 and height 2 along y. The closed ones are wound
+  // alike, so one culling rule hides their inner faces: clockwise seen from
+  // outside in these coordinates (anticlockwise on the screen once a view
+  // turns the world's left-handed axes into GL's).
   enum Primitive : int { Box, Plane, Sphere, Cylinder, Capsule, kPrimitiveCount };
 
   // Builds the primitives and the catalogue's meshes (.obj files relative to

@@ -3,14 +3,16 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/registry.h"
 #include "platform/media/render.h"
+#include "platform/media/render_world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -22,109 +24,20 @@
 namespace dc {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColour;
-layout(location = 8) in vec4 iUvOffset;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColour;
-flat out float vUnlit;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iModel) * aNormal;
-  vUv = aUv + iUvOffset.xy;
-  vColour = iColour;
-  vUnlit = iUvOffset.z;
-  gl_Position = uViewProjection * world;
-}
-)";
+// A batch key: flags, then mesh, then texture. Opaque batches sort before
+// cut-out ones.
+constexpr std::uint64_t kCutOut = 1ull << 62;    // drawn by the program that drops transparent texels
+constexpr std::uint64_t kTwoSided = 1ull << 61;  // an open mesh: both sides of its faces show
+constexpr std::uint64_t kMirrored = 1ull << 60;  // a world matrix that turns the mesh inside out
+constexpr std::uint64_t kMeshBits = (1ull << 28) - 1;
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColour;
-flat in float vUnlit;
-uniform sampler2D uTexture;
-uniform bool uAlphaTexture;
-uniform vec3 uCameraPosition;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColour;
-uniform vec3 uAmbient;
-uniform vec3 uFogColour;
-uniform vec2 uFog;
-uniform bool uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProjection;
-uniform float uShadowOffset;  // metres along the normal: a few of the map's texels
-out vec4 fragColour;
-void main() {
-  vec4 texel = texture(uTexture, vUv);
-  vec4 base = uAlphaTexture ? vec4(vColour.rgb, vColour.a * texel.r) : vColour * texel;
-  if (base.a < 0.02) discard;
-  vec3 colour = base.rgb;
-  vec3 toEye = uCameraPosition - vWorld;
-  if (vUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (dot(n, toEye) < 0.0) n = -n;  // both sides of a face are lit alike
-    float sunlit = 1.0;
-    // Looked up a little off the surface, so a face does not shadow itself.
-    vec4 light = uLightViewProjection * vec4(vWorld + n * uShadowOffset, 1.0);
-    vec3 p = light.xyz / light.w * 0.5 + 0.5;
-    p.z -= 0.0005;
-    if (uShadows && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
-      vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-      sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z)));
-    }
-    colour *= uAmbient + uSunColour * max(dot(n, -uSunDirection), 0.0) * sunlit;
-  }
-  float fog = clamp((length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColour = vec4(mix(colour, uFogColour, fog), base.a);
-}
-)";
+int meshOf(std::uint64_t key) { return static_cast<int>((key >> 32) & kMeshBits); }
+GLuint textureOf(std::uint64_t key) { return static_cast<GLuint>(key & 0xffffffffu); }
+// The shadow pass draws depth only: its batches go by mesh and faces.
+std::uint64_t shadowKey(std::uint64_t key) { return key & (kTwoSided | kMirrored | (kMeshBits << 32)); }
 
-// The shadow pass draws depth alone, from the sun.
-constexpr const char* kShadowVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
-)";
-constexpr const char* kShadowFragmentShader = R"(#version 330 core
-void main() {}
-)";
-constexpr int kShadowMapSize = 1024;
-constexpr float kShadowReach = 90;   // metres around the spot the base camera looks at
-constexpr float kShadowAhead = 40;   // metres: that spot, ahead of the camera
-constexpr float kShadowDepth = 600;  // metres of the sun's view, from behind the spot
-
-constexpr int kTextPixels = 48;            // glyphs of text meshes are rasterised at this size
-constexpr float kParticleLifetime = 1.0f;  // seconds: a system shows a second of its emission
-constexpr int kMaxParticles = 256;         // per system
-
-std::uint64_t itemKey(int mesh, GLuint texture) {
-  return (static_cast<std::uint64_t>(mesh) << 32) | static_cast<std::uint64_t>(texture);
-}
-
-// A number in [0, 1) from an integer, for particles' fixed scatter.
-float scatter(std::uint32_t n) {
-  n ^= n >> 16;
-  n *= 0x7feb352du;
-  n ^= n >> 15;
-  n *= 0x846ca68bu;
-  n ^= n >> 16;
-  return static_cast<float>(n >> 8) / static_cast<float>(1u << 24);
-}
+// Fragments at least this far from the eye are all fog, the sky's colour.
+float fogWall(float start, float end) { return std::max(end, start + 0.001f); }
 
 bool owns(const GameObject* rig, const GameObject* g) { return rig == nullptr || g == rig || g->isChildOf(rig); }
 
@@ -140,19 +53,63 @@ struct Frustum {
     planes[5] = t[3] - t[2];
     for (auto& p : planes) p /= glm::length(Vec3(p));
   }
-  bool sees(const Vec3& centre, float radius) const {
+  // Whether any of a box (centre, half extents) may be inside.
+  bool sees(const Vec3& centre, const Vec3& half) const {
     for (const auto& p : planes)
-      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+      if (glm::dot(Vec3(p), centre) + p.w < -glm::dot(glm::abs(Vec3(p)), half)) return false;
     return true;
+  }
+};
+
+// A camera's projection, GL's way round: the camera looks down its +z with
+// +y up; GL's eye looks down -z.
+glm::mat4 viewProjectionOf(const Camera& camera, float aspect, float nearClip, float farClip) {
+  const glm::mat4 projection =
+      camera.orthographic
+          ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect, -camera.orthographicSize,
+                       camera.orthographicSize, nearClip, farClip)
+          : glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
+  const GameObject& g = camera.gameObject();
+  const glm::mat4 eyeToWorld = glm::translate(glm::mat4(1), g.position()) * glm::mat4_cast(g.rotation());
+  return projection * glm::scale(glm::mat4(1), Vec3(1, 1, -1)) * glm::inverse(eyeToWorld);
+}
+
+// An object's place in hierarchy order: its scene (the running one first),
+// then its index among the roots, then among each parent's children.
+constexpr std::size_t kMaxPath = 32;
+struct HierarchyPath {
+  std::array<std::size_t, kMaxPath> steps{};
+  std::size_t length = 0;
+
+  HierarchyPath(const GameObject& g, const Engine& engine) {
+    std::array<const GameObject*, kMaxPath> chain{};
+    std::size_t n = 0;
+    for (const GameObject* at = &g; at != nullptr && n < kMaxPath - 1; at = at->parent()) chain[n++] = at;
+    const GameObject* root = chain[n - 1];
+    steps[length++] = root->scene() == engine.activeScene() ? 0 : 1;
+    std::size_t rootIndex = 0;
+    if (const Scene* scene = root->scene()) {
+      const auto& roots = scene->roots();
+      while (rootIndex < roots.size() && roots[rootIndex].get() != root) ++rootIndex;
+    }
+    steps[length++] = rootIndex;
+    for (std::size_t k = n - 1; k > 0; --k) {
+      const GameObject* parent = chain[k];
+      const GameObject* child = chain[k - 1];
+      std::size_t index = 0;
+      while (index < parent->childCount() && parent->child(index) != child) ++index;
+      steps[length++] = index;
+    }
+  }
+  bool operator<(const HierarchyPath& o) const {
+    return std::lexicographical_compare(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(length),
+                                        o.steps.begin(), o.steps.begin() + static_cast<std::ptrdiff_t>(o.length));
   }
 };
 
 }  // namespace
 
-SceneRenderer::SceneRenderer()
-    : classes_{&TypeRegistry::instance().infoFor<Renderer>(), &TypeRegistry::instance().infoFor<LineRenderer>(),
-               &TypeRegistry::instance().infoFor<Camera>(), &TypeRegistry::instance().infoFor<ParticleSystem>(),
-               &TypeRegistry::instance().infoFor<TextMesh3D>()} {}
+SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem::path& assetsDir, std::string& error,
@@ -161,36 +118,17 @@ bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem:
   // Errors left by earlier GL work are not this set-up's.
   for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
   }
-  if (!program_.build("scene", kVertexShader, kFragmentShader, error)) return false;
+  if (!shaders_.build(error)) return false;
   if (!meshes_.init(catalogue, assetsDir, error)) return false;
   if (!materials_.init(catalogue, assetsDir, error)) return false;
   if (!font_.load(fontFile, error)) return false;
-  const GLuint id = program_.id();
-  uniforms_ = {glGetUniformLocation(id, "uViewProjection"),
-               glGetUniformLocation(id, "uCameraPosition"),
-               glGetUniformLocation(id, "uSunDirection"),
-               glGetUniformLocation(id, "uSunColour"),
-               glGetUniformLocation(id, "uAmbient"),
-               glGetUniformLocation(id, "uFogColour"),
-               glGetUniformLocation(id, "uFog"),
-               glGetUniformLocation(id, "uTexture"),
-               glGetUniformLocation(id, "uAlphaTexture"),
-               glGetUniformLocation(id, "uLightViewProjection"),
-               glGetUniformLocation(id, "uShadows"),
-               glGetUniformLocation(id, "uShadowMap"),
-               glGetUniformLocation(id, "uShadowOffset")};
   instanceBuffer_ = GlBuffer::create();
   instanceCapacity_ = 0;
-  dynamicBuffer_ = GlBuffer::create();
-  dynamicCapacity_ = 0;
-  dynamicArray_ = GlVertexArray::create();
-  glBindVertexArray(dynamicArray_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_.id());
-  bindMeshVertexLayout();
-  glBindVertexArray(0);
+  dynamic_.init();
   fontTexture_ = GlTexture::create();
   fontGeneration_ = ~std::uint64_t{0};
-  if (!initShadows(error)) return false;
+  shadow_.init(lighting_.shadowMapSize);
+  caches_.clear();
   const GLenum status = glGetError();
   if (status != GL_NO_ERROR) {
     error = fmt::format("the scene renderer's GL set-up failed (error 0x{:x})", status);
@@ -202,103 +140,95 @@ bool SceneRenderer::init(const AssetCatalogue& catalogue, const std::filesystem:
 
 // ---- gathering what to draw
 
-void SceneRenderer::collect(const Engine& engine) {
+std::uint64_t SceneRenderer::batchKey(int mesh, GLuint texture, const glm::mat4& model) const {
+  std::uint64_t key = (static_cast<std::uint64_t>(mesh) << 32) | texture;
+  if (texture != materials_.white()) key |= kCutOut;
+  // The primitives but the plane are closed; a catalogue's mesh may not be.
+  if (mesh == MeshLibrary::Plane || mesh >= MeshLibrary::kPrimitiveCount) key |= kTwoSided;
+  if (glm::determinant(glm::mat3(model)) < 0) key |= kMirrored;
+  return key;
+}
+
+void SceneRenderer::gather(const Engine& engine) {
   items_.clear();
-  views_.clear();
-  lines_.clear();
-  textVertices_.clear();
-  texts_.clear();
-  const double time = engine.time();
-  const std::uint64_t generation = font_.generation();
-  const Scene* scenes[] = {engine.activeScene(), &engine.persistentScene()};
-  for (const Scene* scene : scenes) {
-    if (scene == nullptr) continue;
-    for (const auto& root : scene->roots())
-      if (root) collectObject(*root, time);
+  time_ = engine.time();
+  const RenderWorld& world = engine.renderWorld();
+  const auto renderers = world.renderers();
+  if (caches_.size() < renderers.size()) caches_.resize(renderers.size());
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const Renderer& r = *renderers[i];
+    if (r.destroyQueued() || r.gameObject().destroyQueued()) continue;
+    RendererCache& cache = cacheFor(i, r);
+    // A renderer beside a line renderer is the line's material.
+    if (const LineRenderer* line = cache.line.get(); line && line->isActiveAndEnabled()) continue;
+    addRenderer(r, cache);
   }
-  // A full atlas started over while text was laid out: lay it all out again
-  // against the new atlas (it fits: it held all of it once it was empty).
-  if (font_.generation() != generation && !texts_.empty()) {
-    textVertices_.clear();
-    std::vector<Strip> texts;
-    texts.swap(texts_);
-    for (const Strip& s : texts)
-      if (const auto* t = s.owner->getComponent<TextMesh3D>()) addText(*s.owner, *t);
-    texts.clear();
+  const GLuint white = materials_.white();
+  for (const ParticleSystem* p : world.particles()) {
+    const GameObject& g = p->gameObject();
+    if (!p->isPlaying() || g.destroyQueued()) continue;
+    DynamicGeometry::forEachParticle(g, *p, time_, [&](const glm::mat4& model) {
+      addItem(MeshLibrary::Box, white, g, model, p->startColor, Vec4(0, 0, 1, 0));
+    });
   }
-  // By depth, then in hierarchy order (insertion: few cameras, no buffer).
-  for (std::size_t i = 1; i < views_.size(); ++i)
-    for (std::size_t j = i; j > 0 && views_[j].camera->depth < views_[j - 1].camera->depth; --j)
-      std::swap(views_[j], views_[j - 1]);
-  if (!views_.empty()) {
-    const int base = views_.front().camera->depth;
-    for (auto& v : views_) v.overlay = v.camera->depth > base;
-  }
-  order_.clear();
-  for (std::size_t i = 0; i < items_.size(); ++i) order_.emplace_back(items_[i].key, static_cast<std::uint32_t>(i));
-  std::sort(order_.begin(), order_.end());
 }
 
-void SceneRenderer::collectObject(const GameObject& g, double time) {
-  if (!g.activeInHierarchy() || g.destroyQueued()) return;
-  const Renderer* renderer = nullptr;
-  const LineRenderer* line = nullptr;
-  // Classes told apart by their registry entries: most components are none
-  // of these, and a pointer comparison says so sooner than a cast.
-  for (const auto& c : g.components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    const ClassInfo& kind = c->classInfo();
-    if (kind.isA(*classes_.renderer)) {
-      if (!renderer) renderer = static_cast<const Renderer*>(c.get());
-    } else if (kind.isA(*classes_.line)) {
-      if (!line) line = static_cast<const LineRenderer*>(c.get());
-    } else if (kind.isA(*classes_.camera)) {
-      views_.push_back({static_cast<const Camera*>(c.get()), false});
-    } else if (kind.isA(*classes_.particles)) {
-      if (const auto* p = static_cast<const ParticleSystem*>(c.get()); p->isPlaying()) addParticles(g, *p, time);
-    } else if (kind.isA(*classes_.text)) {
-      // On a UI object the text is the UI's to draw.
-      if (!g.getComponent<RectTransform>()) addText(g, *static_cast<const TextMesh3D*>(c.get()));
+SceneRenderer::RendererCache& SceneRenderer::cacheFor(std::size_t index, const Renderer& r) {
+  RendererCache& c = caches_[index];
+  const GameObject& g = r.gameObject();
+  if (c.renderer != r.handle() || c.components != g.components().size() || c.mesh != r.mesh) {
+    c.renderer = r.handle();
+    c.components = g.components().size();
+    c.mesh = r.mesh;
+    c.meshId = r.mesh.empty() ? -1 : meshes_.find(r.mesh);
+    if (!r.mesh.empty() && c.meshId < 0) c.meshId = MeshLibrary::Box;
+    c.line = nullptr;
+    c.colliders.clear();
+    for (const auto& component : g.components()) {
+      if (!c.line)
+        if (auto* line = dynamic_cast<LineRenderer*>(component.get())) c.line = line;
+      if (r.mesh.empty())
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) c.colliders.emplace_back(collider);
+    }
+    c.looks.clear();
+  }
+  if (c.looks.empty() || c.mainTexture != r.mainTexture || c.materials != r.materials) {
+    c.mainTexture = r.mainTexture;
+    c.materials = r.materials;
+    c.looks.clear();
+    for (std::size_t slot = 0; slot < std::max<std::size_t>(1, c.colliders.size()); ++slot) {
+      if (!r.mainTexture.empty()) {
+        c.looks.push_back(materials_.find(r.mainTexture));
+      } else if (r.materials.empty()) {
+        c.looks.push_back({Vec4(0.8f, 0.8f, 0.8f, 1), materials_.white()});
+      } else {
+        c.looks.push_back(materials_.find(r.materials[std::min(slot, r.materials.size() - 1)]));
+      }
     }
   }
-  // A renderer beside a line renderer is the line's material.
-  if (line) {
-    Vec4 colour(1);
-    if (renderer) {
-      const std::string& name = !renderer->mainTexture.empty() ? renderer->mainTexture
-                                : renderer->materials.empty()  ? std::string()
-                                                               : renderer->materials.front();
-      if (!name.empty()) colour = materials_.find(name).colour;
-    }
-    lines_.push_back({line, colour});
-  } else if (renderer) {
-    addRenderer(g, *renderer);
-  }
-  for (std::size_t i = 0; i < g.childCount(); ++i) collectObject(*g.child(i), time);
+  return c;
 }
 
-void SceneRenderer::addRenderer(const GameObject& g, const Renderer& r) {
-  const auto material = [&](std::size_t slot) -> Material {
-    if (!r.mainTexture.empty()) return materials_.find(r.mainTexture);
-    if (r.materials.empty()) return {Vec4(0.8f, 0.8f, 0.8f, 1), materials_.white()};
-    return materials_.find(r.materials[std::min(slot, r.materials.size() - 1)]);
+void SceneRenderer::addRenderer(const Renderer& r, RendererCache& cache) {
+  const GameObject& g = r.gameObject();
+  const auto material = [&](std::size_t slot) -> const Material& {
+    return cache.looks[std::min(slot, cache.looks.size() - 1)];
   };
   const Vec2 offset = r.mainTextureOffset;
   const auto own = [&] {
     return glm::translate(glm::mat4(1), r.meshCenter) * glm::mat4_cast(quatFromEuler(r.meshRotation)) *
            glm::scale(glm::mat4(1), r.meshSize);
   };
-  if (!r.mesh.empty()) {
-    const int mesh = meshes_.find(r.mesh);
-    addShape(g, mesh >= 0 ? mesh : MeshLibrary::Box, own(), material(0), offset);
+  if (cache.meshId >= 0) {
+    addShape(g, cache.meshId, own(), material(0), offset);
     return;
   }
   std::size_t shapes = 0;
-  for (const auto& c : g.components()) {
-    const auto* collider = dynamic_cast<const Collider*>(c.get());
+  for (const Ref<Collider>& ref : cache.colliders) {
+    const Collider* collider = ref.get();
     if (!collider || collider->destroyQueued()) continue;
     const glm::mat4 at = glm::translate(glm::mat4(1), collider->center());
-    const Material m = material(shapes);
+    const Material& m = material(shapes);
     switch (collider->shape()) {
       case Collider::Shape::Box:
         addShape(g, MeshLibrary::Box, glm::scale(at, static_cast<const BoxCollider*>(collider)->size()), m, offset);
@@ -333,63 +263,192 @@ void SceneRenderer::addShape(const GameObject& g, int mesh, const glm::mat4& loc
   addItem(mesh, m.texture, g, g.localToWorld() * local, m.colour, Vec4(offset, 0, 0));
 }
 
-// The item with its world bounds, found once a frame for every camera and the shadow pass.
+// The item with its world box, found once a frame for every camera and the shadow pass.
 void SceneRenderer::addItem(int mesh, GLuint texture, const GameObject& g, const glm::mat4& model, Vec4 colour,
                             Vec4 uvOffset) {
+  // An untextured surface this transparent was never drawn.
+  if (texture == materials_.white() && colour.a < 0.02f) return;
   const GpuMesh& gpu = meshes_.mesh(mesh);
-  const float stretch =
-      std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-  items_.push_back({itemKey(mesh, texture), &g, model, colour, uvOffset, Vec3(model * Vec4(gpu.boundsCentre, 1)),
-                    gpu.boundsRadius * stretch});
+  const glm::mat3 turn(model);
+  const Vec3 half =
+      glm::abs(turn[0]) * gpu.boxHalf.x + glm::abs(turn[1]) * gpu.boxHalf.y + glm::abs(turn[2]) * gpu.boxHalf.z;
+  const bool casts = uvOffset.z < 0.5f && ShadowPass::casts(half);  // unlit things (particles) cast nothing
+  items_.push_back(
+      {batchKey(mesh, texture, model), &g, model, colour, uvOffset, Vec3(model * Vec4(gpu.boxCentre, 1)), half, casts});
 }
 
-void SceneRenderer::addParticles(const GameObject& g, const ParticleSystem& p, double time) {
-  const float shown = p.emissionRate * kParticleLifetime;
-  const int count = shown > 0 ? static_cast<int>(std::lround(std::min(shown, static_cast<float>(kMaxParticles)))) : 0;
-  const Vec3 origin = g.position();
-  const Quat turn = g.rotation();
-  const float clock = static_cast<float>(std::fmod(time / kParticleLifetime, 1.0));
-  const GLuint white = materials_.white();
-  for (int k = 0; k < count; ++k) {
-    const auto n = static_cast<std::uint32_t>(k);
-    float age = clock + static_cast<float>(k) / static_cast<float>(count);
-    age -= std::floor(age);
-    // Each particle rises and spreads along its own fixed direction.
-    const Vec3 heading(scatter(n * 3) * 2 - 1, 1.5f + scatter(n * 3 + 1), scatter(n * 3 + 2) * 2 - 1);
-    const Vec3 at = origin + turn * (heading * (age * 2.0f));
-    const float size = 0.35f * (1 - 0.7f * age);
-    glm::mat4 model = glm::translate(glm::mat4(1), at);
-    model = glm::scale(model, Vec3(size));
-    addItem(MeshLibrary::Box, white, g, model, p.startColor, Vec4(0, 0, 1, 0));
+void SceneRenderer::gatherLines(const Engine& engine) {
+  lines_.clear();
+  for (const LineRenderer* line : engine.renderWorld().lines()) {
+    const GameObject& g = line->gameObject();
+    if (g.destroyQueued()) continue;
+    Vec4 colour(1);
+    for (const auto& c : g.components()) {
+      const auto* renderer = dynamic_cast<const Renderer*>(c.get());
+      if (renderer == nullptr || !renderer->isActiveAndEnabled()) continue;
+      const std::string& name = !renderer->mainTexture.empty() ? renderer->mainTexture
+                                : renderer->materials.empty()  ? std::string()
+                                                               : renderer->materials.front();
+      if (!name.empty()) colour = materials_.find(name).colour;
+      break;
+    }
+    lines_.push_back({line, colour});
   }
 }
 
-void SceneRenderer::addText(const GameObject& g, const TextMesh3D& t) {
-  if (t.text.empty()) return;
-  const FontMetrics metrics = font_.metrics(kTextPixels);
-  const float scale = metrics.lineHeight > 0 ? t.characterSize / metrics.lineHeight : 0;
-  const Vec2 size = font_.measure(t.text, kTextPixels);
-  const glm::mat4 world = g.localToWorld();
-  const std::size_t first = textVertices_.size();
-  const Vec3 normal = -glm::normalize(Vec3(world[2]));
-  font_.layout(t.text, kTextPixels, [&](const Glyph& glyph, Vec2 topLeft) {
-    // Layout runs y down from the text's top-left; the object's y runs up
-    // and the text is centred on it.
-    const float x0 = (topLeft.x - size.x / 2) * scale, y0 = (size.y / 2 - topLeft.y) * scale;
-    const float x1 = x0 + static_cast<float>(glyph.width) * scale, y1 = y0 - static_cast<float>(glyph.height) * scale;
-    const Vec4 uv = FontAtlas::uv(glyph);
-    const auto corner = [&](float x, float y, float u, float v) {
-      const Vec3 p(world * Vec4(x, y, 0, 1));
-      textVertices_.push_back({{p.x, p.y, p.z}, {normal.x, normal.y, normal.z}, {u, v}});
-    };
-    corner(x0, y0, uv.x, uv.y);
-    corner(x1, y0, uv.z, uv.y);
-    corner(x1, y1, uv.z, uv.w);
-    corner(x0, y0, uv.x, uv.y);
-    corner(x1, y1, uv.z, uv.w);
-    corner(x0, y1, uv.x, uv.w);
-  });
-  if (textVertices_.size() > first) texts_.push_back({&g, first, textVertices_.size() - first, t.color, true});
+void SceneRenderer::gatherText(const Engine& engine) {
+  const auto layOut = [&] {
+    dynamic_.clearText();
+    for (const TextMesh3D* t : engine.renderWorld().texts()) {
+      const GameObject& g = t->gameObject();
+      // On a UI object the text is the UI's to draw.
+      if (g.destroyQueued() || g.getComponent<RectTransform>()) continue;
+      dynamic_.addText(g, *t, font_);
+    }
+  };
+  const std::uint64_t generation = font_.generation();
+  layOut();
+  // A full atlas started over while text was laid out: lay it all out again
+  // against the new atlas (it fits: it held all of it once it was empty).
+  if (font_.generation() != generation) layOut();
+}
+
+void SceneRenderer::gatherViews(const Engine& engine, int width, int height) {
+  views_.clear();
+  for (const Camera* c : engine.renderWorld().cameras())
+    if (!c->gameObject().destroyQueued())
+      views_.push_back({c, false, 0, 0, 0, 0, glm::mat4(1), Vec3(0), 0, 0, 0, 0, 0});
+  // By depth, then in hierarchy order (insertion: few cameras, no buffer).
+  const auto before = [&](const View& a, const View& b) {
+    if (a.camera->depth != b.camera->depth) return a.camera->depth < b.camera->depth;
+    return HierarchyPath(a.camera->gameObject(), engine) < HierarchyPath(b.camera->gameObject(), engine);
+  };
+  for (std::size_t i = 1; i < views_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(views_[j], views_[j - 1]); --j) std::swap(views_[j], views_[j - 1]);
+  if (views_.empty()) return;
+  const int base = views_.front().camera->depth;
+  for (auto& v : views_) v.overlay = v.camera->depth > base;
+  // A base camera over the whole window hides every base camera before it.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < views_.size(); ++i)
+    if (!views_[i].overlay && views_[i].camera->rect == Vec4(0, 0, 1, 1)) first = i;
+  views_.erase(views_.begin(), views_.begin() + static_cast<std::ptrdiff_t>(first));
+  for (View& v : views_) {
+    const Camera& camera = *v.camera;
+    // A rect that is not all finite draws into the whole window.
+    const bool finite = std::isfinite(camera.rect.x) && std::isfinite(camera.rect.y) && std::isfinite(camera.rect.z) &&
+                        std::isfinite(camera.rect.w);
+    const Vec4 rect = finite ? glm::clamp(camera.rect, Vec4(0), Vec4(1)) : Vec4(0, 0, 1, 1);
+    v.x = static_cast<int>(std::lround(rect.x * static_cast<float>(width)));
+    v.y = static_cast<int>(std::lround(rect.y * static_cast<float>(height)));
+    v.w = std::max(1, static_cast<int>(std::lround(rect.z * static_cast<float>(width))));
+    v.h = std::max(1, static_cast<int>(std::lround(rect.w * static_cast<float>(height))));
+    const float nearClip = std::max(camera.nearClip, 0.001f);
+    const float farClip = std::max(camera.farClip, nearClip * 2);
+    v.viewProjection = viewProjectionOf(camera, static_cast<float>(v.w) / static_cast<float>(v.h), nearClip, farClip);
+    v.eye = camera.gameObject().position();
+  }
+}
+
+// ---- planning the passes
+
+void SceneRenderer::addBatches() {
+  const auto begin = entries_.begin();
+  const std::size_t firstBatch = batches_.size();
+  std::sort(begin, entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.distance < b.distance; });
+  for (auto e = begin; e != entries_.end(); ++e) {
+    const Item& item = items_[e->item];
+    if (batches_.size() == firstBatch || batches_.back().key != e->key)
+      batches_.push_back({e->key, instances_.size(), 0, e->distance});
+    instances_.push_back({item.model, item.colour, item.uvOffset});
+    ++batches_.back().count;
+  }
+  entries_.clear();
+}
+
+void SceneRenderer::planView(View& view) {
+  const GameObject& eyeObject = view.camera->gameObject();
+  // An overlay draws its own rig: the objects under the camera's parent.
+  const GameObject* rig = view.overlay ? (eyeObject.parent() ? eyeObject.parent() : &eyeObject) : nullptr;
+  const Frustum frustum(view.viewProjection);
+  // What lies wholly in the fog is the sky's colour: a base view, cleared to
+  // it, need not draw it.
+  const float wall = view.overlay ? std::numeric_limits<float>::max() : fogWall(lighting_.fogStart, lighting_.fogEnd);
+  view.firstBatch = batches_.size();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (!frustum.sees(item.centre, item.half)) continue;
+    const float distance = glm::length(item.centre - view.eye), reach = glm::length(item.half);
+    if (distance - reach > wall) continue;
+    if (!owns(rig, item.owner)) continue;
+    // Ordered by their far side: the ground, under everything and reaching
+    // far, comes after what stands on it.
+    entries_.push_back({item.key, distance + reach, static_cast<std::uint32_t>(i)});
+  }
+  addBatches();
+  view.endBatch = batches_.size();
+  // Near to far: the opaque batches by their nearest instance, so what is
+  // hidden fails the depth test before it is shaded; cut-out ones after.
+  std::sort(batches_.begin() + static_cast<std::ptrdiff_t>(view.firstBatch),
+            batches_.begin() + static_cast<std::ptrdiff_t>(view.endBatch), [](const Batch& a, const Batch& b) {
+              const bool ca = (a.key & kCutOut) != 0, cb = (b.key & kCutOut) != 0;
+              return ca != cb ? cb : a.nearest < b.nearest;
+            });
+  for (std::size_t b = view.firstBatch; b < view.endBatch; ++b) stats_.instances += static_cast<int>(batches_[b].count);
+
+  view.firstStrip = dynamic_.addView(lines_, rig, view.eye);
+  view.endStrip = dynamic_.strips().size();
+  view.firstStripInstance = instances_.size();
+  for (std::size_t s = view.firstStrip; s < view.endStrip; ++s)
+    instances_.push_back({glm::mat4(1), dynamic_.strips()[s].colour, Vec4(0, 0, 1, 0)});
+}
+
+bool SceneRenderer::planShadows() {
+  shadowBatches_ = 0;
+  if (!lighting_.shadows) return false;
+  if (shadow_.requestedSize() != lighting_.shadowMapSize) shadow_.init(lighting_.shadowMapSize);
+  if (!shadow_.ready()) return false;
+  // The sun covers what the last base camera sees.
+  const View* eye = nullptr;
+  for (const View& v : views_)
+    if (!v.overlay) eye = &v;
+  if (eye == nullptr) return false;
+  const Camera& camera = *eye->camera;
+  // The heights of what it sees within reach of the shadows.
+  const Frustum frustum(eye->viewProjection);
+  float yMin = std::numeric_limits<float>::max(), yMax = -yMin;
+  for (const Item& item : items_) {
+    if (glm::length(item.centre - eye->eye) - glm::length(item.half) > ShadowPass::kDistance) continue;
+    if (!frustum.sees(item.centre, item.half)) continue;
+    yMin = std::min(yMin, item.centre.y - item.half.y);
+    yMax = std::max(yMax, item.centre.y + item.half.y);
+  }
+  if (yMin > yMax) return false;
+  const float nearClip = std::max(camera.nearClip, 0.001f);
+  const float farClip = std::clamp(ShadowPass::kDistance, nearClip * 2, std::max(camera.farClip, nearClip * 2));
+  const glm::mat4 slice =
+      viewProjectionOf(camera, static_cast<float>(eye->w) / static_cast<float>(eye->h), nearClip, farClip);
+  const Vec3 sun = glm::length(lighting_.sunDirection) > 0 ? glm::normalize(lighting_.sunDirection) : Vec3(0, -1, 0);
+  if (!shadow_.fit(glm::inverse(slice), sun, yMin, yMax)) return false;
+
+  const Frustum light(shadow_.lightViewProjection());
+  const std::size_t first = batches_.size();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.casts && light.sees(item.centre, item.half))
+      entries_.push_back({shadowKey(item.key), 0.0f, static_cast<std::uint32_t>(i)});
+  }
+  addBatches();
+  // Moved to the front of the batches, where draw() looks for them.
+  std::rotate(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(first), batches_.end());
+  shadowBatches_ = batches_.size() - first;
+  for (View& v : views_) {
+    v.firstBatch += shadowBatches_;
+    v.endBatch += shadowBatches_;
+  }
+  for (std::size_t b = 0; b < shadowBatches_; ++b) stats_.shadowInstances += static_cast<int>(batches_[b].count);
+  return true;
 }
 
 // ---- drawing
@@ -397,25 +456,37 @@ void SceneRenderer::addText(const GameObject& g, const TextMesh3D& t) {
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
-  collect(engine);
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+
+  gather(engine);
+  gatherLines(engine);
+  dynamic_.clear();
+  gatherText(engine);
+  gatherViews(engine, width, height);
+  instances_.clear();
+  batches_.clear();
+  entries_.clear();
+  for (View& v : views_) planView(v);
+  const bool shadows = planShadows();
+  // Every pass's instances and strips go up at once, before any is drawn,
+  // so no upload waits for the drawing of an earlier pass.
+  uploadInstances();
+  dynamic_.upload();
   updateFontTexture();
-  const bool shadows = lighting_.shadows && !views_.empty() && drawShadows(width, height);
-  program_.use();
-  glUniform1i(uniforms_.texture, 0);
-  glUniform1i(uniforms_.shadowMap, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glUniformMatrix4fv(uniforms_.lightViewProjection, 1, GL_FALSE, &lightViewProjection_[0][0]);
-  glUniform1f(uniforms_.shadowOffset, 4 * kShadowReach / kShadowMapSize);
-  glUniform1i(uniforms_.shadows, 0);
-  glActiveTexture(GL_TEXTURE0);
+
+  if (shadows) {
+    shadow_.begin();
+    shaders_.useShadow(shadow_.lightViewProjection());
+    drawBatches(0, shadowBatches_, true);
+    shadow_.end(static_cast<GLuint>(framebuffer));
+  }
   const Vec3 sun = glm::length(lighting_.sunDirection) > 0 ? glm::normalize(lighting_.sunDirection) : Vec3(0, -1, 0);
-  glUniform3fv(uniforms_.sunDirection, 1, &sun.x);
-  glUniform3fv(uniforms_.sunColour, 1, &lighting_.sunColour.x);
-  glUniform3fv(uniforms_.ambient, 1, &lighting_.ambient.x);
-  glUniform3fv(uniforms_.fogColour, 1, &lighting_.fogColour.x);
-  glUniform2f(uniforms_.fog, lighting_.fogStart, lighting_.fogEnd);
-  glDisable(GL_CULL_FACE);
+  shaders_.setFrame({sun, lighting_.sunColour, lighting_.ambient, lighting_.fogColour, lighting_.fogStart,
+                     lighting_.fogEnd, shadow_.lightViewProjection(), 2 * shadow_.texelMetres()});
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_.map());
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -427,17 +498,12 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  // A base camera over the whole window hides every base camera before it.
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < views_.size(); ++i)
-    if (!views_[i].overlay && views_[i].camera->rect == Vec4(0, 0, 1, 1)) first = i;
-  for (std::size_t i = first; i < views_.size(); ++i) {
-    // Shadows fall in the world, not on an overlay's rig.
-    glUniform1i(uniforms_.shadows, shadows && !views_[i].overlay ? 1 : 0);
-    drawView(views_[i], width, height);
-  }
+  // Shadows fall in the world, not on an overlay's rig.
+  for (const View& v : views_) drawView(v, shadows && !v.overlay);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glViewport(0, 0, width, height);
@@ -448,216 +514,70 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glUseProgram(0);
 }
 
-void SceneRenderer::drawView(const View& view, int width, int height) {
-  const Camera& camera = *view.camera;
-  const GameObject& eyeObject = camera.gameObject();
-  // A rect that is not all finite draws into the whole window.
-  const bool finite = std::isfinite(camera.rect.x) && std::isfinite(camera.rect.y) && std::isfinite(camera.rect.z) &&
-                      std::isfinite(camera.rect.w);
-  const Vec4 rect = finite ? glm::clamp(camera.rect, Vec4(0), Vec4(1)) : Vec4(0, 0, 1, 1);
-  const int x = static_cast<int>(std::lround(rect.x * static_cast<float>(width)));
-  const int y = static_cast<int>(std::lround(rect.y * static_cast<float>(height)));
-  const int w = std::max(1, static_cast<int>(std::lround(rect.z * static_cast<float>(width))));
-  const int h = std::max(1, static_cast<int>(std::lround(rect.w * static_cast<float>(height))));
-  glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
+void SceneRenderer::drawBatches(std::size_t first, std::size_t end, bool shadowPass) {
+  // The world is left-handed: a view's mirror turns its outside faces
+  // anticlockwise on the screen; the sun's view has no mirror.
+  for (std::size_t i = first; i < end; ++i) {
+    const Batch& b = batches_[i];
+    if (b.key & kTwoSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(((b.key & kMirrored) != 0) != shadowPass ? GL_CW : GL_CCW);
+    }
+    const GpuMesh& gpu = meshes_.mesh(meshOf(b.key));
+    glBindVertexArray(gpu.vertexArray.id());
+    bindInstanceAttributes(b.first);
+    if (!shadowPass && (b.key & kCutOut)) glBindTexture(GL_TEXTURE_2D, textureOf(b.key));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+  }
+}
+
+void SceneRenderer::drawView(const View& view, bool shadows) {
+  glViewport(view.x, view.y, view.w, view.h);
+  glScissor(view.x, view.y, view.w, view.h);
   if (view.overlay) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
     glClearColor(lighting_.fogColour.r, lighting_.fogColour.g, lighting_.fogColour.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-
-  const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  const float nearClip = std::max(camera.nearClip, 0.001f);
-  const float farClip = std::max(camera.farClip, nearClip * 2);
-  const glm::mat4 projection =
-      camera.orthographic
-          ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect, -camera.orthographicSize,
-                       camera.orthographicSize, nearClip, farClip)
-          : glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
-  // The camera looks down its +z with +y up; GL's eye looks down -z.
-  const Vec3 eye = eyeObject.position();
-  const glm::mat4 eyeToWorld = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(eyeObject.rotation());
-  const glm::mat4 viewProjection = projection * glm::scale(glm::mat4(1), Vec3(1, 1, -1)) * glm::inverse(eyeToWorld);
-  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniform3fv(uniforms_.cameraPosition, 1, &eye.x);
-
-  // An overlay draws its own rig: the objects under the camera's parent.
-  const GameObject* rig = view.overlay ? (eyeObject.parent() ? eyeObject.parent() : &eyeObject) : nullptr;
-  const Frustum frustum(viewProjection);
-  instances_.clear();
-  batches_.clear();
-  for (const auto& [key, index] : order_) {
-    const Item& item = items_[index];
-    if (!owns(rig, item.owner)) continue;
-    const int mesh = static_cast<int>(key >> 32);
-    if (!frustum.sees(item.boundsCentre, item.boundsRadius)) continue;
-    if (batches_.empty() || itemKey(batches_.back().mesh, batches_.back().texture) != key)
-      batches_.push_back({mesh, static_cast<GLuint>(key & 0xffffffffu), instances_.size(), 0});
-    instances_.push_back({item.model, item.colour, item.uvOffset});
-    ++batches_.back().count;
+  // The opaque batches come first, then the cut-out ones.
+  std::size_t cut = view.firstBatch;
+  while (cut < view.endBatch && !(batches_[cut].key & kCutOut)) ++cut;
+  shaders_.useLit(SceneShaders::Opaque, view.viewProjection, view.eye, shadows);
+  drawBatches(view.firstBatch, cut, false);
+  if (cut < view.endBatch) {
+    shaders_.useLit(SceneShaders::CutOut, view.viewProjection, view.eye, shadows);
+    drawBatches(cut, view.endBatch, false);
   }
-  const std::size_t meshInstances = instances_.size();
-  buildLines(rig, eye);
-  uploadInstances();
-
-  for (const Batch& b : batches_) {
-    const GpuMesh& gpu = meshes_.mesh(b.mesh);
-    glBindVertexArray(gpu.vertexArray.id());
-    bindInstanceAttributes(b.first);
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    ++stats_.drawCalls;
-  }
-  stats_.instances += static_cast<int>(meshInstances);
-
-  if (strips_.empty()) return;
-  glBindVertexArray(dynamicArray_.id());
+  if (view.endStrip == view.firstStrip) return;
+  // Strips face the eye either way round.
+  glDisable(GL_CULL_FACE);
+  dynamic_.bind();
   glBindTexture(GL_TEXTURE_2D, materials_.white());
-  std::size_t instance = meshInstances;
-  for (const Strip& s : strips_) {
-    if (s.text) {
+  shaders_.useLit(SceneShaders::Opaque, view.viewProjection, view.eye, shadows);
+  bool text = false;
+  const auto strips = dynamic_.strips();
+  for (std::size_t s = view.firstStrip; s < view.endStrip; ++s) {
+    if (strips[s].text && !text) {
+      text = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       glBindTexture(GL_TEXTURE_2D, fontTexture_.id());
-      glUniform1i(uniforms_.alphaTexture, 1);
+      shaders_.useLit(SceneShaders::CutOut, view.viewProjection, view.eye, shadows);
+      shaders_.setAlphaTexture(SceneShaders::CutOut, true);
     }
-    bindInstanceAttributes(instance++);
-    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(s.first), static_cast<GLsizei>(s.count), 1);
+    bindInstanceAttributes(view.firstStripInstance + (s - view.firstStrip));
+    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(strips[s].first), static_cast<GLsizei>(strips[s].count), 1);
     ++stats_.drawCalls;
   }
-  glUniform1i(uniforms_.alphaTexture, 0);
+  if (text) shaders_.setAlphaTexture(SceneShaders::CutOut, false);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-}
-
-bool SceneRenderer::initShadows(std::string& error) {
-  if (!shadowProgram_.build("shadow", kShadowVertexShader, kShadowFragmentShader, error)) return false;
-  shadowLightUniform_ = shadowProgram_.uniform("uLightViewProjection");
-  shadowMap_ = GlTexture::create();
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  shadowFramebuffer_ = GlFramebuffer::create();
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  // A driver without depth-texture framebuffers draws without shadows.
-  shadowsReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  return true;
-}
-
-bool SceneRenderer::drawShadows(int width, int height) {
-  if (!shadowsReady_) return false;
-  // The sun looks at the spot ahead of the first base camera that is drawn.
-  const Camera* eye = nullptr;
-  for (const View& v : views_)
-    if (!v.overlay) eye = v.camera;
-  if (eye == nullptr) return false;
-  const GameObject& g = eye->gameObject();
-  const Vec3 spot = g.position() + g.forward() * kShadowAhead;
-  const Vec3 sun = glm::length(lighting_.sunDirection) > 0 ? glm::normalize(lighting_.sunDirection) : Vec3(0, -1, 0);
-  const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const glm::mat4 view = glm::lookAt(spot - sun * (kShadowDepth / 2), spot, up);
-  lightViewProjection_ =
-      glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 0.0f, kShadowDepth) * view;
-
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.id());
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-  glScissor(0, 0, kShadowMapSize, kShadowMapSize);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_SCISSOR_TEST);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
-  shadowProgram_.use();
-  glUniformMatrix4fv(shadowLightUniform_, 1, GL_FALSE, &lightViewProjection_[0][0]);
-
-  const Frustum frustum(lightViewProjection_);
-  instances_.clear();
-  batches_.clear();
-  for (const auto& [key, index] : order_) {
-    const Item& item = items_[index];
-    if (item.uvOffset.z > 0.5f) continue;  // unlit things (particles) cast nothing
-    const int mesh = static_cast<int>(key >> 32);
-    if (!frustum.sees(item.boundsCentre, item.boundsRadius)) continue;
-    if (batches_.empty() || batches_.back().mesh != mesh) batches_.push_back({mesh, 0, instances_.size(), 0});
-    instances_.push_back({item.model, item.colour, item.uvOffset});
-    ++batches_.back().count;
-  }
-  uploadInstances();
-  for (const Batch& b : batches_) {
-    const GpuMesh& gpu = meshes_.mesh(b.mesh);
-    glBindVertexArray(gpu.vertexArray.id());
-    bindInstanceAttributes(b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    ++stats_.drawCalls;
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glViewport(0, 0, width, height);
-  return true;
-}
-
-void SceneRenderer::buildLines(const GameObject* rig, const Vec3& eye) {
-  dynamicVertices_.clear();
-  strips_.clear();
-  for (const auto& [line, colour] : lines_) {
-    if (!owns(rig, &line->gameObject())) continue;
-    const auto& points = line->positions;
-    const std::size_t first = dynamicVertices_.size();
-    const float last = static_cast<float>(std::max<std::size_t>(points.size(), 2) - 1);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const Vec3 a = points[i], b = points[i + 1];
-      // A flat strip across the segment, turned to face the eye.
-      const Vec3 across = glm::cross(b - a, eye - 0.5f * (a + b));
-      const float length = glm::length(across);
-      if (!(length > 0)) continue;
-      const Vec3 side = across / length;
-      const float wa = glm::mix(line->startWidth, line->endWidth, static_cast<float>(i) / last) / 2;
-      const float wb = glm::mix(line->startWidth, line->endWidth, static_cast<float>(i + 1) / last) / 2;
-      const Vec3 n = glm::normalize(glm::cross(side, b - a));
-      const Vec3 corners[6] = {a - side * wa, a + side * wa, b + side * wb,
-                               a - side * wa, b + side * wb, b - side * wb};
-      for (const Vec3& p : corners) dynamicVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0, 0}});
-    }
-    if (dynamicVertices_.size() > first)
-      strips_.push_back({&line->gameObject(), first, dynamicVertices_.size() - first, colour, false});
-  }
-  for (const Strip& t : texts_) {
-    if (!owns(rig, t.owner)) continue;
-    const std::size_t first = dynamicVertices_.size();
-    dynamicVertices_.insert(dynamicVertices_.end(), textVertices_.begin() + static_cast<std::ptrdiff_t>(t.first),
-                            textVertices_.begin() + static_cast<std::ptrdiff_t>(t.first + t.count));
-    strips_.push_back({t.owner, first, t.count, t.colour, true});
-  }
-  // Each strip is one instance at the world's origin.
-  for (const Strip& s : strips_) instances_.push_back({glm::mat4(1), s.colour, Vec4(0, 0, 1, 0)});
-  if (dynamicVertices_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_.id());
-  const std::size_t bytes = dynamicVertices_.size() * sizeof(MeshVertex);
-  if (bytes > dynamicCapacity_) {
-    dynamicCapacity_ = std::max(bytes, dynamicCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), dynamicVertices_.data());
 }
 
 void SceneRenderer::uploadInstances() {

@@ -11,44 +11,53 @@
 // facing the camera; particle systems as small cubes, as many as a second of
 // their emission; text meshes in their object's plane. Drawing reads the
 // game state and never changes it.
+//
+// The renderer walks the engine's render world (the live render-state
+// components), not the scenes. Each frame it gathers the renderers' shapes
+// with their world boxes, culls them per camera and for the sun, sorts each
+// view's opaque surfaces near to far, uploads every pass's instances at once
+// and then draws: the shadow map (shadow_pass.h), then the views, lines and
+// text last (dynamic_geometry.h). The shaders are in scene_shaders.h.
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/render/dynamic_geometry.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/scene_shaders.h"
+#include "platform/render/shadow_pass.h"
 
 namespace dc {
 
 class Camera;
-struct ClassInfo;
+class Collider;
 class Engine;
 class GameObject;
 class LineRenderer;
-class ParticleSystem;
 class Renderer;
-class TextMesh3D;
 struct AssetCatalogue;
 
 class SceneRenderer {
  public:
   struct Stats {
     int drawCalls = 0;
-    int instances = 0;
+    int instances = 0;        // of meshes, in the views
+    int shadowInstances = 0;  // drawn into the shadow map
   };
   struct Lighting {
     Vec3 sunDirection{-0.35f, -0.85f, 0.4f};  // the way the light travels
     Vec3 sunColour{0.7f};
     Vec3 ambient{0.45f};
-    Vec3 fogColour{0.63f, 0.75f, 0.87f};  // also the sky
-    float fogStart = 150, fogEnd = 1200;  // metres from the camera
-    bool shadows = true;                  // the sun's, around where the world camera looks
+    Vec3 fogColour{0.63f, 0.75f, 0.87f};              // also the sky
+    float fogStart = 150, fogEnd = 1200;              // metres from the camera
+    bool shadows = true;                              // the sun's, over what the world camera sees
+    int shadowMapSize = ShadowPass::kDefaultMapSize;  // texels a side
   };
 
   SceneRenderer();
@@ -70,96 +79,99 @@ class SceneRenderer {
  private:
   // One mesh to draw at a world matrix.
   struct Item {
-    std::uint64_t key;  // mesh, then texture: equal keys are drawn as one call
+    std::uint64_t key;  // batchKey(): equal keys are drawn as one call
     const GameObject* owner;
     glm::mat4 model;
     Vec4 colour;
-    Vec4 uvOffset;      // x, y: texture offset; z: 1 unlit
-    Vec3 boundsCentre;  // a sphere round it in the world, for culling
-    float boundsRadius;
+    Vec4 uvOffset;  // x, y: texture offset; z: 1 unlit
+    Vec3 centre;    // the box round it in the world, for culling
+    Vec3 half;
+    bool casts;  // into the shadow map
   };
   struct Instance {
     glm::mat4 model;
     Vec4 colour;
     Vec4 uvOffset;
   };
-  struct Batch {
-    int mesh;
-    GLuint texture;
-    std::size_t first, count;
+  // An item in a pass, by batch and then by distance.
+  struct Entry {
+    std::uint64_t key;
+    float distance;
+    std::uint32_t item;
   };
-  // Geometry built each frame (lines, text): a range of dynamicVertices_.
-  struct Strip {
-    const GameObject* owner;
-    std::size_t first, count;
-    Vec4 colour;
-    bool text;
+  struct Batch {
+    std::uint64_t key;
+    std::size_t first, count;  // in instances_
+    float nearest;
   };
   struct View {
     const Camera* camera;
     bool overlay;
+    int x, y, w, h;
+    glm::mat4 viewProjection;
+    Vec3 eye;
+    std::size_t firstBatch, endBatch;  // in batches_
+    std::size_t firstStrip, endStrip;  // in the dynamic geometry's strips
+    std::size_t firstStripInstance;    // one instance each, in instances_
+  };
+  // What a renderer draws, resolved once and checked each frame: the
+  // object's colliders (when it names no mesh), the mesh it names, its
+  // materials and a line renderer beside it, whose material it then is.
+  struct RendererCache {
+    ObjectHandle renderer;
+    std::size_t components = 0;  // the object's, when resolved
+    std::string mesh;
+    int meshId = -1;
+    Ref<LineRenderer> line;
+    std::vector<Ref<Collider>> colliders;
+    std::string mainTexture;
+    std::vector<std::string> materials;
+    std::vector<Material> looks;  // by material slot
   };
 
-  void collect(const Engine& engine);
-  void collectObject(const GameObject& g, double time);
-  void addRenderer(const GameObject& g, const Renderer& r);
+  void gather(const Engine& engine);
+  RendererCache& cacheFor(std::size_t index, const Renderer& r);
+  void addRenderer(const Renderer& r, RendererCache& cache);
   void addShape(const GameObject& g, int mesh, const glm::mat4& local, const Material& m, Vec2 offset);
-  void addParticles(const GameObject& g, const ParticleSystem& p, double time);
   void addItem(int mesh, GLuint texture, const GameObject& g, const glm::mat4& model, Vec4 colour, Vec4 uvOffset);
-  void addText(const GameObject& g, const TextMesh3D& t);
-  void drawView(const View& view, int width, int height);
-  void buildLines(const GameObject* rig, const Vec3& eye);
+  void gatherLines(const Engine& engine);
+  void gatherText(const Engine& engine);
+  void gatherViews(const Engine& engine, int width, int height);
+  bool planShadows();
+  void planView(View& view);
+  // Sorts entries_ into batches of instances, and empties it.
+  void addBatches();
+  void drawBatches(std::size_t first, std::size_t end, bool shadowPass);
+  void drawView(const View& view, bool shadows);
   void uploadInstances();
   void bindInstanceAttributes(std::size_t firstInstance);
   void updateFontTexture();
-  bool initShadows(std::string& error);
-  // Draws the sun's depth map; false when there are no shadows this frame.
-  bool drawShadows(int width, int height);
+  std::uint64_t batchKey(int mesh, GLuint texture, const glm::mat4& model) const;
 
   MeshLibrary meshes_;
   MaterialLibrary materials_;
   FontAtlas font_;
-  GlProgram program_;
+  SceneShaders shaders_;
+  ShadowPass shadow_;
+  DynamicGeometry dynamic_;
   GlBuffer instanceBuffer_;
-  std::size_t instanceCapacity_ = 0;
-  GlVertexArray dynamicArray_;
-  GlBuffer dynamicBuffer_;
-  std::size_t dynamicCapacity_ = 0;
+  std::size_t instanceCapacity_ = 0;  // bytes
   GlTexture fontTexture_;
   std::uint64_t fontGeneration_ = ~std::uint64_t{0};
   bool ready_ = false;
-  GlProgram shadowProgram_;
-  GLint shadowLightUniform_ = -1;
-  GlTexture shadowMap_;
-  GlFramebuffer shadowFramebuffer_;
-  bool shadowsReady_ = false;
-  glm::mat4 lightViewProjection_{1};
+  double time_ = 0;
 
-  struct Uniforms {
-    GLint viewProjection, cameraPosition, sunDirection, sunColour, ambient, fogColour, fog, texture, alphaTexture,
-        lightViewProjection, shadows, shadowMap, shadowOffset;
-  } uniforms_{};
-
-  struct Classes {
-    const ClassInfo *renderer, *line, *camera, *particles, *text;
-  } classes_;
   Lighting lighting_;
   Stats stats_;
   // Reused from frame to frame.
+  std::vector<RendererCache> caches_;  // by the renderer's place in the render world
   std::vector<Item> items_;
   std::vector<View> views_;
-  struct Line {
-    const LineRenderer* line;
-    Vec4 colour;
-  };
-  std::vector<Line> lines_;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order_;  // items_ by key
+  std::vector<DynamicGeometry::Line> lines_;
+  std::vector<Entry> entries_;
   std::vector<Instance> instances_;
   std::vector<Batch> batches_;
-  std::vector<MeshVertex> dynamicVertices_;
-  std::vector<Strip> strips_;
-  std::vector<MeshVertex> textVertices_;
-  std::vector<Strip> texts_;
+  std::size_t shadowBatches_ = 0;  // the first batches_, drawn into the shadow map
 };
 
 }  // namespace dc

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
+#include "platform/media/render_world.h"
 #include "platform/scene/scene.h"
 #include "platform/services/input.h"
 #include "platform/services/log.h"
@@ -505,6 +506,9 @@ DC_REGISTER(Text, c) {
   c.field("raycastTarget", &Text::raycastTarget);
   c.method("setText", &Text::setText);
 }
+
+void TextMesh3D::onEnable() { RenderWorld::current().add(*this); }
+void TextMesh3D::onDisable() { RenderWorld::current().remove(*this); }
 
 DC_REGISTER_AS(TextMesh3D, "TextMesh", c) {
   c.field("text", &TextMesh3D::text);

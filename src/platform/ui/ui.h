@@ -16,6 +16,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
+#include "platform/media/render_world.h"
 #include "platform/ui/gui.h"
 
 namespace dc {
@@ -127,6 +128,14 @@ class TextMesh3D : public Component {
   float characterSize = 1;
 
   void setText(std::string_view t) { text.assign(t); }
+
+  // Join and leave the render world.
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderWorld;
+  RenderWorldSlot renderSlot_;
 };
 
 class Slider : public Component {
