@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "controls/dialog_button.h"
@@ -22,12 +23,11 @@ enum class Gesture : std::uint8_t { Hold, Turn, Push };
 enum class Spot : std::uint8_t { Widget, Picture, Dial };
 
 struct HudControl {
-  std::string_view hud;      // the name of the object the HUD hangs from
-  std::string_view control;  // the control's path below it ("" for itself)
+  std::string_view control;  // the control's path below the HUD's object ("" for itself)
   Gesture gesture;
   Spot spot;
   DriveKey key;             // a held control's key
-  std::string_view camera;  // a picture button's camera, below `hud`
+  std::string_view camera;  // a picture button's camera, below the HUD's object
 };
 
 namespace {
@@ -36,50 +36,58 @@ using G = Gesture;
 using S = Spot;
 using K = DriveKey;
 
-constexpr std::string_view kTruckCamera = "Hud/HudRig/HudCamera";
-constexpr std::string_view kTankerCamera = "Hud/Hud Camera";
+// The HUDs. A key presses every control of the HUD that is shown; the
+// control sets of one HUD show one control a key at a time (arrows or
+// wheel, brake or the tilt brake).
+constexpr HudControl kGarbageTruck[] = {
+    {"Hud/Canvas/Accelerator", G::Hold, S::Widget, K::Gas, {}},
+    {"Hud/Canvas/Brake", G::Hold, S::Widget, K::Brake, {}},
+    {"Hud/Canvas/TiltBrake", G::Hold, S::Widget, K::Brake, {}},
+    {"Hud/Canvas/LeftArrow", G::Hold, S::Widget, K::Left, {}},
+    {"Hud/Canvas/RightArrow", G::Hold, S::Widget, K::Right, {}},
+    {"Hud/Canvas/Steering", G::Turn, S::Widget, K::Left, {}},
+    {"Hud/Canvas/Handbrake", G::Hold, S::Widget, K::Handbrake, {}},
+    {"Hud/HudRig/CameraButton", G::Hold, S::Picture, K::Camera, "Hud/HudRig/HudCamera"},
+};
+// The arrows push the left stick; the control panel reads its own keys (W,
+// S, A, D, Q, E, Space, C) by name.
+constexpr HudControl kHelicopter[] = {{"Hud/LeftStick", G::Push, S::Widget, K::Gas, {}}};
+// Pedals and the gear lever in front of the HUD camera, and the dial.
+constexpr HudControl kTanker[] = {
+    {"Hud/RacePedal", G::Hold, S::Picture, K::Gas, "Hud/Hud Camera"},
+    {"Hud/BrakePedal", G::Hold, S::Picture, K::Brake, "Hud/Hud Camera"},
+    {"Hud/GearLever", G::Hold, S::Picture, K::Gear, "Hud/Hud Camera"},
+    {"Hud", G::Turn, S::Dial, K::Left, {}},
+};
+// The car-controller trucks (the car truck, the tow truck, the tug).
+constexpr HudControl kCarTruck[] = {
+    {"Hud/Accelerator", G::Hold, S::Widget, K::Gas, {}},
+    {"Hud/Brake", G::Hold, S::Widget, K::Brake, {}},
+    {"Hud", G::Turn, S::Dial, K::Left, {}},
+};
+// The drive-script truck: Down reverses, Space is its brake.
+constexpr HudControl kDriveTruck[] = {
+    {"Hud/Accelerator", G::Hold, S::Widget, K::Gas, {}}, {"Hud/Reverse", G::Hold, S::Widget, K::Brake, {}},
+    {"Hud/Left", G::Hold, S::Widget, K::Left, {}},       {"Hud/Right", G::Hold, S::Widget, K::Right, {}},
+    {"Hud/Brake", G::Hold, S::Widget, K::Handbrake, {}},
+};
+// The proving ground's steering arrows (the tanker and the car truck, "Arrow").
+constexpr HudControl kSteerArrows[] = {
+    {"Left", G::Hold, S::Widget, K::Left, {}},
+    {"Right", G::Hold, S::Widget, K::Right, {}},
+};
 
-// The map. A key presses every control of it that is shown; the control sets
-// of one HUD show one control a key at a time (arrows or wheel, brake or the
-// tilt brake).
-constexpr HudControl kMap[] = {
-    // The garbage trucks' HUD.
-    {"DrumTruck", "Hud/Canvas/Accelerator", G::Hold, S::Widget, K::Gas, {}},
-    {"DrumTruck", "Hud/Canvas/Brake", G::Hold, S::Widget, K::Brake, {}},
-    {"DrumTruck", "Hud/Canvas/TiltBrake", G::Hold, S::Widget, K::Brake, {}},
-    {"DrumTruck", "Hud/Canvas/LeftArrow", G::Hold, S::Widget, K::Left, {}},
-    {"DrumTruck", "Hud/Canvas/RightArrow", G::Hold, S::Widget, K::Right, {}},
-    {"DrumTruck", "Hud/Canvas/Steering", G::Turn, S::Widget, K::Left, {}},
-    {"DrumTruck", "Hud/Canvas/Handbrake", G::Hold, S::Widget, K::Handbrake, {}},
-    {"DrumTruck", "Hud/HudRig/CameraButton", G::Hold, S::Picture, K::Camera, kTruckCamera},
-    {"BucketTruck", "Hud/Canvas/Accelerator", G::Hold, S::Widget, K::Gas, {}},
-    {"BucketTruck", "Hud/Canvas/Brake", G::Hold, S::Widget, K::Brake, {}},
-    {"BucketTruck", "Hud/Canvas/TiltBrake", G::Hold, S::Widget, K::Brake, {}},
-    {"BucketTruck", "Hud/Canvas/LeftArrow", G::Hold, S::Widget, K::Left, {}},
-    {"BucketTruck", "Hud/Canvas/RightArrow", G::Hold, S::Widget, K::Right, {}},
-    {"BucketTruck", "Hud/Canvas/Steering", G::Turn, S::Widget, K::Left, {}},
-    {"BucketTruck", "Hud/Canvas/Handbrake", G::Hold, S::Widget, K::Handbrake, {}},
-    {"BucketTruck", "Hud/HudRig/CameraButton", G::Hold, S::Picture, K::Camera, kTruckCamera},
-    // The helicopter: the arrows push its left stick; its control panel
-    // reads its own keys (W, S, A, D, Q, E, Space, C) by name.
-    {"Helicopter", "Hud/LeftStick", G::Push, S::Widget, K::Gas, {}},
-    // The tanker: pedals in front of its HUD camera and its dial.
-    {"Tanker", "Hud/RacePedal", G::Hold, S::Picture, K::Gas, kTankerCamera},
-    {"Tanker", "Hud/BrakePedal", G::Hold, S::Picture, K::Brake, kTankerCamera},
-    {"Tanker", "Hud", G::Turn, S::Dial, K::Left, {}},
-    // The car-controller truck.
-    {"CarTruck", "Hud/Accelerator", G::Hold, S::Widget, K::Gas, {}},
-    {"CarTruck", "Hud/Brake", G::Hold, S::Widget, K::Brake, {}},
-    {"CarTruck", "Hud", G::Turn, S::Dial, K::Left, {}},
-    // The drive-script truck: Down reverses, Space is its brake.
-    {"DriveTruck", "Hud/Accelerator", G::Hold, S::Widget, K::Gas, {}},
-    {"DriveTruck", "Hud/Reverse", G::Hold, S::Widget, K::Brake, {}},
-    {"DriveTruck", "Hud/Left", G::Hold, S::Widget, K::Left, {}},
-    {"DriveTruck", "Hud/Right", G::Hold, S::Widget, K::Right, {}},
-    {"DriveTruck", "Hud/Brake", G::Hold, S::Widget, K::Handbrake, {}},
-    // The proving ground's steering arrows (tanker and car truck, "Arrow").
-    {"SteerArrows", "Left", G::Hold, S::Widget, K::Left, {}},
-    {"SteerArrows", "Right", G::Hold, S::Widget, K::Right, {}},
+// The objects the HUDs hang from, by name.
+struct Hud {
+  std::string_view name;
+  std::span<const HudControl> controls;
+};
+constexpr Hud kHuds[] = {
+    {"DrumTruck", kGarbageTruck},  {"BucketTruck", kGarbageTruck},
+    {"CraneTruck", kGarbageTruck}, {"Helicopter", kHelicopter},
+    {"Tanker", kTanker},           {"CarTruck", kCarTruck},
+    {"TowTruck", kCarTruck},       {"Tug", kCarTruck},
+    {"DriveTruck", kDriveTruck},   {"SteerArrows", kSteerArrows},
 };
 
 float along(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
@@ -197,8 +205,10 @@ void HudKeys::pressNew(Engine& engine) {
   // A key press is rare: the scene is walked for the HUDs then, not each frame.
   engine.forEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
-    for (const HudControl& c : kMap)
-      if (c.hud == go.name() && wentDown(c)) tryPress(engine, c, go);
+    for (const Hud& hud : kHuds)
+      if (hud.name == go.name())
+        for (const HudControl& c : hud.controls)
+          if (wentDown(c)) tryPress(engine, c, go);
   });
 }
 
@@ -244,7 +254,7 @@ GameObject* HudKeys::pressing(DriveKey key) const noexcept {
     const Gesture g = p.control->gesture;
     const bool mine = g == Gesture::Hold   ? p.control->key == key
                       : g == Gesture::Turn ? key == K::Left || key == K::Right
-                                           : key != K::Handbrake && key != K::Camera;
+                                           : key == K::Gas || key == K::Brake || key == K::Left || key == K::Right;
     if (mine) return p.target.get();
   }
   return nullptr;

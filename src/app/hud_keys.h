@@ -25,8 +25,8 @@ class GameObject;
 
 namespace dc::cli {
 
-enum class DriveKey : std::uint8_t { Gas, Brake, Left, Right, Handbrake, Camera };
-inline constexpr int kDriveKeyCount = 6;
+enum class DriveKey : std::uint8_t { Gas, Brake, Left, Right, Handbrake, Camera, Gear };
+inline constexpr int kDriveKeyCount = 7;
 
 struct HudControl;  // one entry of the map
 

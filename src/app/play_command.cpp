@@ -144,7 +144,7 @@ class FrameRate {
 };
 
 // The drive keys as the keyboard holds them: the arrows or WASD, Space the
-// hand brake, C the camera.
+// hand brake, C the camera, G the tanker's gear lever.
 void readDriveKeys(const LiveInput& live, HudKeys& keys) {
   keys.setHeld(DriveKey::Gas, live.isHeld(SDLK_UP) || live.isHeld(SDLK_w));
   keys.setHeld(DriveKey::Brake, live.isHeld(SDLK_DOWN) || live.isHeld(SDLK_s));
@@ -152,6 +152,7 @@ void readDriveKeys(const LiveInput& live, HudKeys& keys) {
   keys.setHeld(DriveKey::Right, live.isHeld(SDLK_RIGHT) || live.isHeld(SDLK_d));
   keys.setHeld(DriveKey::Handbrake, live.isHeld(SDLK_SPACE));
   keys.setHeld(DriveKey::Camera, live.isHeld(SDLK_c));
+  keys.setHeld(DriveKey::Gear, live.isHeld(SDLK_g));
 }
 
 // The frame's events. False once the window is closed.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "controls/camera_switcher.h"
+#include "controls/hud_camera_script.h"
 #include "controls/proving_ground_manager.h"
 #include "controls/steering_dial.h"
 #include "controls/steering_wheel.h"
@@ -106,6 +107,7 @@ TEST(HudKeys, AHeldKeyPressesTheShownControlUntilReleased) {
   const Reading carDialHeld = [](const Ground& g) {
     return g.get<SteeringDial>(vehicle(PG::CarTruck) + "/Hud")->isMouseUp ? 0.0f : 1.0f;
   };
+  const Reading gear = [](const Ground& g) { return g.get<HudCameraScript>(vehicle(PG::Tanker) + "/Hud")->direction; };
   const Reading camera = [](const Ground& g) {
     return static_cast<float>(g.get<CameraSwitcher>(vehicle(PG::DrumTruck) + "/Hud/HudRig/CameraButton")->currentIndex);
   };
@@ -134,6 +136,7 @@ TEST(HudKeys, AHeldKeyPressesTheShownControlUntilReleased) {
        touchInput(PG::BucketTruck, &VehicleTouchInput::steer), 1, 0},
       {PG::Helicopter, ids::controls::Steering, DriveKey::Gas, vehicle(2) + "/Hud/LeftStick", stick, 1, 0},
       {PG::Tanker, ids::controls::Steering, DriveKey::Gas, vehicle(3) + "/Hud/RacePedal", tankerRace, 1, 0},
+      {PG::Tanker, ids::controls::Steering, DriveKey::Gear, vehicle(3) + "/Hud/GearLever", gear, 0, 1, 0},
       {PG::Tanker, ids::controls::Arrow, DriveKey::Left, "SteerArrows/Left", tankerSteer, -1, 0},
       {PG::CarTruck, ids::controls::Steering, DriveKey::Gas, vehicle(4) + "/Hud/Accelerator", carThrottle, 1, 0},
       {PG::CarTruck, ids::controls::Steering, DriveKey::Left, vehicle(4) + "/Hud", carDialHeld, 1, 0},
