@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/hud_keys.h"
 #include "app/step_clock.h"
 #include "platform/core/file_io.h"
 #include "platform/render/audio_output.h"
@@ -142,6 +143,18 @@ class FrameRate {
   std::string text_ = "...";
 };
 
+// The drive keys as the keyboard holds them: the arrows or WASD, Space the
+// hand brake, C the camera, G the tanker's gear lever.
+void readDriveKeys(const LiveInput& live, HudKeys& keys) {
+  keys.setHeld(DriveKey::Gas, live.isHeld(SDLK_UP) || live.isHeld(SDLK_w));
+  keys.setHeld(DriveKey::Brake, live.isHeld(SDLK_DOWN) || live.isHeld(SDLK_s));
+  keys.setHeld(DriveKey::Left, live.isHeld(SDLK_LEFT) || live.isHeld(SDLK_a));
+  keys.setHeld(DriveKey::Right, live.isHeld(SDLK_RIGHT) || live.isHeld(SDLK_d));
+  keys.setHeld(DriveKey::Handbrake, live.isHeld(SDLK_SPACE));
+  keys.setHeld(DriveKey::Camera, live.isHeld(SDLK_c));
+  keys.setHeld(DriveKey::Gear, live.isHeld(SDLK_g));
+}
+
 // The frame's events. False once the window is closed.
 bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live, FrameRate& rate) {
   SDL_Event e;
@@ -270,16 +283,22 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   FramePacer pacer(dt);
   StepClock clock(dt);
   FrameRate rate;
+  // On a device the keyboard presses the touch controls; on the desktop the
+  // game reads the keys itself.
+  HudKeys hudKeys;
+  const bool keysPressHud = !o.desktopKeys;
   auto lastFrame = FrameRate::Clock::now();
   double elapsed = 0;
   for (std::uint64_t done = 0; done < steps && !engine->quitRequested();) {
     if (!pollEvents(*surface, *engine, live, rate)) break;
+    if (keysPressHud) readDriveKeys(live, hudKeys);
     const int due = clock.stepsFor(elapsed);
     double frameTime = engine->realtime();
     int ran = 0;
     while (ran < due && done < steps && !engine->quitRequested()) {
       frameTime = engine->realtime();
       player.apply(*engine, frameTime);
+      if (keysPressHud) hudKeys.apply(*engine, static_cast<float>(dt));
       engine->step(dt);
       ++done;
       ++ran;

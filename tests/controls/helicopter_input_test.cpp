@@ -226,6 +226,16 @@ TEST_F(HeliTest, TiltModeFollowsTheDeviceWithADeadZone) {
   EXPECT_EQ(heli->moveRequest, Vec2(1, 0.2f));
 }
 
+// A machine with no accelerometer reads a device lying flat: in tilt mode
+// the helicopter hovers where it is instead of drifting.
+TEST_F(HeliTest, TiltModeWithNoDeviceReadingHoldsStill) {
+  GameConstants::controls = "Tilt";
+  EXPECT_EQ(engine->input().acceleration(), Vec3(0, 0, -1));
+  run();
+  steps(30);
+  EXPECT_EQ(heli->moveRequest, Vec2(0));
+}
+
 TEST_F(HeliTest, TurnKeysTurnAboutTheVerticalAxis) {
   struct Case {
     const char* key;

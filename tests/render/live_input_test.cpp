@@ -147,6 +147,20 @@ TEST(LiveInput, KeysArriveUnderTheNamesTheGameReads) {
   l.frame({key(false, SDLK_ESCAPE)});
   EXPECT_TRUE(l.in.getKeyUp("Escape"));
   EXPECT_FALSE(l.in.getKey("Escape"));
+
+  // What the keyboard holds now, for the keys on the touch controls; none
+  // once the window loses focus, as the keys' releases then never come.
+  l.frame({key(true, SDLK_UP), key(true, SDLK_c)});
+  EXPECT_TRUE(l.live.isHeld(SDLK_UP));
+  EXPECT_TRUE(l.live.isHeld(SDLK_c));
+  l.frame({key(false, SDLK_UP)});
+  EXPECT_FALSE(l.live.isHeld(SDLK_UP));
+  EXPECT_TRUE(l.live.isHeld(SDLK_c));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  l.frame({focus});
+  EXPECT_FALSE(l.live.isHeld(SDLK_c));
 }
 
 TEST(LiveInput, ArrowsAndWasdMakeTheAxesWithoutOverwritingATimelinesValue) {

@@ -108,7 +108,10 @@ void LiveInput::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       // Keys and buttons held as the window loses focus would never come up.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.fill(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        held_.fill(false);
+        keysDown_.clear();
+      }
       break;
     default:
       break;
@@ -142,12 +145,18 @@ void LiveInput::key(const SDL_KeyboardEvent& e) {
   if (e.repeat) return;
   const bool down = e.type == SDL_KEYDOWN;
   if (const int slot = heldSlot(e.keysym.sym); slot >= 0) held_[static_cast<std::size_t>(slot)] = down;
+  std::erase(keysDown_, e.keysym.sym);
+  if (down) keysDown_.push_back(e.keysym.sym);
   std::string name = keyName(e.keysym.sym);
   if (name.empty()) return;
   if (down)
     input_.queueKeyDown(std::move(name), /*hold=*/true);
   else
     input_.queueKeyUp(std::move(name));
+}
+
+bool LiveInput::isHeld(SDL_Keycode key) const noexcept {
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
 void LiveInput::padButton(const SDL_ControllerButtonEvent& e) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -43,6 +44,9 @@ class LiveInput {
   // The name a key is reported under ("" for keys without one).
   static std::string keyName(SDL_Keycode key);
 
+  // Whether a key is held now (none after the window loses focus).
+  bool isHeld(SDL_Keycode key) const noexcept;
+
  private:
   enum Held { kLeft, kRight, kUp, kDown, kJump, kTiltLeft, kTiltRight, kTiltForward, kTiltBack, kHeldCount };
   static int heldSlot(SDL_Keycode key) noexcept;
@@ -60,6 +64,7 @@ class LiveInput {
   float scaleX_ = 1, scaleY_ = 1;
   int screenHeight_ = 0;
   std::array<bool, kHeldCount> held_{};
+  std::vector<SDL_Keycode> keysDown_;  // every key held, in the order pressed
   bool padJump_ = false;
   Vec2 stick_{0};
   SDL_GameController* pad_ = nullptr;

@@ -89,7 +89,7 @@ class InputState {
   std::vector<Touch> touches_;
   std::vector<std::string> held_, down_, up_;
   std::map<std::string, float, std::less<>> axes_;
-  Vec3 acceleration_{0, -1, 0};
+  Vec3 acceleration_{0, 0, -1};  // a device lying flat, face up
   bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
   Vec2 mousePos_{0};
   bool mouseMirrorsTouches_ = false;
