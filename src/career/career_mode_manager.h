@@ -19,10 +19,10 @@ class Text;
 
 class CareerModeManager : public Component {
  public:
-  static constexpr double kDialogueWait = 5;        // default of `wait`
-  static constexpr double kCleanRoadsWait = 7;      // the clean-roads dialogue's own wait
-  static constexpr double kPauseAdWait = 3.5;       // pause button: ad first, panel after
-  static constexpr double kBannersDelay = 7;        // the (empty) ShowBanners call
+  static constexpr double kDialogueWait = 5;    // default of `wait`
+  static constexpr double kCleanRoadsWait = 7;  // the clean-roads dialogue's own wait
+  static constexpr double kPauseAdWait = 3.5;   // pause button: ad first, panel after
+  static constexpr double kBannersDelay = 7;    // the (empty) ShowBanners call
   static constexpr float kFadeInFrom = 2, kFadeInTime = 2;
   static constexpr float kFadeOutTo = 0, kFadeOutTime = 1;
 
