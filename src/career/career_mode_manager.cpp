@@ -13,6 +13,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
+#include "platform/ui/ui.h"
 #include "state/career_task.h"
 #include "state/game_configurations.h"
 #include "state/game_constants.h"
@@ -58,6 +59,7 @@ void clearJobFlags() {
   GameConstants::isContainerPicked = false;
   GameConstants::isContainerDroped = false;
   GameConstants::crashed = false;
+  GameConstants::failReason = FailReason::none;
 }
 
 }  // namespace
@@ -138,7 +140,10 @@ Coroutine CareerModeManager::HideCleanDirtyRoadsDialogue() {
 
 // ---- end of a level
 
+// The panel names the cause recorded with the crash; with none recorded
+// its line stays empty.
 void CareerModeManager::LevelFailed() {
+  if (Text* reason = failReasonText.get()) reason->setText(failReasonLine(GameConstants::failReason));
   fadein();
   requestFullScreenAd();
   invoke("ShowBanners", kBannersDelay);
@@ -337,6 +342,7 @@ DC_REGISTER(CareerModeManager, c) {
       .field("pausePanel", &M::pausePanel)
       .field("levelCompletePanel", &M::levelCompletePanel)
       .field("levelFailedPanel", &M::levelFailedPanel)
+      .field("failReasonText", &M::failReasonText)
       .field("buttonClick", &M::buttonClick)
       .staticField("TaskDone", &CareerTask::done)
       .field("wait", &M::wait)

@@ -1,7 +1,8 @@
 #pragma once
 // The career scene's manager: at scene start it activates the chosen level's
 // object; it offers the level scripts their instruction dialogues and the
-// level-failed and level-complete flows, and handles the in-game buttons
+// level-failed flow (its panel names the recorded cause) and the
+// level-complete flow, and handles the in-game buttons
 // (pause, resume, restart, next level, main menu, rate us). The active level
 // script decides when a level is won or lost.
 #include <vector>
@@ -14,13 +15,14 @@
 namespace dc {
 
 class GameModeScript;
+class Text;
 
 class CareerModeManager : public Component {
  public:
-  static constexpr double kDialogueWait = 5;        // default of `wait`
-  static constexpr double kCleanRoadsWait = 7;      // the clean-roads dialogue's own wait
-  static constexpr double kPauseAdWait = 3.5;       // pause button: ad first, panel after
-  static constexpr double kBannersDelay = 7;        // the (empty) ShowBanners call
+  static constexpr double kDialogueWait = 5;    // default of `wait`
+  static constexpr double kCleanRoadsWait = 7;  // the clean-roads dialogue's own wait
+  static constexpr double kPauseAdWait = 3.5;   // pause button: ad first, panel after
+  static constexpr double kBannersDelay = 7;    // the (empty) ShowBanners call
   static constexpr float kFadeInFrom = 2, kFadeInTime = 2;
   static constexpr float kFadeOutTo = 0, kFadeOutTime = 1;
 
@@ -45,6 +47,7 @@ class CareerModeManager : public Component {
   Ref<GameObject> pausePanel;
   Ref<GameObject> levelCompletePanel;
   Ref<GameObject> levelFailedPanel;
+  Ref<Text> failReasonText;  // the failed panel's line naming why the level was lost
   Ref<AudioSource> buttonClick;
   // The career task flag (dumping or sweeping done); the same flag as
   // CareerTask::done, registered under this class as `TaskDone`.

@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/prefs.h"
+#include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
 
@@ -43,6 +44,7 @@ float LevelTime::allowedFor(int level) noexcept {
 }
 
 void LevelTime::start() {
+  GameConstants::failReason = FailReason::none;
   textMesh = getComponent<Text>();
   setLevelTime();
 }
@@ -75,6 +77,7 @@ std::string_view LevelTime::formatText(char (&buf)[kTextCapacity]) const {
 void LevelTime::update() {
   levelTime -= Time::deltaTime();
   if (levelTime <= 0) {
+    GameConstants::failReason = FailReason::timeUp;
     Prefs::setString(keys::levelState, kFailed);
     Prefs::save();
     SceneManager::loadScene(ids::scene::GameOver);

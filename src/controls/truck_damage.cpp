@@ -19,15 +19,19 @@ bool inCareer() { return GameConstants::gameMode == ids::mode::Career; }
 
 }  // namespace
 
-Coroutine TruckDamage::crash() {
+Coroutine TruckDamage::crash(FailReason why) {
   co_await wait(kCrashDelay);
-  GameConstants::crashed = true;
+  GameConstants::raiseCrash(why);
 }
 
 // Water and traffic volumes start a crash every time they are entered.
 void TruckDamage::onTriggerEnter(Collider& other) {
+  if (!inCareer()) return;
   const GameObject& g = other.gameObject();
-  if ((g.compareTag(kWaterTag) || g.compareTag(kTrafficCarTag)) && inCareer()) startCoroutine(crash());
+  if (g.compareTag(kWaterTag))
+    startCoroutine(crash(FailReason::water));
+  else if (g.compareTag(kTrafficCarTag))
+    startCoroutine(crash(FailReason::trafficHit));
 }
 
 // A traffic car hit counts once per vehicle.
@@ -35,7 +39,7 @@ void TruckDamage::onCollisionEnter(const Collision& collision) {
   const GameObject* other = collision.gameObject.get();
   if (!other || !other->compareTag(kTrafficCarTag) || !inCareer() || once) return;
   once = true;
-  startCoroutine(crash());
+  startCoroutine(crash(FailReason::trafficHit));
   Log::write("LEVEL FAIL TRAFFIC HIT");
 }
 

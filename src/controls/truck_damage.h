@@ -1,9 +1,11 @@
 #pragma once
 // The crash watch on the player vehicle: in career mode, water and traffic
 // end the level. One second of game time after the crash it raises the game
-// state's `crashed`, which the level script turns into a lost level.
+// state's `crashed` with its cause, which the level script turns into a lost
+// level.
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
+#include "state/fail_reason.h"
 
 namespace dc {
 
@@ -17,7 +19,7 @@ class TruckDamage : public Component {
   void onTriggerEnter(Collider& other) override;
 
  private:
-  Coroutine crash();
+  Coroutine crash(FailReason why);
 };
 
 }  // namespace dc

@@ -11,6 +11,8 @@
 #include "platform/services/input.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/ui.h"
+#include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
 
@@ -40,6 +42,9 @@ void GameOverScreen::showPanels() {
   const bool completed = Prefs::getString(keys::levelState) == kCompleted;
   setActive(completedPanel, completed);
   setActive(failedPanel, !completed);
+  // A lost run names its cause in place of the panel's own message.
+  const std::string_view why = failReasonLine(GameConstants::failReason);
+  if (Text* message = failedMessage.get(); message && !completed && !why.empty()) message->setText(why);
 
   const GameManager* manager = gameManager.get();
   const int count = manager ? manager->GameCounter() : 0;
@@ -81,6 +86,7 @@ DC_REGISTER(GameOverScreen, c) {
   c.field("result", &GameOverScreen::result)
       .field("completedPanel", &GameOverScreen::completedPanel)
       .field("failedPanel", &GameOverScreen::failedPanel)
+      .field("failedMessage", &GameOverScreen::failedMessage)
       .field("rateUsPanel", &GameOverScreen::rateUsPanel)
       .field("gameManager", &GameOverScreen::gameManager)
       .field("exitDialog", &GameOverScreen::exitDialog)

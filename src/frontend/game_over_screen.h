@@ -1,8 +1,8 @@
 #pragma once
 // The game-over screen: the result of the run that ended (the saved
-// "levelState"), the rate-us panel every few screens until the player has
-// rated, play again, main menu and more games, and the exit dialog on the
-// back key.
+// "levelState", and for a lost run its recorded cause), the rate-us panel
+// every few screens until the player has rated, play again, main menu and
+// more games, and the exit dialog on the back key.
 #include "frontend/exit_dialouge.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -11,11 +11,14 @@
 
 namespace dc {
 
+class Text;
+
 class GameOverScreen : public Component {
  public:
   Ref<GameObject> result;          // holds both result panels and the buttons under them
   Ref<GameObject> completedPanel;  // shown when the run completed its job
   Ref<GameObject> failedPanel;     // shown for any other result, or none
+  Ref<Text> failedMessage;         // the failed panel's line: the recorded cause replaces it
   Ref<GameObject> rateUsPanel;     // goes on to `result` through its own buttons
   Ref<GameManager> gameManager;    // the scene's own: it counts this load of the screen
   Ref<ExitDialouge> exitDialog;

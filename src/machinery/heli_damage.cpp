@@ -24,7 +24,7 @@ void HeliDamage::onCollisionEnter(const Collision&) {
 
 Coroutine HeliDamage::crash() {
   co_await wait(kCrashDelay);
-  GameConstants::crashed = true;
+  GameConstants::raiseCrash(FailReason::heliCrash);
 }
 
 DC_REGISTER(HeliDamage, c) {

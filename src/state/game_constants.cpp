@@ -10,6 +10,11 @@ void GameConstants::resetToInitialValues() {
 #undef DC_GAME_CONSTANT_RESET
 }
 
+void GameConstants::raiseCrash(FailReason why) {
+  if (!crashed) failReason = why;
+  crashed = true;
+}
+
 DC_REGISTER(GameConstants, c) {
 #define DC_GAME_CONSTANT_FIELD(type, name, initial) c.staticField(#name, &GameConstants::name);
   DC_GAME_CONSTANTS_FIELDS(DC_GAME_CONSTANT_FIELD)

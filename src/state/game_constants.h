@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "state/fail_reason.h"
 #include "state/scene_ids.h"
 
 namespace dc {
@@ -21,6 +22,7 @@ namespace dc {
   X(int, vehicle, 0)                          \
   X(int, texture, 0)                          \
   X(bool, crashed, false)                     \
+  X(FailReason, failReason, FailReason::none) \
   X(bool, isDrumPicked, false)                \
   X(bool, isDrumDroped, false)                \
   X(bool, isBucketPicked, false)              \
@@ -42,6 +44,10 @@ class GameConstants : public Component {
 
   // Back to the values the process starts with (tests start from a clean state).
   static void resetToInitialValues();
+
+  // Raises `crashed` and records why. A crash still waiting for the level
+  // to take it keeps its own cause: the first cause is the one shown.
+  static void raiseCrash(FailReason why);
 };
 
 }  // namespace dc

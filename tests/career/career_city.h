@@ -42,6 +42,7 @@ class CareerCity : public CareerTest {
   static constexpr const char* kSlider = "CareerManager/Canvas/TrashBar";
   static constexpr const char* kLevelComplete = "CareerManager/Canvas/LevelCompletePanel";
   static constexpr const char* kLevelFailed = "CareerManager/Canvas/LevelFailedPanel";
+  static constexpr const char* kFailReason = "CareerManager/Canvas/LevelFailedPanel/Reason";
 
   std::unique_ptr<driver::DriveLoop> loop;
   std::unique_ptr<driver::RoadGraph> roads;
@@ -92,6 +93,8 @@ class CareerCity : public CareerTest {
   }
   std::string sceneName() const { return engine->activeScene() ? engine->activeScene()->name() : ""; }
   float slider() const { return get(kSlider).getComponent<Slider>()->value; }
+  // The level-failed panel's line naming the cause.
+  std::string failReason() const { return get(kFailReason).getComponent<Text>()->text; }
 
   // Frames until `done` holds or `limit` seconds of game time pass; fails the
   // test on a time-out, naming `what`.

@@ -1,10 +1,13 @@
 // The career manager during play: instruction dialogues, pause, the ends of
 // a level and the buttons that leave it.
 #include <string>
+#include <vector>
 
 #include "career/manager_fixture.h"
 #include "platform/media/tween.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/ui.h"
+#include "state/game_constants.h"
 
 namespace dc::test {
 namespace {
@@ -165,6 +168,34 @@ TEST_F(CareerRun, EndFlowsFadeAskForAnAdPlayTheirJingleAndShowTheirPanelOnALater
     EXPECT_FALSE(active(kCanvas + c.otherPanel));
     seconds(2.1);
     EXPECT_FLOAT_EQ(CameraFade::alpha(), 0);
+  }
+}
+
+// The panel's line is the cause recorded with the crash; a second crash
+// before the level takes the first keeps the first cause, and a new level
+// starts with none.
+TEST_F(CareerRun, TheFailedPanelNamesTheCauseOfTheCrash) {
+  struct Case {
+    std::vector<FailReason> raised;
+    const char* line;
+  } cases[] = {{{FailReason::trafficHit}, "You hit a car"},
+               {{FailReason::water}, "You drove into the water"},
+               {{FailReason::heliCrash}, "The helicopter crashed"},
+               {{FailReason::timeUp}, "Time ran out"},
+               {{FailReason::water, FailReason::trafficHit}, "You drove into the water"},
+               {{}, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TearDown();
+    SetUp();
+    GameConstants::raiseCrash(FailReason::heliCrash);  // left from an earlier attempt
+    load();
+    EXPECT_EQ(GameConstants::failReason, FailReason::none);
+    for (FailReason r : c.raised) GameConstants::raiseCrash(r);
+    manager->LevelFailed();
+    steps(1);
+    ASSERT_TRUE(active(kCanvas + "LevelFailedPanel"));
+    EXPECT_EQ(find(kCanvas + "LevelFailedPanel/Reason")->getComponent<Text>()->text, c.line);
   }
 }
 

@@ -35,6 +35,7 @@ class Level7Play : public PlayHeli<> {
   }
   void expectFailed(int completedBefore) {
     runUntil([&] { return shown(kLevelFailed); }, 30, "the level-failed panel");
+    EXPECT_EQ(failReason(), "The helicopter crashed");
     EXPECT_FALSE(shown(kLevelComplete));
     EXPECT_EQ(completedLevels(), completedBefore);
   }

@@ -129,6 +129,7 @@ TEST_F(PlayLevelsTruck1, ACrashOnTheWayFailsTheLevelAndSavesNothing) {
       ASSERT_NO_FATAL_FAILURE(driveIntoTheRiver());
     runUntil([&] { return shown(kLevelFailed); }, 10, "the game-over panel");
     EXPECT_EQ(Log::contains("LEVEL FAIL TRAFFIC HIT"), c.crash == Crash::ParkedCar) << "crashed by the wrong cause";
+    EXPECT_EQ(failReason(), c.crash == Crash::ParkedCar ? "You hit a car" : "You drove into the water");
     if (c.crash == Crash::River) {
       EXPECT_LT(get(kTruck).position().y, -0.5f) << "in the water";
     }

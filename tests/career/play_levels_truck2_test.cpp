@@ -167,6 +167,8 @@ TEST_F(PlayLevelsTruck2, ACrashEndsEachLevelUnsaved) {
       ASSERT_FALSE(HasFatalFailure());
       EXPECT_FALSE(shown(kDriveHud));
       run(5);
+      EXPECT_TRUE(shown(kLevelFailed));
+      EXPECT_EQ(failReason(), crash == Crash::ParkedCar ? "You hit a car" : "You drove into the water");
       EXPECT_FALSE(shown(kLevelComplete));
       EXPECT_EQ(completedLevels(), number - 1);
       loop.reset();

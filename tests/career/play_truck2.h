@@ -240,12 +240,14 @@ class PlayTruck2 : public virtual CareerCity {
     loop->frame();
   }
 
-  // Steers off the lane into the nearest car parked ahead on the right.
+  // Steers off the lane into the nearest car parked ahead on the right
+  // (none stands within 15 m of a start: from there, the one beyond the next
+  // junction).
   void crashIntoParkedCar() {
     const GameObject& t = truck();
     const Vec2 at = driver::ground(t.position()), ahead = driver::ground(t.forward());
     const GameObject* car = nullptr;
-    float nearest = 60;
+    float nearest = 100;
     for (const GameObject* c : GameObject::findGameObjectsWithTag("TrafficCar")) {
       const Vec2 d = driver::ground(c->position()) - at;
       const float along = glm::dot(d, ahead), side = glm::dot(d, driver::rightOf(ahead));

@@ -90,8 +90,8 @@ TEST_F(Timer, LabelCountsDownOnGameTime) {
   EXPECT_NEAR(t->levelTime, 120 - frameTime(), 1e-2);
 }
 
-// Running out stores "falied", saved, and the game-over scene follows; until
-// then nothing is stored.
+// Running out stores "falied", saved, and the game-over scene follows,
+// naming the cause; until then nothing is stored.
 TEST_F(Timer, RunningOutRecordsTheFailureAndLoadsGameOver) {
   const int level = 11;
   timer(1, &level, withBuildList());
@@ -102,6 +102,10 @@ TEST_F(Timer, RunningOutRecordsTheFailureAndLoadsGameOver) {
   seconds(0.2);
   EXPECT_EQ(Prefs::getString(keys::levelState), "falied");
   EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameOver);
+  steps(1);
+  const GameObject* message = engine->activeScene()->findPath("Canvas/Result/FailedPanel/Message");
+  ASSERT_TRUE(message && message->activeInHierarchy());
+  EXPECT_EQ(message->getComponent<Text>()->text, "Time ran out");
 }
 
 }  // namespace

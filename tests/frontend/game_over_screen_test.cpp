@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "frontend/frontend_support.h"
+#include "platform/ui/ui.h"
+#include "state/game_constants.h"
 #include "state/game_manager.h"
 #include "state/saved_keys.h"
 
@@ -69,6 +71,29 @@ TEST_F(GameOverRun, ShowsThePanelOfTheSavedResultAtNormalSpeed) {
     EXPECT_FALSE(rateUsUp()) << "the first screen shows the result directly";
     EXPECT_EQ(active("Canvas/Result/CompletedPanel"), c.completed);
     EXPECT_EQ(active("Canvas/Result/FailedPanel"), !c.completed);
+  }
+}
+
+// A lost run names its recorded cause; with none recorded the panel keeps
+// its own message, and a completed run shows no cause.
+TEST_F(GameOverRun, TheFailedPanelNamesTheRecordedCause) {
+  struct Case {
+    const char* levelState;
+    FailReason reason;
+    const char* message;
+  } cases[] = {{"falied", FailReason::timeUp, "Time ran out"},
+               {"falied", FailReason::none, "The job is not done yet. Try again!"},
+               {"completed", FailReason::timeUp, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levelState + std::string(" ") + (c.message ? c.message : "(completed)"));
+    removeFiles();
+    relaunch();
+    engine->prefs().setString(keys::levelState, c.levelState);
+    GameConstants::failReason = c.reason;
+    openGameOver();
+    const std::string message = "Canvas/Result/FailedPanel/Message";
+    ASSERT_EQ(active(message), c.message != nullptr);
+    if (c.message) EXPECT_EQ(find(message)->getComponent<Text>()->text, c.message);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <set>
 
+#include "career/level_stops.h"
 #include "city_scene.h"
 
 namespace dc::test {
@@ -277,6 +278,63 @@ TEST(CitySites, EachLevelHasItsMarkersWhereItsJobsNeedThem) {
                p.z > b.min.z && p.z < b.max.z;
       });
       EXPECT_TRUE(onRoof) << f->path() << " at " << where(p);
+    }
+  }
+}
+
+// ---- parked cars -----------------------------------------------------------------------------
+
+// The nearest point of the streets and junctions to `p`, on the ground.
+Vec2 nearestRoadPoint(const Vec3& p) {
+  const RoadNetwork& net = city().roads();
+  Vec2 best(p.x, p.z);
+  float nearest = 1e30f;
+  auto consider = [&](const WorldBox& b) {
+    const Vec2 q(std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.z, b.min.z, b.max.z));
+    if (const float d = glm::distance(q, Vec2(p.x, p.z)); d < nearest) {
+      nearest = d;
+      best = q;
+    }
+  };
+  for (const WorldBox& j : net.junctions) consider(j);
+  for (const Piece& piece : net.pieces) consider(piece.box);
+  return best;
+}
+
+float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b) {
+  const Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
+  return glm::distance(p, a + ab * t);
+}
+
+// No parked car stands within 15 m of where a level puts a vehicle, and none
+// stands across the way in to a job site: its body keeps 3 m off the straight
+// line from the nearest road point to the site.
+TEST(CityParkedCars, KeepClearOfEveryStartAndEverySitesApproach) {
+  constexpr float kStartClear = 15, kApproachClear = 3, kCarHalfLength = 2.25f;
+  const auto cars = children(city().find("Traffic/Parked"));
+  ASSERT_GT(cars.size(), 20u) << "the town has its parked cars";
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE("Level" + std::to_string(k));
+    const GameObject* level = city().find("Levels/Level" + std::to_string(k));
+    ASSERT_TRUE(level);
+    const std::vector<LevelStop> stops = levelStops(*level);
+    ASSERT_FALSE(stops.empty());
+    for (const LevelStop& stop : stops) {
+      if (stop.kind == LevelStop::Kind::Patch) continue;  // on the driving lane itself
+      const Vec2 site(stop.position.x, stop.position.z);
+      const Vec2 road = nearestRoadPoint(stop.position);
+      for (const GameObject* car : cars) {
+        const Vec2 at(car->position().x, car->position().z);
+        if (stop.kind == LevelStop::Kind::Start)
+          EXPECT_GE(glm::distance(at, site), kStartClear)
+              << car->path() << " at " << where(car->position()) << " by the start of vehicle " << stop.vehicle;
+        else
+          EXPECT_GE(distanceToSegment(at, road, site), kApproachClear + kCarHalfLength)
+              << car->path() << " at " << where(car->position()) << " across the way to the "
+              << levelStopKindName(stop.kind) << " " << stop.object << " at " << where(stop.position);
+      }
     }
   }
 }

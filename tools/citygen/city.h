@@ -145,6 +145,10 @@ inline constexpr double kYardX = 250, kYardZ = -250, kYardSize = 80, kGateWidth 
 inline constexpr double kRailX = -200, kRailZ = -250, kRailClearance = 7, kRailHalfLength = 86;
 // The junkyards outside the ring, where the helicopter drops containers.
 inline const std::array<Vec3, 2> kJunkyards = {Vec3{-430, 0, -150}, Vec3{430, 0, 250}};
+// Where the helicopter waits: open grass south of the ring road.
+inline const Vec3 kHelipad{0, 1.2, -380};
+// Level 7's second drop zone stands this far north of its first.
+inline constexpr double kSecondDropZoneNorth = 40;
 
 // ---- scene objects ------------------------------------------------------------------
 

@@ -333,7 +333,7 @@ Json levelObject(const City& city, int k) {
     // first is dropped, its own drop zone shown at the second pick-up.
     children.push_back(heliContainer("SecondContainer", s.containers[1]));
     children.push_back(marker("SecondContainerSpot", s.containers[1]));
-    const Vec3 zone2{s.dropZone->x, s.dropZone->y, s.dropZone->z + 40};
+    const Vec3 zone2{s.dropZone->x, s.dropZone->y, s.dropZone->z + kSecondDropZoneNorth};
     children.push_back(dropZone("DropZone2", zone2, false));
     children.push_back(sign("Delivered", zone2));
   }

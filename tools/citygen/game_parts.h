@@ -18,8 +18,6 @@ inline const std::string kHeli = "Vehicles/Helicopter";
 inline const std::string kDrum = "Jobs/Drum";
 inline const std::string kBucket = "Jobs/Bucket";
 inline const std::string kYard = "GarbageYard";
-// Where the helicopter waits: open grass south of the ring road.
-inline const Vec3 kHelipad{0, 1.2, -380};
 
 Json component(const std::string& type, Json fields);
 // Fields of one component of a prefab instance; an empty path is its root.

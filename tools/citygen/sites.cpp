@@ -1,10 +1,13 @@
 // Where each career level's jobs are: truck starts and patches in driving
 // lanes, drum and bucket spawns in parking lanes (one in each quarter of the
 // town, different for every level), containers on open lots, the drop zone
-// at a junkyard outside the ring, fires on roofs.
+// at a junkyard outside the ring, fires on roofs. Parked cars keep clear of
+// where the vehicles start and of the way in to every site.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "city.h"
 
@@ -15,6 +18,8 @@ namespace {
 constexpr double kOnRoad = kRoadTop, kTruckRide = 0.7;  // a truck's origin over the road
 constexpr double kLotTop = 0.1;                         // the open lots' surface
 constexpr double kHold = 10;                            // parking lane held clear either side of a spawn
+constexpr double kStartHold = 15;                       // no parked car nearer a vehicle's start
+constexpr double kApproachHold = 3;                     // a parked car's body keeps this far off the way in to a site
 
 // Zero-based levels with each kind of job.
 constexpr int kSweepLevels[] = {1, 3, 5, 8, 9};
@@ -25,6 +30,64 @@ Rect heldArea(const LaneSpot& s) {
   const double along = kHold, across = 2;
   return eastWest ? Rect{s.position.x - along, s.position.z - across, s.position.x + along, s.position.z + across}
                   : Rect{s.position.x - across, s.position.z - along, s.position.x + across, s.position.z + along};
+}
+
+Rect startArea(const Vec3& at) { return {at.x - kStartHold, at.z - kStartHold, at.x + kStartHold, at.z + kStartHold}; }
+
+// The roads' surface: every street piece and every junction, kerb to kerb.
+std::vector<Rect> roadAreas() {
+  std::vector<Rect> out;
+  for (const Piece& p : allPieces()) out.push_back(p.area());
+  for (int lx = 0; lx < kLines; ++lx)
+    for (int lz = 0; lz < kLines; ++lz) {
+      const double x = kLine[static_cast<std::size_t>(lx)], z = kLine[static_cast<std::size_t>(lz)];
+      const double hx = width(lx) / 2, hz = width(lz) / 2;
+      out.push_back({x - hx, z - hz, x + hx, z + hz});
+    }
+  return out;
+}
+
+// The ways in to a site, held clear: the straight line from the nearest
+// point of the roads to the site (from each, where several are as near), as
+// a box widened by the hold on every side; on a road, the site's own spot.
+void holdApproach(City& city, const std::vector<Rect>& roads, const Vec3& site) {
+  constexpr double kTie = 0.01;  // m: points this much farther count as as near
+  const auto nearestOn = [&](const Rect& r) {
+    return std::pair{std::clamp(site.x, r.x0, r.x1), std::clamp(site.z, r.z0, r.z1)};
+  };
+  const auto distance = [&](const std::pair<double, double>& p) {
+    return std::hypot(p.first - site.x, p.second - site.z);
+  };
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const Rect& r : roads) nearest = std::min(nearest, distance(nearestOn(r)));
+  for (const Rect& r : roads) {
+    const auto [x, z] = nearestOn(r);
+    if (distance({x, z}) > nearest + kTie) continue;
+    city.keepClear.push_back(
+        Rect{std::min(x, site.x), std::min(z, site.z), std::max(x, site.x), std::max(z, site.z)}.shrunk(
+            -kApproachHold));
+  }
+}
+
+// Holds the parking lanes clear by every level's starts and on the way in to
+// each of its sites (the patches lie in the driving lanes themselves).
+void holdStartsAndApproaches(City& city) {
+  const std::vector<Rect> roads = roadAreas();
+  city.keepClear.push_back(startArea(kHelipad));
+  holdApproach(city, roads, {kYardX, 0, kYardZ});
+  for (int level = 0; level < kLevels; ++level) {
+    const LevelSites& s = city.levels[static_cast<std::size_t>(level)];
+    city.keepClear.push_back(startArea(s.truck1.position));
+    city.keepClear.push_back(startArea(s.truck2.position));
+    for (const LaneSpot& sp : s.spawns) holdApproach(city, roads, sp.position);
+    for (const Vec3& c : s.containers) holdApproach(city, roads, c);
+    if (!s.dropZone) continue;
+    holdApproach(city, roads, *s.dropZone);
+    if (level == 6) {
+      const Vec3 second{s.dropZone->x, s.dropZone->y, s.dropZone->z + kSecondDropZoneNorth};
+      holdApproach(city, roads, second);
+    }
+  }
 }
 
 template <class T>
@@ -130,6 +193,8 @@ void chooseSites(City& city) {
           city.buildings[static_cast<std::size_t>(fires.below(static_cast<int>(city.buildings.size())))];
       s.fires.push_back({b.footprint.cx(), b.height, b.footprint.cz()});
     }
+
+  holdStartsAndApproaches(city);
 }
 
 namespace {
