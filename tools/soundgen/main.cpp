@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[2];
   int failed = 0;
-  for (const auto& [clip, length] : catalogue.items()) {
+  for (const auto& item : catalogue.items()) {
+    const std::string& clip = item.key();
+    const nlohmann::json& length = item.value();
     const auto& all = soundgen::designs();
     const auto d = std::find_if(all.begin(), all.end(), [&](const soundgen::Design& x) { return x.clip == clip; });
     if (d == all.end()) {
