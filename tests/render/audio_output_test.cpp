@@ -1,6 +1,6 @@
 // What the mixer makes of the scene's audio sources: a playing clip sounds
-// at its note times the pitch, silent sources and muted ones do not, and a
-// stopped one fades out. No sound device is needed: the mixer is read
+// at its note (or its file) times the pitch, silent sources and muted ones
+// do not, a stopped one fades out, and one-shots play their own clips. No sound device is needed: the mixer is read
 // directly.
 #include "platform/render/audio_output.h"
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <vector>
 
 #include "platform/media/audio.h"
@@ -117,18 +118,38 @@ void writeWav(const std::filesystem::path& file, const std::vector<std::int16_t>
   out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
+struct SoundFiles : Mixer {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dc_audio_" + std::to_string(::getpid()));
+  AssetCatalogue catalogue;
+
+  void SetUp() override {
+    Mixer::SetUp();
+    std::filesystem::create_directories(dir / "audio");
+    catalogue.audio["engine"] = 2.0f;
+    catalogue.audio["horn"] = 1.0f;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  // Writes `clip`'s file: `seconds` of a sine at `hz`, at `rate`.
+  void sine(const char* clip, double hz, double seconds, std::uint32_t rate) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = static_cast<std::int16_t>(16000 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+    writeWav(dir / AssetCatalogue::soundFile(clip), s, rate);
+  }
+  void load() {
+    std::string error;
+    ASSERT_TRUE(out.loadSounds(catalogue, dir, error)) << error;
+  }
+};
+
 // A clip with a sound file plays the file's samples, not its tone; a file
 // that is no WAV is an error naming it.
-TEST_F(Mixer, AClipWithASoundFilePlaysTheFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("dc_audio_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "audio");
+TEST_F(SoundFiles, AClipWithASoundFilePlaysTheFile) {
   writeWav(dir / AssetCatalogue::soundFile("engine"), std::vector<std::int16_t>(AudioOutput::kRate, 16384),
            AudioOutput::kRate);
-  AssetCatalogue catalogue;
-  catalogue.audio["engine"] = 2.0f;
-  catalogue.audio["horn"] = 1.0f;  // no file: stays a tone
-  std::string error;
-  ASSERT_TRUE(out.loadSounds(catalogue, dir, error)) << error;
+  load();
+  EXPECT_TRUE(out.hasSound("engine"));
+  EXPECT_FALSE(out.hasSound("horn")) << "no file: stays a tone";
 
   source->play();
   const auto s = listen();
@@ -137,9 +158,58 @@ TEST_F(Mixer, AClipWithASoundFilePlaysTheFile) {
   EXPECT_FLOAT_EQ(s[100], s[s.size() - 1]);
 
   std::ofstream(dir / AssetCatalogue::soundFile("horn")) << "not a sound";
+  std::string error;
   EXPECT_FALSE(out.loadSounds(catalogue, dir, error));
   EXPECT_NE(error.find("horn.wav"), std::string::npos) << error;
-  std::filesystem::remove_all(dir);
+}
+
+// A file at a rate of its own sounds at its own pitch, times the source's
+// pitch (the engine's revs), and a looping source runs on past its end.
+TEST_F(SoundFiles, AFilePlaysAtItsOwnRateTimesThePitchAndLoops) {
+  sine("engine", 441, 0.2, 22050);  // a loop of whole cycles, far shorter than a tenth of a second of listening
+  load();
+  source->play();
+  EXPECT_NEAR(frequency(listen()), 441, 441 * 0.05);
+  source->pitch = 1.5f;
+  for (int k = 0; k < 4; ++k) listen();  // well past the file's end
+  const auto s = listen();
+  EXPECT_NEAR(frequency(s), 1.5 * 441, 441 * 0.08);
+  EXPECT_GT(peak(s), 0.05f) << "still sounding: it loops";
+}
+
+// A one-shot plays its own clip's file over the clip, to the file's end;
+// a one-shot of a muted source is not heard.
+TEST_F(SoundFiles, AOneShotPlaysItsClipsFile) {
+  sine("horn", 882, 0.3, 22050);
+  load();
+  source->playOneShot(AudioClipRef{"horn", 0.3f});
+  const auto first = listen();
+  EXPECT_GT(peak(first), 0.05f);
+  EXPECT_NEAR(frequency(first), 882, 882 * 0.05) << "the file, not the blip";
+  listen();
+  EXPECT_GT(peak(listen()), 0.05f) << "past the blip's length, the file plays on";
+  for (int k = 0; k < 3; ++k) listen();
+  EXPECT_EQ(peak(listen()), 0) << "over at the file's end";
+
+  source->mute = true;
+  source->playOneShot(AudioClipRef{"horn", 0.3f});
+  EXPECT_EQ(peak(listen()), 0);
+}
+
+// A clip or one-shot started this frame plays from its file's first sample,
+// though the source has run on by the frame: a click is all attack.
+TEST_F(SoundFiles, AClipStartedThisFrameKeepsItsAttack) {
+  std::vector<std::int16_t> click(4410, 0);
+  std::fill(click.begin(), click.begin() + 110, std::int16_t{16000});  // 5 ms, less than a frame
+  for (const char* clip : {"engine", "horn"}) writeWav(dir / AssetCatalogue::soundFile(clip), click, 22050);
+  load();
+  source->loop = false;
+  source->play();
+  EXPECT_GT(peak(listen()), 0.05f) << "a clip";
+  source->stop();
+  listen();
+  source->playOneShot(AudioClipRef{"horn", 0.2f});
+  EXPECT_GT(peak(listen()), 0.05f) << "a one-shot";
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ void AudioSource::playOneShot(const AudioClipRef& c) {
     }
     if (s.left < slot->left) slot = &s;
   }
-  *slot = OneShot{true, c.length};
+  *slot = OneShot{true, c.length, c, ++oneShotSerial_};
   Log::write("audio: oneshot " + c.name + " " + gameObject().path());
 }
 
@@ -116,7 +116,7 @@ void AudioSource::onEnable() {
 void AudioSource::onDisable() {
   playing_ = false;
   time_ = 0;
-  for (auto& s : oneShots_) s = OneShot{};
+  for (auto& s : oneShots_) s.active = false;
 }
 
 void AudioSource::update() {
@@ -134,7 +134,7 @@ void AudioSource::update() {
     }
   }
   for (auto& s : oneShots_)
-    if (s.active && (s.left -= step) <= 0) s = OneShot{};
+    if (s.active && (s.left -= step) <= 0) s.active = false;
 }
 
 DC_REGISTER(AudioSource, c) {

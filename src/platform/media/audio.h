@@ -3,6 +3,7 @@
 // long, and logs each play and stop ("audio: play <clip> <object path>"),
 // which is what a headless run can observe of sound.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ class AudioSource : public Component {
  public:
   static constexpr int kMaxOneShots = 8;
 
+  // A one-shot playing over the clip. `serial` counts the one-shots the
+  // source has started, this one included, so a listener tells a new one
+  // from one it has heard.
+  struct OneShot {
+    bool active = false;
+    float left = 0;  // clip seconds still to play
+    AudioClipRef clip;
+    std::uint32_t serial = 0;
+  };
+
   AudioClipRef clip;
   bool loop = false;
   float pitch = 1;
@@ -52,6 +63,7 @@ class AudioSource : public Component {
   bool isPlaying() const noexcept;
   bool clipPlaying() const noexcept { return playing_; }
   int oneShotsPlaying() const noexcept;
+  const std::array<OneShot, kMaxOneShots>& oneShots() const noexcept { return oneShots_; }
   float time() const noexcept { return time_; }  // seconds into the clip
   void setPitch(float p) noexcept { pitch = p; }
   void setClip(AudioClipRef c) { clip = std::move(c); }
@@ -64,12 +76,9 @@ class AudioSource : public Component {
   void playOneShotByName(std::string_view clipName) { playOneShot(clipName); }
 
  private:
-  struct OneShot {
-    bool active = false;
-    float left = 0;  // clip seconds still to play
-  };
   bool playing_ = false;
   float time_ = 0;
+  std::uint32_t oneShotSerial_ = 0;
   std::array<OneShot, kMaxOneShots> oneShots_{};
 };
 

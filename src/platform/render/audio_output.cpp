@@ -69,8 +69,8 @@ bool AudioOutput::open(std::string& error) {
 
 namespace {
 
-// A WAV file as mono float samples at the output's rate, or the reason not.
-std::string readWav(const std::filesystem::path& file, std::vector<float>& out) {
+// A WAV file as mono float samples at its own rate, or the reason not.
+std::string readWav(const std::filesystem::path& file, std::vector<float>& out, int& rate) {
   std::string contents, why;
   if (readWholeFile(file, contents, why) != FileRead::kRead) return why;
   SDL_AudioSpec wav{};
@@ -79,7 +79,12 @@ std::string readWav(const std::filesystem::path& file, std::vector<float>& out) 
   SDL_RWops* in = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
   if (!in || !SDL_LoadWAV_RW(in, 1, &wav, &data, &length)) return SDL_GetError();
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, AudioOutput::kRate) < 0) {
+  if (wav.freq < 1000 || wav.freq > 192000) {
+    SDL_FreeWAV(data);
+    return "its rate of " + std::to_string(wav.freq) + " Hz is not 1000 .. 192000";
+  }
+  rate = wav.freq;
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) < 0) {
     SDL_FreeWAV(data);
     return SDL_GetError();
   }
@@ -104,12 +109,12 @@ bool AudioOutput::loadSounds(const AssetCatalogue& catalogue, const std::filesys
     const std::filesystem::path file = assetsDir / AssetCatalogue::soundFile(name);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) continue;
-    std::vector<float> samples;
-    if (const std::string why = readWav(file, samples); !why.empty()) {
+    Sound sound;
+    if (const std::string why = readWav(file, sound.samples, sound.rate); !why.empty()) {
       error = "sound '" + name + "': cannot read " + file.string() + ": " + why;
       return false;
     }
-    sounds_.emplace(name, std::move(samples));
+    sounds_.emplace(name, std::move(sound));
   }
   return true;
 }
@@ -142,13 +147,11 @@ AudioOutput::Voice& AudioOutput::voiceFor(AudioSource& source) {
 void AudioOutput::follow(AudioSource& source) {
   if (!source.isActiveAndEnabled()) return;
   const bool sounding = source.clipPlaying() && !source.clip.empty() && !source.mute;
-  const int oneShots = source.oneShotsPlaying();
-  if (!sounding && oneShots == 0) {
-    // Fades out if it was sounding; otherwise there is nothing to keep.
+  if (!sounding && source.oneShotsPlaying() == 0) {
+    // Fades out if it was sounding; one-shots play on to their ends.
     for (Voice& v : voices_)
       if (v.source == &source) {
         v.gain = 0;
-        v.oneShots = 0;
         v.sounding = false;
         v.seen = true;
       }
@@ -157,25 +160,63 @@ void AudioOutput::follow(AudioSource& source) {
   Voice& v = voiceFor(source);
   v.seen = true;
   const float pitch = std::clamp(source.pitch, 0.05f, 8.0f);
+  const float volume = std::clamp(source.volume, 0.0f, 1.0f);
   v.frequency = clipFrequency(source.clip.name) * pitch;
-  v.gain = sounding ? std::clamp(source.volume, 0.0f, 1.0f) : 0.0f;
-  v.rate = pitch;
+  v.gain = sounding ? volume : 0.0f;
+  v.pitch = pitch;
   v.loop = source.loop;
   const auto file = sounds_.find(source.clip.name);
-  const std::vector<float>* sound = file != sounds_.end() ? &file->second : nullptr;
+  const Sound* sound = file != sounds_.end() ? &file->second : nullptr;
+  // The source has run on by a frame since it started: a clip or one-shot
+  // started this frame plays from its start, with its attack.
+  const double lead = static_cast<double>(frame_) * pitch;
   // A clip that starts (or changes) plays its file from where the source is.
   if (sounding && (!v.sounding || sound != v.sound)) {
-    v.position = static_cast<double>(source.time()) * kRate;
+    v.position = sound ? std::max(0.0, static_cast<double>(source.time()) - lead) * sound->rate : 0;
     if (sound) v.level = v.gain;  // a file starts at once: it has its own attack
   }
   v.sound = sound;
   v.sounding = sounding;
-  if (oneShots > v.oneShots && !source.mute) v.blipLeft = kBlipSeconds;
-  v.oneShots = oneShots;
+  v.shotGain = source.mute ? 0.0f : volume;
+  // One-shots the source started since the last update: each plays its
+  // clip's file from where the source is in it, or blips without one.
+  for (const AudioSource::OneShot& shot : source.oneShots()) {
+    if (!shot.active || shot.serial <= v.shotSerial) continue;
+    if (source.mute) continue;
+    const auto found = sounds_.find(shot.clip.name);
+    if (found == sounds_.end())
+      v.blipLeft = kBlipSeconds;
+    else
+      startShot(v, found->second, static_cast<double>(shot.clip.length - shot.left) - lead);
+  }
+  for (const AudioSource::OneShot& shot : source.oneShots()) v.shotSerial = std::max(v.shotSerial, shot.serial);
+}
+
+void AudioOutput::startShot(Voice& v, const Sound& sound, double seconds) {
+  // A free slot, else the one furthest through its sound gives way.
+  Shot* slot = &v.shots[0];
+  double furthest = -1;
+  for (Shot& s : v.shots) {
+    if (!s.sound) {
+      slot = &s;
+      break;
+    }
+    const double through = s.position / static_cast<double>(std::max<std::size_t>(1, s.sound->samples.size()));
+    if (through > furthest) {
+      furthest = through;
+      slot = &s;
+    }
+  }
+  if (!slot->sound) ++v.shotsPlaying;
+  slot->sound = &sound;
+  slot->position = std::max(0.0, seconds) * sound.rate;
+  if (v.shotLevel == 0) v.shotLevel = v.shotGain;  // a file has its own attack
 }
 
 void AudioOutput::update(Engine& engine) {
   for (Voice& v : voices_) v.seen = false;
+  static_assert(kShots == AudioSource::kMaxOneShots);
+  frame_ = engine.deltaTime();
   const auto visit = [](AudioOutput& out, AudioSource& s) { out.follow(s); };
   for (Scene* scene : {engine.activeScene(), &engine.persistentScene()}) {
     if (!scene) continue;
@@ -186,21 +227,39 @@ void AudioOutput::update(Engine& engine) {
   for (Voice& v : voices_)
     if (!v.seen) {
       v.gain = 0;
+      v.shotGain = 0;
       v.blipLeft = 0;
     }
 }
 
-float AudioOutput::sample(Voice& v) {
-  const std::vector<float>& samples = *v.sound;
-  if (samples.empty()) return 0;
-  const auto n = static_cast<double>(samples.size());
-  if (v.position >= n) {
-    if (!v.loop) return 0;
-    v.position = std::fmod(v.position, n);
+float AudioOutput::read(const Sound& sound, double& position, double step, bool loop) {
+  const std::vector<float>& x = sound.samples;
+  if (x.empty()) return 0;
+  const auto n = static_cast<double>(x.size());
+  if (position >= n) {
+    if (!loop) return 0;
+    position = std::fmod(position, n);
   }
-  const float s = samples[static_cast<std::size_t>(v.position)];
-  v.position += v.rate;
-  return s;
+  const auto i = static_cast<std::size_t>(position);
+  const auto frac = static_cast<float>(position - static_cast<double>(i));
+  const float next = i + 1 < x.size() ? x[i + 1] : loop ? x[0] : 0.0f;
+  position += step;
+  return x[i] + (next - x[i]) * frac;
+}
+
+void AudioOutput::mixShots(Voice& v, float& out) {
+  constexpr float ease = 1.0f / (kRate * kEaseSeconds);
+  v.shotLevel += std::clamp(v.shotGain - v.shotLevel, -ease, ease);
+  for (Shot& shot : v.shots) {
+    if (!shot.sound) continue;
+    const double step = v.pitch * static_cast<double>(shot.sound->rate) / kRate;
+    out += v.shotLevel * read(*shot.sound, shot.position, step, false);
+    // Done at its end, or once faded out for good.
+    if (shot.position >= static_cast<double>(shot.sound->samples.size()) || (v.shotLevel == 0 && v.shotGain == 0)) {
+      shot = Shot{};
+      --v.shotsPlaying;
+    }
+  }
 }
 
 void AudioOutput::mix(std::span<float> out) {
@@ -208,17 +267,19 @@ void AudioOutput::mix(std::span<float> out) {
   constexpr float dt = 1.0f / kRate;
   constexpr float ease = dt / kEaseSeconds;
   for (Voice& v : voices_) {
-    if (v.level == 0 && v.gain == 0 && v.blipLeft <= 0) continue;
+    if (v.level == 0 && v.gain == 0 && v.blipLeft <= 0 && v.shotsPlaying == 0) continue;
     const float step = v.frequency * dt;
+    const double soundStep = v.sound ? v.pitch * static_cast<double>(v.sound->rate) / kRate : 0;
     for (float& s : out) {
       v.level += std::clamp(v.gain - v.level, -ease, ease);
       if (v.level != 0 && v.sound) {
-        s += v.level * sample(v);
+        s += v.level * read(*v.sound, v.position, soundStep, v.loop);
       } else if (v.level != 0) {
         s += v.level * wave(v.phase);
         v.phase += step;
         v.phase -= std::floor(v.phase);
       }
+      if (v.shotsPlaying > 0) mixShots(v, s);
       if (v.blipLeft > 0) {
         s += 0.5f * (v.blipLeft / kBlipSeconds) * wave(v.blipPhase);
         v.blipPhase += kBlipFrequency * dt;
@@ -227,7 +288,7 @@ void AudioOutput::mix(std::span<float> out) {
       }
     }
     // A voice whose source is gone and that has faded out frees its slot.
-    if (v.level == 0 && v.blipLeft <= 0 && !v.seen) v.source = {};
+    if (v.level == 0 && v.blipLeft <= 0 && v.shotsPlaying == 0 && !v.seen) v.source = {};
   }
   for (float& s : out) s = std::clamp(s * kMasterGain, -1.0f, 1.0f);
 }
