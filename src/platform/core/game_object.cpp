@@ -274,6 +274,7 @@ void GameObject::refreshInverse() const noexcept {
 
 void GameObject::markSubtreeStale() noexcept {
   transformStale_ = kWorldStale | kInverseStale;
+  if (poseWatcher_) poseWatcher_->poseMayHaveChanged(poseWatchToken_);
   for (const auto& ch : children_) ch->markTransformStale();
 }
 

@@ -17,6 +17,19 @@ namespace dc {
 
 class Scene;
 
+// Someone who follows objects' world poses (the physics world). It is told,
+// with the token it gave the object, whenever the object's cached world
+// transform goes stale: the object or an ancestor moved, or it changed
+// parent. So a watched object whose pose it has read since it was last told
+// has not moved.
+class PoseWatcher {
+ public:
+  virtual void poseMayHaveChanged(std::int32_t token) noexcept = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class GameObject final : public Object {
  public:
   explicit GameObject(std::string name = "GameObject");
@@ -128,6 +141,14 @@ class GameObject final : public Object {
     if (!(transformStale_ & kWorldStale)) markSubtreeStale();
   }
 
+  // The one watcher of this object's pose and its token (null: none).
+  void setPoseWatcher(PoseWatcher* w, std::int32_t token) noexcept {
+    poseWatcher_ = w;
+    poseWatchToken_ = token;
+  }
+  PoseWatcher* poseWatcher() const noexcept { return poseWatcher_; }
+  std::int32_t poseWatchToken() const noexcept { return poseWatchToken_; }
+
   // ---- components
   template <class T>
   T* addComponent() {
@@ -234,6 +255,8 @@ class GameObject final : public Object {
 
   mutable WorldTransform world_;
   mutable std::uint8_t transformStale_ = kWorldStale | kInverseStale;
+  std::int32_t poseWatchToken_ = -1;
+  PoseWatcher* poseWatcher_ = nullptr;
 };
 
 // GameObject::findWithTag remembered: every call gives what a fresh look-up

@@ -35,6 +35,8 @@ PhysicsWorld::Impl::Impl(const AssetCatalogue* const* a) : assets(a) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  for (PoseWatch& w : watches)
+    if (GameObject* g = w.object.get(); w.live && g && g->poseWatcher() == this) g->setPoseWatcher(nullptr, -1);
   wheels.reset();
   for (auto& h : hinges)
     if (h.constraint) world.removeConstraint(h.constraint.get());
