@@ -22,6 +22,7 @@ namespace dc {
 
 namespace {
 Engine* g_current = nullptr;
+std::uint64_t g_fixedSteps = 0;  // of every engine
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -30,6 +31,7 @@ Engine& Engine::current() {
   return *g_current;
 }
 Engine* Engine::currentOrNull() noexcept { return g_current; }
+std::uint64_t Engine::fixedStepId() noexcept { return g_fixedSteps; }
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -83,6 +85,7 @@ void Engine::step(double dt) {
   while (fixedDt > 0 && fixedAccumulator_ + kTimeEpsilon >= fixedDt) {
     fixedAccumulator_ -= fixedDt;
     fixedTime_ += fixedDt;
+    ++g_fixedSteps;
     hooks_->run(HookList::FixedUpdate, [](Component* c) { c->fixedUpdate(); });
     physics_->step(static_cast<float>(fixedDt));
   }
