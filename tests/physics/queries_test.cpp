@@ -153,6 +153,69 @@ TEST_F(Queries, CollidersFollowTheirObjectHoweverItMoves) {
   }
 }
 
+// A cast for dynamic bodies answers as a plain cast whose hit is then
+// checked for a dynamic body: the body's own colliders and triggers riding
+// it count, kinematic ones and anything in front of the body do not, and
+// bodies switched between kinematic and dynamic, or switched off, count as
+// they are now. Each case stands on a lane of its own (z), the ray runs
+// along +x from x = 0.
+TEST_F(Queries, ACastForDynamicBodiesAnswersAsAPlainCastChecked) {
+  struct Case {
+    const char* what;
+    std::function<void(float z)> build;
+    bool want;
+  };
+  const auto body = [&](const char* name, float x, float z, bool kinematic) {
+    Rigidbody* rb = crate(name, Vec3(x, 1, z));
+    rb->setIsKinematic(kinematic);
+    rb->setUseGravity(false);
+    return rb;
+  };
+  const auto rider = [&](float x, float z, bool kinematic) {
+    Rigidbody* rb = body("Carrier", x, z + 3, kinematic);  // beside the ray
+    auto* gate = object("Gate", Vec3(0, 0, -3), &rb->gameObject())->addComponent<BoxCollider>();
+    gate->setIsTrigger(true);
+  };
+  const Case cases[] = {
+      {"nothing on the lane", [](float) {}, false},
+      {"a dynamic body", [&](float z) { body("Crate", 10, z, false); }, true},
+      {"a kinematic body", [&](float z) { body("Car", 10, z, true); }, false},
+      {"a wall before a dynamic body",
+       [&](float z) {
+         box("Wall", Vec3(5, 1, z), Vec3(0.5f, 2, 2));
+         body("Crate", 10, z, false);
+       },
+       false},
+      {"a dynamic body before a kinematic one",
+       [&](float z) {
+         body("Crate", 6, z, false);
+         body("Car", 10, z, true);
+       },
+       true},
+      {"a trigger riding a dynamic body", [&](float z) { rider(10, z, false); }, true},
+      {"a trigger riding a kinematic body", [&](float z) { rider(10, z, true); }, false},
+      {"a kinematic body made dynamic", [&](float z) { body("Car", 10, z, true)->setIsKinematic(false); }, true},
+      {"a dynamic body made kinematic", [&](float z) { body("Crate", 10, z, false)->setIsKinematic(true); }, false},
+      {"a dynamic body switched off", [&](float z) { body("Crate", 10, z, false)->setEnabled(false); }, false},
+  };
+  float z = 10;
+  for (const Case& c : cases) {
+    c.build(z);
+    fixedStep();
+    RaycastHit plain, found;
+    const Vec3 from(0, 1, z), along(1, 0, 0);
+    const bool hitBody =
+        Physics::raycast(from, along, plain, 20) && plain.rigidbody.get() && !plain.rigidbody->isKinematic();
+    EXPECT_EQ(hitBody, c.want) << c.what << " (the plain cast)";
+    EXPECT_EQ(Physics::raycastDynamicBody(from, along, found, 20), c.want) << c.what;
+    if (c.want) {
+      EXPECT_EQ(found.collider.get(), plain.collider.get()) << c.what;
+      EXPECT_EQ(found.distance, plain.distance) << c.what;
+    }
+    z += 10;
+  }
+}
+
 // The object's scale applies to sizes and centres: a unit box centred at
 // x = 0.25 on an object scaled 4 x 1 x 1 spans x from -1 to 3.
 TEST_F(Queries, TheObjectsScaleAppliesToShapes) {

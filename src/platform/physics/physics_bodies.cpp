@@ -70,6 +70,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     b.body->setAngularVelocity(bt::vec(rb.angularVelocity_));
   }
   watchPose(rb.gameObject(), true, s);
+  if (!b.kinematic) dynamicBodies.push_back(s);
   ++bodyCount;
   rehomeAll = true;
   hingesPending = true;
@@ -86,6 +87,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
     if (colliders[c].live && colliders[c].body == s) detach(static_cast<std::int32_t>(c), false);
   world.removeRigidBody(b.body.get());
   unwatchPose(rb.gameObject(), true, s);
+  std::erase(dynamicBodies, s);
   b = BodySlot{};
   freeBodies.push_back(s);
   rb.slot_ = -1;
@@ -134,6 +136,11 @@ void PhysicsWorld::Impl::applyGroups(BodySlot& b) {
 
 void PhysicsWorld::Impl::setKinematic(BodySlot& b, bool on) {
   b.kinematic = on;
+  const std::int32_t s = rigidbody(b).physicsSlot();
+  if (on)
+    std::erase(dynamicBodies, s);
+  else
+    dynamicBodies.push_back(s);
   applyMass(b);
   btRigidBody& body = *b.body;
   body.setLinearVelocity(btVector3(0, 0, 0));

@@ -54,6 +54,7 @@ void PhysicsWorld::Impl::detach(std::int32_t s, bool rebuildBody) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
     if (Collider* col = c.collider.get()) unwatchPose(col->gameObject(), false, s);
+    if (c.trigger && c.body >= 0) std::erase(ridingTriggers, s);
   }
   if (c.home == Home::Body) {
     auto& kids = bodies[c.body].children;
@@ -106,6 +107,7 @@ void PhysicsWorld::Impl::attach(std::int32_t s) {
   c.object = std::move(obj);
   c.home = c.trigger ? Home::Trigger : Home::Static;
   watchPose(c.collider->gameObject(), false, s);
+  if (c.trigger && body >= 0) ridingTriggers.push_back(s);
 }
 
 }  // namespace dc

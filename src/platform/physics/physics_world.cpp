@@ -215,6 +215,11 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   return impl_->raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers, hit);
 }
 
+bool PhysicsWorld::raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask, RaycastHit& hit) const {
+  return impl_->raycastDynamicBody(origin, direction, maxDistance, layerMask, queriesHitTriggers, hit);
+}
+
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::setGravity(const Vec3& g) { impl_->setGravity(g); }
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) { impl_->ignoreLayerCollision(a, b, ignore); }

@@ -197,6 +197,9 @@ struct PhysicsWorld::Impl final : PoseWatcher {
   std::vector<std::int32_t> freeWatches;
   std::vector<std::int32_t> moved;
   std::vector<std::int32_t> movedBodies, movedColliders;
+  // Live dynamic bodies, and triggers riding a body (slots, in no order):
+  // what a cast for dynamic bodies may meet.
+  std::vector<std::int32_t> dynamicBodies, ridingTriggers;
 
   std::uint32_t ignored[physics_detail::kLayers] = {};  // bit b of ignored[a]: layers a and b do not meet
   Vec3 gravity{0, -9.81f, 0};
@@ -309,6 +312,9 @@ struct PhysicsWorld::Impl final : PoseWatcher {
                RaycastHit& hit);
   bool raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                        std::uint32_t layerMask);
+  bool raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                          bool hitTriggers, RaycastHit& hit);
+  bool mayMeetDynamicBody(const Vec3& from, const Vec3& to) const;
   void setGravity(const Vec3& g);
   void ignoreLayerCollision(int a, int b, bool ignore);
   bool layersIgnored(int a, int b) const;

@@ -168,9 +168,7 @@ float WaypointMover::gapToBodies() const {
   const Vec3 fwd = g.forward();
   const Vec3 origin = g.position() + fwd * (length / 2 + 0.1f) + Vec3(0, 0.8f, 0);
   RaycastHit hit;
-  if (!Physics::raycast(origin, fwd, hit, lookAhead)) return kNone;
-  const Rigidbody* body = hit.rigidbody.get();
-  return body && !body->isKinematic() ? hit.distance : kNone;
+  return Physics::raycastDynamicBody(origin, fwd, hit, lookAhead) ? hit.distance : kNone;
 }
 
 void WaypointMover::fixedUpdate() {
