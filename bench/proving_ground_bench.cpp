@@ -191,8 +191,8 @@ void BM_ProvingGroundTrucksStep(benchmark::State& state) {
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) engine.step(step);
   const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-  state.counters["per_truck_us"] = micros / static_cast<double>(state.iterations()) / count;
   state.counters["allocs_per_step"] = perIteration(dc::bench::allocationCount() - before, state);
+  state.counters["per_truck_us"] = micros / static_cast<double>(state.iterations()) / count;
   float speed = 0;
   for (const dc::GameObject* t : trucks)
     speed += t->getComponent<dc::VehicleController>()->speed() / static_cast<float>(count);

@@ -162,10 +162,11 @@ void BM_TrafficCarsStep(benchmark::State& state) {
   for (auto _ : state) engine.step(step);
   const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
   const double steps = static_cast<double>(state.iterations());
+  const long long allocs = dc::bench::allocationCount() - before;
   int held = 0;
   for (const dc::WaypointMover* m : dc::WaypointMover::all()) held += m->hold() == dc::WaypointMover::Hold::Car;
   state.counters["per_car_us"] = micros / steps / count;
-  state.counters["allocs_per_step"] = static_cast<double>(dc::bench::allocationCount() - before) / steps;
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / steps;
   state.counters["held_by_car"] = held;
   dc::Log::setCapture(true);
 }
