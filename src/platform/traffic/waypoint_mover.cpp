@@ -125,13 +125,13 @@ float WaypointMover::gapTo(const WaypointMover& other, const Vec3& here, const V
 
 // The nearest gap to a car ahead. The cars looked at are those on this
 // car's route and those whose cell lies within the reach of a car in its
-// lane: for a car standing upright (its forward and right level, as place()
-// leaves it), a car in its lane counts only within the look-ahead and both
-// half lengths ahead and the lane's half width to a side, whatever its
-// height. A car not upright, or a reach that spans too many cells, looks at
-// every car. Each car is judged by gapTo whichever list it came from, and a
-// car met twice gives the same gap twice, so the answer is the one a look at
-// every car gives.
+// lane: for a car standing upright (its forward and right level, of unit
+// length and at right angles, as place() leaves them), a car in its lane
+// counts only within the look-ahead and both half lengths ahead and the
+// lane's half width to a side, whatever its height. A car not upright, or
+// a reach that spans too many cells, looks at every car. Each car is
+// judged by gapTo whichever list it came from, and a car met twice gives
+// the same gap twice, so the answer is the one a look at every car gives.
 float WaypointMover::gapToMovers() const {
   const GameObject& g = gameObject();
   const Vec3 here = g.position();
@@ -146,7 +146,8 @@ float WaypointMover::gapToMovers() const {
   // for how far a car may have gone since the index saw it.
   const float reach =
       (std::max(lookAhead + (length + longest) / 2, 0.0f) + kLaneHalfWidth) * 1.001f + MoverIndex::kSlack + 0.1f;
-  const bool upright = fwd.y == 0 && right.y == 0;
+  const bool upright = fwd.y == 0 && right.y == 0 && std::abs(glm::dot(fwd, fwd) - 1) < 1e-4f &&
+                       std::abs(glm::dot(right, right) - 1) < 1e-4f && std::abs(glm::dot(fwd, right)) < 1e-4f;
   MoverIndex::Cells cells;
   if (!upright || !lengthsKnown || !MoverIndex::cellsAround(here, reach, cells)) {
     for (const WaypointMover* other : index.movers()) consider(other);
