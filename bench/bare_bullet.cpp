@@ -1,5 +1,7 @@
 #include "bare_bullet.h"
 
+#include <utility>
+
 namespace dc::bench {
 
 namespace {
@@ -80,6 +82,49 @@ float BareRaycastTrucks::meanSpeed() const {
   float sum = 0;
   for (const auto& v : vehicles_) sum += v->getCurrentSpeedKmHour() / 3.6f;
   return sum / static_cast<float>(vehicles_.size());
+}
+
+BareKinematicCars::BareKinematicCars(BareBulletWorld& world, const btVector3& size)
+    : world_(world), size_(size), shape_(size * 0.5f) {}
+
+BareKinematicCars::~BareKinematicCars() {
+  for (auto& b : bodies_) world_.world().removeRigidBody(b.get());
+}
+
+btTransform BareKinematicCars::frame(const btVector3& origin, float yawRadians) const {
+  return btTransform(btQuaternion(btVector3(0, 1, 0), yawRadians), origin + btVector3(0, size_.y() * 0.5f, 0));
+}
+
+void BareKinematicCars::add(const btVector3& origin, float yawRadians) {
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape_);
+  info.m_startWorldTransform = frame(origin, yawRadians);
+  bodies_.push_back(std::make_unique<btRigidBody>(info));
+  btRigidBody& body = *bodies_.back();
+  body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  world_.world().addRigidBody(&body);
+}
+
+void BareKinematicCars::place(int i, const btVector3& origin, float yawRadians) {
+  btRigidBody& body = *bodies_[static_cast<std::size_t>(i)];
+  body.setWorldTransform(frame(origin, yawRadians));
+  world_.world().updateSingleAabb(&body);
+}
+
+int BareKinematicCars::castRays(float ahead) {
+  int hits = 0;
+  for (const auto& b : bodies_) {
+    const btTransform& t = b->getWorldTransform();
+    const btVector3 forward = t.getBasis() * btVector3(0, 0, 1);
+    const btVector3 front = t.getOrigin() + forward * (size_.z() * 0.5f + 0.1f);
+    const btVector3 down = t.getOrigin() - btVector3(0, 2, 0);
+    for (const auto& [from, to] : {std::pair(front, front + forward * ahead), std::pair(t.getOrigin(), down)}) {
+      btCollisionWorld::ClosestRayResultCallback hit(from, to);
+      world_.world().rayTest(from, to, hit);
+      if (hit.hasHit()) ++hits;
+    }
+  }
+  return hits;
 }
 
 }  // namespace dc::bench

@@ -1,7 +1,8 @@
 #pragma once
 // Bullet alone, set up as the runtime sets up its physics world, for the
-// benchmarks that time our physics beside it: the world, a static ground box
-// and four-wheeled trucks as Bullet's own btRaycastVehicles.
+// benchmarks that time our physics beside it: the world, a static ground box,
+// four-wheeled trucks as Bullet's own btRaycastVehicles, and kinematic cars
+// that the caller moves and that cast two rays a step.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -89,6 +90,33 @@ class BareRaycastTrucks {
   btRaycastVehicle::btVehicleTuning tuning_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
+};
+
+// Kinematic boxes moved by the caller, as the runtime keeps its traffic cars
+// (no motion state, never deactivated), each casting two closest-hit rays a
+// step: one ahead of its front bumper, one down to the ground.
+class BareKinematicCars {
+ public:
+  // Boxes of full extents `size`, with their origin at the middle of the bottom face.
+  BareKinematicCars(BareBulletWorld& world, const btVector3& size);
+  ~BareKinematicCars();
+  BareKinematicCars(const BareKinematicCars&) = delete;
+  BareKinematicCars& operator=(const BareKinematicCars&) = delete;
+
+  void add(const btVector3& origin, float yawRadians);
+  // Puts car i at a new pose for the coming step.
+  void place(int i, const btVector3& origin, float yawRadians);
+  // Both rays of every car, `ahead` metres forward and 2 m down: how many hit.
+  int castRays(float ahead);
+  int size() const noexcept { return static_cast<int>(bodies_.size()); }
+
+ private:
+  btTransform frame(const btVector3& origin, float yawRadians) const;
+
+  BareBulletWorld& world_;
+  btVector3 size_;
+  btBoxShape shape_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
 }  // namespace dc::bench

@@ -1,9 +1,10 @@
-// The career city with a level running, headless: the first truck of level
-// 3 driven by the test driver (tests/support/driver) through its own input
-// component, from its start along the road around the town, one frame an
-// iteration. Counters: the median and the worst frame
-// in microseconds, the heap allocations of a steady frame (alloc_counter.h),
-// which should be none, and the multiple of real time. And level 3 played
+// The career city with a level running, headless, and its 20 traffic cars:
+// the first truck of the level driven by the test driver (tests/support/driver)
+// through its own input component, from its start along the road around the
+// town, one frame an iteration; level 3 at one physics step a frame, and
+// level 1 at the command line's 60 frames a second. Counters: the median and
+// the worst frame in microseconds, the heap allocations of a steady frame
+// (alloc_counter.h), which should be none, and the multiple of real time. And level 3 played
 // whole, headless, from its start to the level-complete panel: the truck
 // driven to each of its four drums by road, each emptied by the lift's
 // buttons pressed with a finger; simulated seconds per wall-clock second.
@@ -20,6 +21,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
+#include "platform/traffic/waypoint_mover.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
@@ -29,10 +31,11 @@
 
 namespace {
 
-constexpr double kFrame = 0.02;     // one physics step a frame
-constexpr double kWarmup = 10;      // s: the level's start, its first dialogue, the truck up to speed
-constexpr int kTimedFrames = 6000;  // two minutes of driving
-constexpr int kLevel = 3;           // four drums around the town with the first truck
+constexpr double kFrame = 0.02;         // one physics step a frame
+constexpr double kRunFrame = 1.0 / 60;  // the command line's frame
+constexpr double kWarmup = 10;          // s: the level's start, its first dialogue, the truck up to speed
+constexpr int kTimedFrames = 6000;      // two minutes of driving
+constexpr int kLevel = 3;               // four drums around the town with the first truck
 
 dc::EngineConfig config() {
   dc::EngineConfig c;
@@ -42,11 +45,11 @@ dc::EngineConfig config() {
 
 // The career scene with level `kLevel` chosen as the level selection leaves
 // it, in arrow controls (the driver steers through the arrows' hook).
-bool openLevel(dc::Engine& engine, benchmark::State& state) {
+bool openLevel(dc::Engine& engine, benchmark::State& state, int level = kLevel) {
   dc::GameConstants::resetToInitialValues();
   dc::GameConstants::gameMode = std::string(dc::ids::mode::Career);
   dc::GameConstants::controls = std::string(dc::ids::controls::Arrow);
-  dc::GameConstants::loadedLevel = kLevel - 1;
+  dc::GameConstants::loadedLevel = level - 1;
   if (auto err = engine.loadSceneNow(dc::ids::build::CareerMode)) {
     state.SkipWithError(err->what());
     return false;
@@ -67,20 +70,17 @@ dc::driver::Route tour(const dc::driver::RoadGraph& roads, dc::Vec3 from, const 
   return all;
 }
 
-void BM_CareerLevelFrame(benchmark::State& state) {
+// Frames of `frame` seconds of `level` with its truck driven twice through
+// `stops`, a loop of left turns: each leg goes on the way the last one ended.
+void driveLevelFrames(benchmark::State& state, int level, double frame, const std::vector<dc::Vec3>& lap) {
   dc::Log::setCapture(false);
   dc::Engine engine(config());
-  if (!openLevel(engine, state)) return;
-  dc::driver::DriveLoop loop(engine, kFrame);
+  if (!openLevel(engine, state, level)) return;
+  std::vector<dc::Vec3> stops = lap;
+  stops.insert(stops.end(), lap.begin(), lap.end());
+  dc::driver::DriveLoop loop(engine, frame);
   loop.frame();
   dc::GameObject* truck = engine.activeScene()->findPath("Vehicles/DrumTruck");
-  // A loop of left turns through the middle of the town, twice: each leg goes
-  // on the way the last one ended.
-  std::vector<dc::Vec3> stops;
-  for (int lap = 0; lap < 2; ++lap)
-    for (dc::Vec3 p : {dc::Vec3(200, 0, 50), dc::Vec3(50, 0, 100), dc::Vec3(0, 0, -50), dc::Vec3(150, 0, -200),
-                       dc::Vec3(200, 0, -150)})
-      stops.push_back(p);
   const dc::driver::RoadGraph roads = dc::driver::RoadGraph::read();
   dc::driver::TruckDriver drive(*truck);
   loop.add(drive);
@@ -101,12 +101,28 @@ void BM_CareerLevelFrame(benchmark::State& state) {
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["worst_us"] = micros.back();
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
-  state.counters["x_realtime"] = benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] = benchmark::Counter(frames * frame, benchmark::Counter::kIsRate);
   state.counters["driven_m"] = drive.distanceDriven();
+  state.counters["cars"] = static_cast<double>(dc::WaypointMover::all().size());
   dc::Log::setCapture(true);
   dc::GameConstants::resetToInitialValues();
 }
+
+// Through the middle of the town from level 3's start.
+void BM_CareerLevelFrame(benchmark::State& state) {
+  driveLevelFrames(state, kLevel, kFrame,
+                   {dc::Vec3(200, 0, 50), dc::Vec3(50, 0, 100), dc::Vec3(0, 0, -50), dc::Vec3(150, 0, -200),
+                    dc::Vec3(200, 0, -150)});
+}
 BENCHMARK(BM_CareerLevelFrame)->Iterations(kTimedFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Round the blocks south-west of level 1's start, short of its first drum
+// (which would take the truck over).
+void BM_CareerLevel1Frame(benchmark::State& state) {
+  driveLevelFrames(state, 1, kRunFrame,
+                   {dc::Vec3(50, 0, -100), dc::Vec3(0, 0, -150), dc::Vec3(150, 0, -200), dc::Vec3(200, 0, -150)});
+}
+BENCHMARK(BM_CareerLevel1Frame)->Iterations(kTimedFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // ---- level 3 played whole
 

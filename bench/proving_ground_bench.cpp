@@ -5,11 +5,15 @@
 //    (alloc_counter.h), which should be none;
 //  - one fixed step with 30 drum trucks from the truck prefab driving the
 //    same circles on the ground, beside the same 30 truck bodies as Bullet's
-//    raycast vehicles in a bare world (bare_bullet.h), in the same run.
+//    raycast vehicles in a bare world (bare_bullet.h), in the same run;
+//  - the whole scene's step per truck with 10 and with 100 trucks driving
+//    circles: the same figure at both counts when nothing in a frame walks
+//    every object or every other truck.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,8 +47,12 @@ constexpr float kSteer = -0.3f;
 constexpr int kTrucks = 30;
 constexpr float kSpacing = 80;         // m between the trucks' starts, more than a circle across
 constexpr float kStartHeight = 0.65f;  // the scene's ride height for the trucks
-// Truck i starts on a 6 x 5 grid east of the scene's props.
-dc::Vec3 truckStart(int i) { return dc::Vec3(300 + kSpacing * (i % 6), kStartHeight, kSpacing * (i / 6) - 160); }
+// Truck i starts on a grid `columns` wide east of the scene's props (6 x 5
+// for the thirty).
+dc::Vec3 truckStart(int i, int columns = 6) {
+  return dc::Vec3(300 + kSpacing * static_cast<float>(i % columns), kStartHeight,
+                  kSpacing * static_cast<float>(i / columns) - 160);
+}
 
 // The drum truck of the prefab (assets/prefabs/DrumTruck.json, TruckWheel.json).
 constexpr float kMaxSteerDegrees = 30, kMaxSpeedKmh = 65;
@@ -100,14 +108,14 @@ void BM_ProvingGroundDrive(benchmark::State& state) {
 BENCHMARK(BM_ProvingGroundDrive)->Iterations(kTimedFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The proving-ground scene file with its drum truck moved to the first start
-// and 29 more instances of the truck prefab at the others.
-std::string sceneWithTrucks() {
+// and `count - 1` more instances of the truck prefab at the others.
+std::string sceneWithTrucks(int count, int columns) {
   std::ifstream in(fs::path(DUSTCART_ASSETS_DIR) / "scenes" / "proving_ground.json");
   std::stringstream text;
   text << in.rdbuf();
   dc::Json scene = dc::parseJsonDocument(text.str());
-  const auto at = [](int i) {
-    const dc::Vec3 p = truckStart(i);
+  const auto at = [columns](int i) {
+    const dc::Vec3 p = truckStart(i, columns);
     return dc::Json::array({p.x, p.y, p.z});
   };
   for (dc::Json& object : scene["objects"]) {
@@ -115,16 +123,16 @@ std::string sceneWithTrucks() {
     dc::Json& vehicles = object["children"];
     for (dc::Json& v : vehicles)
       if (v.value("prefab", "") == "DrumTruck") v["position"] = at(0);
-    for (int i = 1; i < kTrucks; ++i)
+    for (int i = 1; i < count; ++i)
       vehicles.push_back({{"prefab", "DrumTruck"}, {"name", "DrumTruck" + std::to_string(i)}, {"position", at(i)}});
   }
   return scene.dump(1);
 }
 
-// Loads the scene of 30 trucks into `engine`; the trucks, or none on error.
-std::vector<dc::GameObject*> loadThirtyTrucks(dc::Engine& engine, benchmark::State& state) {
+// Loads the scene of `count` trucks into `engine`; the trucks, or none on error.
+std::vector<dc::GameObject*> loadTrucks(dc::Engine& engine, benchmark::State& state, int count, int columns) {
   const fs::path file = fs::temp_directory_path() / ("dustcart-bench-" + std::to_string(::getpid()) + ".json");
-  std::ofstream(file) << sceneWithTrucks();
+  std::ofstream(file) << sceneWithTrucks(count, columns);
   try {
     engine.runScene(
         engine.loader().loadSceneFile(file, std::string(dc::ids::scene::ProvingGround), dc::ids::build::ProvingGround));
@@ -144,7 +152,7 @@ void BM_ProvingGround30TrucksStep(benchmark::State& state) {
   dc::Log::setCapture(false);
   prepareGameState();
   dc::Engine engine(config());
-  const std::vector<dc::GameObject*> trucks = loadThirtyTrucks(engine, state);
+  const std::vector<dc::GameObject*> trucks = loadTrucks(engine, state, kTrucks, 6);
   if (trucks.size() != kTrucks) {
     if (!state.error_occurred()) state.SkipWithError("not 30 trucks in the scene");
     return;
@@ -162,6 +170,37 @@ void BM_ProvingGround30TrucksStep(benchmark::State& state) {
   dc::GameConstants::resetToInitialValues();
 }
 BENCHMARK(BM_ProvingGround30TrucksStep)->Unit(benchmark::kMicrosecond);
+
+// The whole scene's step (every hook, the physics, the cameras) with
+// `state.range(0)` trucks on a grid ten wide; "per_truck_us" is the step
+// divided by the trucks.
+void BM_ProvingGroundTrucksStep(benchmark::State& state) {
+  dc::Log::setCapture(false);
+  prepareGameState();
+  const int count = static_cast<int>(state.range(0));
+  dc::Engine engine(config());
+  const std::vector<dc::GameObject*> trucks = loadTrucks(engine, state, count, 10);
+  if (static_cast<int>(trucks.size()) != count) {
+    if (!state.error_occurred()) state.SkipWithError("not as many trucks in the scene as asked");
+    return;
+  }
+  for (dc::GameObject* t : trucks) holdDrive(*t);
+  const double step = engine.fixedDeltaTime();
+  runFor(engine, kWarmup, step);
+  const long long before = dc::bench::allocationCount();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) engine.step(step);
+  const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  state.counters["allocs_per_step"] = perIteration(dc::bench::allocationCount() - before, state);
+  state.counters["per_truck_us"] = micros / static_cast<double>(state.iterations()) / count;
+  float speed = 0;
+  for (const dc::GameObject* t : trucks)
+    speed += t->getComponent<dc::VehicleController>()->speed() / static_cast<float>(count);
+  state.counters["mean_speed"] = speed;
+  dc::Log::setCapture(true);
+  dc::GameConstants::resetToInitialValues();
+}
+BENCHMARK(BM_ProvingGroundTrucksStep)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The drum truck's body, wheels and drive for Bullet's raycast vehicle.
 dc::bench::TruckLayout drumTruck() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
@@ -10,7 +9,6 @@
 namespace dc {
 
 namespace {
-constexpr std::string_view kFollowTag = "Garbage_Cam";
 // Added to the camera's height before it is damped toward the wanted one, so
 // the camera settles a little above it.
 constexpr float kHeightLift = 0.05f;
@@ -37,7 +35,7 @@ void lookAt(GameObject& go, const Vec3& point) {
 }  // namespace
 
 void SmoothFollowCSharp::lateUpdate() {
-  GameObject* followed = GameObject::findWithTag(kFollowTag);
+  GameObject* followed = followed_.get();
   tempObj = followed;
   target = followed;
   if (!followed) return;

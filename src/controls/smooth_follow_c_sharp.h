@@ -15,7 +15,12 @@ class SmoothFollowCSharp : public Component {
   float rotationDamping = 3;
   Ref<GameObject> tempObj;
 
+  static constexpr std::string_view kFollowTag = "Garbage_Cam";
+
   void lateUpdate() override;
+
+ private:
+  TagLookup followed_{kFollowTag};
 };
 
 }  // namespace dc

@@ -1,5 +1,7 @@
 // Ray casts: length, layer mask, the ignore-raycast layer, triggers, the
 // wheel's cast that skips its own body; plane ray casts.
+#include <functional>
+
 #include "physics/physics_support.h"
 #include "platform/physics/plane.h"
 
@@ -52,6 +54,166 @@ TEST_F(Queries, MovedCollidersAreFoundWhereTheyWentAfterTheStep) {
   EXPECT_EQ(hit.collider.get(), gate);
   ASSERT_TRUE(Physics::raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
   EXPECT_EQ(hit.collider.get(), floor);
+}
+
+// However an object comes to move, the step after puts its colliders there:
+// each case builds its objects on a lane of its own (z), lets a step see
+// them at x = 0, moves them to x = 20 and expects the collider it returns
+// there, and the floor where it was.
+TEST_F(Queries, CollidersFollowTheirObjectHoweverItMoves) {
+  struct Case {
+    const char* what;
+    // Builds at x = 0 on lane z; after a step, moves what it built.
+    std::function<Collider*(float z, std::function<void()>& move)> build;
+  };
+  const Case cases[] = {
+      {"a static collider moved by its parent",
+       [&](float z, std::function<void()>& move) {
+         GameObject* parent = object("Parent", Vec3(0, 5, z));
+         Collider* c = object("Child", Vec3(0), parent)->addComponent<BoxCollider>();
+         move = [=] { parent->setPosition(Vec3(20, 5, z)); };
+         return c;
+       }},
+      {"moved, read and moved again in one frame",
+       [&](float z, std::function<void()>& move) {
+         Collider* c = box("Twice", Vec3(0, 5, z), Vec3(1));
+         move = [=] {
+           c->gameObject().setPosition(Vec3(10, 5, z));
+           EXPECT_EQ(c->gameObject().position().x, 10);
+           c->gameObject().setPosition(Vec3(20, 5, z));
+         };
+         return c;
+       }},
+      {"moved while switched off",
+       [&](float z, std::function<void()>& move) {
+         Collider* c = box("Off", Vec3(0, 5, z), Vec3(1));
+         move = [=] {
+           c->setEnabled(false);
+           c->gameObject().setPosition(Vec3(20, 5, z));
+           c->setEnabled(true);
+         };
+         return c;
+       }},
+      {"the collider left on an object when its other one went",
+       [&](float z, std::function<void()>& move) {
+         Collider* c = box("Pair", Vec3(0, 5, z), Vec3(1));
+         auto* other = c->gameObject().addComponent<BoxCollider>();
+         other->setSize(Vec3(0.5f));  // inside the first
+         move = [=] {
+           other->setEnabled(false);
+           c->gameObject().setPosition(Vec3(20, 5, z));
+         };
+         return c;
+       }},
+      {"a kinematic body moved by its grandparent",
+       [&](float z, std::function<void()>& move) {
+         GameObject* top = object("Top", Vec3(0, 0, z));
+         GameObject* car = object("Car", Vec3(0, 5, 0), object("Middle", Vec3(0), top));
+         Collider* c = car->addComponent<BoxCollider>();
+         car->addComponent<Rigidbody>()->setIsKinematic(true);
+         move = [=] { top->setPosition(Vec3(20, 0, z)); };
+         return c;
+       }},
+      {"a trigger riding a kinematic body",
+       [&](float z, std::function<void()>& move) {
+         GameObject* car = object("Rider", Vec3(0, 2, z));
+         car->addComponent<Rigidbody>()->setIsKinematic(true);
+         auto* gate = object("Gate", Vec3(0, 3, 0), car)->addComponent<BoxCollider>();
+         gate->setIsTrigger(true);
+         move = [=] { car->setPosition(Vec3(20, 2, z)); };
+         return gate;
+       }},
+      {"a static collider put under an object elsewhere",
+       [&](float z, std::function<void()>& move) {
+         GameObject* holder = object("Holder", Vec3(20, 0, z));
+         Collider* c = box("Loose", Vec3(0, 5, z), Vec3(1));
+         move = [=] {
+           c->gameObject().setParent(holder, false);
+           c->gameObject().setLocalPosition(Vec3(0, 5, 0));
+         };
+         return c;
+       }},
+  };
+  float z = 5;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::function<void()> move;
+    Collider* c = k.build(z, move);
+    fixedStep();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 20, z), Vec3(0, -1, 0), hit));
+    ASSERT_EQ(hit.collider.get(), c) << "before the move";
+    move();
+    fixedStep();
+    ASSERT_TRUE(Physics::raycast(Vec3(20, 20, z), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider.get(), c);
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 20, z), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider.get(), floor);
+    z += 5;
+  }
+}
+
+// A cast for dynamic bodies answers as a plain cast whose hit is then
+// checked for a dynamic body: the body's own colliders and triggers riding
+// it count, kinematic ones and anything in front of the body do not, and
+// bodies switched between kinematic and dynamic, or switched off, count as
+// they are now. Each case stands on a lane of its own (z), the ray runs
+// along +x from x = 0.
+TEST_F(Queries, ACastForDynamicBodiesAnswersAsAPlainCastChecked) {
+  struct Case {
+    const char* what;
+    std::function<void(float z)> build;
+    bool want;
+  };
+  const auto body = [&](const char* name, float x, float z, bool kinematic) {
+    Rigidbody* rb = crate(name, Vec3(x, 1, z));
+    rb->setIsKinematic(kinematic);
+    rb->setUseGravity(false);
+    return rb;
+  };
+  const auto rider = [&](float x, float z, bool kinematic) {
+    Rigidbody* rb = body("Carrier", x, z + 3, kinematic);  // beside the ray
+    auto* gate = object("Gate", Vec3(0, 0, -3), &rb->gameObject())->addComponent<BoxCollider>();
+    gate->setIsTrigger(true);
+  };
+  const Case cases[] = {
+      {"nothing on the lane", [](float) {}, false},
+      {"a dynamic body", [&](float z) { body("Crate", 10, z, false); }, true},
+      {"a kinematic body", [&](float z) { body("Car", 10, z, true); }, false},
+      {"a wall before a dynamic body",
+       [&](float z) {
+         box("Wall", Vec3(5, 1, z), Vec3(0.5f, 2, 2));
+         body("Crate", 10, z, false);
+       },
+       false},
+      {"a dynamic body before a kinematic one",
+       [&](float z) {
+         body("Crate", 6, z, false);
+         body("Car", 10, z, true);
+       },
+       true},
+      {"a trigger riding a dynamic body", [&](float z) { rider(10, z, false); }, true},
+      {"a trigger riding a kinematic body", [&](float z) { rider(10, z, true); }, false},
+      {"a kinematic body made dynamic", [&](float z) { body("Car", 10, z, true)->setIsKinematic(false); }, true},
+      {"a dynamic body made kinematic", [&](float z) { body("Crate", 10, z, false)->setIsKinematic(true); }, false},
+      {"a dynamic body switched off", [&](float z) { body("Crate", 10, z, false)->setEnabled(false); }, false},
+  };
+  float z = 10;
+  for (const Case& c : cases) {
+    c.build(z);
+    fixedStep();
+    RaycastHit plain, found;
+    const Vec3 from(0, 1, z), along(1, 0, 0);
+    const bool hitBody =
+        Physics::raycast(from, along, plain, 20) && plain.rigidbody.get() && !plain.rigidbody->isKinematic();
+    EXPECT_EQ(hitBody, c.want) << c.what << " (the plain cast)";
+    EXPECT_EQ(Physics::raycastDynamicBody(from, along, found, 20), c.want) << c.what;
+    if (c.want) {
+      EXPECT_EQ(found.collider.get(), plain.collider.get()) << c.what;
+      EXPECT_EQ(found.distance, plain.distance) << c.what;
+    }
+    z += 10;
+  }
 }
 
 // The object's scale applies to sizes and centres: a unit box centred at

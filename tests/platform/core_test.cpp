@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/event.h"
 #include "platform/core/registration.h"
@@ -156,6 +157,72 @@ TEST_F(CoreTest, RootsLeaveInAnyOrderAndTheRestKeepTheirs) {
       if (r.get() != root) GameObject::destroy(r.get());
     for (const auto& r : engine.persistentScene().roots()) GameObject::destroy(r.get());
     steps(1);
+  }
+}
+
+// A remembered look-up by tag answers as a fresh one after every change that
+// can move the answer: (de)activation of the object or an ancestor, tags
+// given and taken, the walk's order changed by re-parenting or a root moving
+// to the persistent scene, destruction and a scene switch.
+TEST_F(CoreTest, TagLookupAnswersAsAFreshLookUp) {
+  TagLookup look("Cam");
+  auto tagged = [](const char* name, GameObject* parent = nullptr) {
+    GameObject* g = GameObject::create(name);
+    g->setTag("Cam");
+    if (parent) g->setParent(parent);
+    return g;
+  };
+  GameObject *a = nullptr, *b = nullptr, *c = nullptr, *holder = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* want;  // the name found, or "-" for none
+  };
+  const std::vector<Step> script = {
+      {"none tagged yet", [] {}, "-"},
+      {"a tagged root", [&] { a = tagged("A"); }, "A"},
+      {"a later one", [&] { b = tagged("B"); }, "A"},
+      {"a switched off", [&] { a->setActive(false); }, "B"},
+      {"a back on", [&] { a->setActive(true); }, "A"},
+      {"a under a holder switched off",
+       [&] {
+         holder = GameObject::create("Holder");
+         a->setParent(holder);
+         holder->setActive(false);
+       },
+       "B"},
+      {"the holder moved before every root",
+       [&] {
+         holder->setActive(true);
+         holder->setParent(root);
+       },
+       "A"},
+      {"a re-tagged", [&] { a->setTag("Other"); }, "B"},
+      {"c made under b", [&] { c = tagged("C", b); }, "B"},
+      {"c moved from under b to under the first root", [&] { c->setParent(root); }, "C"},
+      {"c destroyed, not yet gone", [&] { GameObject::destroy(c); }, "C"},
+      {"c gone at the end of the frame", [&] { steps(1); }, "B"},
+      {"a given the tag back", [&] { a->setTag("Cam"); }, "A"},
+      {"the holder kept across loads, after b",
+       [&] {
+         holder->setParent(nullptr);
+         GameObject::dontDestroyOnLoad(holder);
+       },
+       "B"},
+      {"another scene, the holder kept", [&] { engine.runScene(std::make_unique<Scene>("Other", 1)); }, "A"},
+      {"nothing left",
+       [&] {
+         GameObject::destroy(holder);
+         steps(1);
+       },
+       "-"},
+  };
+  for (const Step& s : script) {
+    s.change();
+    GameObject* fresh = GameObject::findWithTag("Cam");
+    EXPECT_EQ(fresh ? fresh->name() : "-", s.want) << s.what;
+    EXPECT_EQ(look.get(), fresh) << s.what;
+    EXPECT_EQ(look.get(), fresh) << s.what << " (asked again)";
   }
 }
 

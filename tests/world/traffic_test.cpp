@@ -125,6 +125,87 @@ TEST_F(TrafficTest, CarStopsShortOfADynamicBodyButNotOfAStaticOne) {
   EXPECT_LT(front, 86.0f);
 }
 
+// A car in the lane ahead holds the car behind wherever it stands: across
+// the edge of a cell of the movers' index, high above (height does not
+// count), put there by game code between steps, or 100 m off and 150 m up
+// when game code tilted the car behind nose down 30 degrees, so that its
+// forward runs 12 m from it; one beside the lane does not. Each case has a lane of
+// its own, far from the others; the car ahead stands on a route of one point.
+TEST_F(TrafficTest, ACarInTheLaneAheadCountsWhereverItStands) {
+  using Hold = WaypointMover::Hold;
+  struct Case {
+    const char* what;
+    float x;      // the lane
+    Vec3 ahead;   // where the standing car is, from the follower's start
+    bool tilted;  // the follower tilted by game code before the last step
+    bool later;   // the standing car is put there after the first steps
+    Hold want;
+  };
+  const Case cases[] = {
+      {"in the lane ahead", 10, {0, 0, 12}, false, false, Hold::Car},
+      {"across a cell's edge", 31.5f, {1, 0, 12}, false, false, Hold::Car},
+      {"on a bridge above", 10, {0, 30, 12}, false, false, Hold::Car},
+      {"beside the lane", 10, {2, 0, 12}, false, false, Hold::None},
+      {"put there between steps", 10, {0, 0, 12}, false, true, Hold::Car},
+      {"along the forward of a car tilted nose down", 10, {0, 150, 100}, true, false, Hold::Car},
+  };
+  struct Lane {
+    WaypointMover* follower;
+    GameObject* standing;
+    Vec3 at;
+  };
+  std::vector<Lane> lanes;
+  float z = 0;
+  for (const Case& c : cases) {
+    const Vec3 start(c.x, 0, z);
+    WaypointMover* f =
+        car(std::string("Follower ") + c.what,
+            route("Lane", {start - Vec3(0, 0, 100), start, start + Vec3(0, 0, 300), start + Vec3(4, 0, 150)}), 1);
+    GameObject* standing = &car(std::string("Standing ") + c.what, route("Spot", {Vec3(0)}), 0)->gameObject();
+    lanes.push_back({f, standing, start + c.ahead});
+    standing->setPosition(c.later ? Vec3(-500, 0, z) : start + c.ahead);
+    z += 1000;
+  }
+  run(1);
+  steps(2);
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    if (cases[i].later) {
+      EXPECT_EQ(lanes[i].follower->hold(), Hold::None) << cases[i].what;
+      lanes[i].standing->setPosition(lanes[i].at);
+    }
+    if (cases[i].tilted) {
+      GameObject& g = lanes[i].follower->gameObject();
+      g.setRotation(quatFromEuler(Vec3(30, 0, 0)));
+      EXPECT_LT(g.forward().y, -0.49f) << "the case needs the car's nose down";
+    }
+  }
+  steps(1);
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    EXPECT_EQ(lanes[i].follower->hold(), cases[i].want) << cases[i].what;
+  }
+}
+
+// A car that comes into reach within a step, by its own move, counts in that
+// step: here one coming the other way at 5 km/s, 100 m a step, from further
+// than the cells a car looks at when the step began to 20 m ahead.
+TEST_F(TrafficTest, ACarThatJumpedIntoReachCountsInTheSameStep) {
+  const float far = 2020;  // m ahead of the follower: twenty steps away
+  WaypointMover* fast = car("Fast", route("Down", {{0, 0, far + 100}, {0, 0, far}, {0, 0, -far}, {4, 0, 0}}), 1, 5000);
+  fast->acceleration = 1e6f;  // at full speed from the first step
+  fast->lookAhead = 0;        // it minds nothing
+  WaypointMover* f = car("Follower", route("Up", {{0, 0, -100}, {0, 0, 0}, {0, 0, 300}, {4, 0, 150}}), 1, 14);
+  run(1);
+  for (int i = 0; i < 40; ++i) {
+    steps(1);
+    const float ahead = fast->gameObject().position().z - f->gameObject().position().z;
+    if (ahead > 0 && ahead < 25 + 4.5f - 0.5f) {
+      EXPECT_EQ(f->hold(), WaypointMover::Hold::Car) << "step " << i << ", " << ahead << " m ahead";
+      return;
+    }
+  }
+  FAIL() << "the fast car never came within reach";
+}
+
 TEST_F(TrafficTest, RouteOfOnePointIsRefusedWithALine) {
   GameObject* r = route("Short", {{0, 0, 0}});
   WaypointMover* m = car("Car", r, 0);

@@ -48,7 +48,9 @@ void DestroyQueue::destroyNow(GameObject* go) {
   });
   go->forEach([](GameObject& g) {
     g.inWorld_ = false;
+    if (!g.activeInHierarchy_) return;
     g.activeInHierarchy_ = false;
+    g.activeChanged();
   });
   go->forEach([this](GameObject& g) {
     for (std::size_t i = 0; i < g.components_.size(); ++i) {

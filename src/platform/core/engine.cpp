@@ -23,6 +23,7 @@ namespace dc {
 
 namespace {
 Engine* g_current = nullptr;
+std::uint64_t g_fixedSteps = 0;  // of every engine
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -31,6 +32,7 @@ Engine& Engine::current() {
   return *g_current;
 }
 Engine* Engine::currentOrNull() noexcept { return g_current; }
+std::uint64_t Engine::fixedStepId() noexcept { return g_fixedSteps; }
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -85,6 +87,7 @@ void Engine::step(double dt) {
   while (fixedDt > 0 && fixedAccumulator_ + kTimeEpsilon >= fixedDt) {
     fixedAccumulator_ -= fixedDt;
     fixedTime_ += fixedDt;
+    ++g_fixedSteps;
     hooks_->run(HookList::FixedUpdate, [](Component* c) { c->fixedUpdate(); });
     physics_->step(static_cast<float>(fixedDt));
   }

@@ -86,6 +86,9 @@ class Engine {
   float timeScale() const noexcept { return timeScale_; }
   void setTimeScale(float s) noexcept { timeScale_ = s < 0 ? 0 : s; }
   std::uint64_t frameCount() const noexcept { return frame_; }
+  // The fixed step running or last run, numbered across every engine of the
+  // process, so that no two fixed steps anywhere share a number.
+  static std::uint64_t fixedStepId() noexcept;
 
   // ---- scenes
   SceneHost& scenes() noexcept { return *scenes_; }

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/core/engine_access.h"
 #include "platform/core/field_overrides.h"
@@ -36,6 +37,49 @@ void GameObject::destroy(GameObject* go) { Engine::current().destroy(go); }
 void GameObject::destroy(Component* c) { Engine::current().destroy(c); }
 GameObject* GameObject::find(std::string_view nameOrPath) { return Engine::current().findObject(nameOrPath); }
 
+namespace {
+// The epochs of the tags asked about (std::map: an entry's address is stable).
+std::map<std::string, std::uint64_t, std::less<>>& tagEpochs() {
+  static std::map<std::string, std::uint64_t, std::less<>> epochs;
+  return epochs;
+}
+}  // namespace
+
+const std::uint64_t& GameObject::tagEpoch(std::string_view tag) {
+  auto& epochs = tagEpochs();
+  auto it = epochs.find(tag);
+  if (it == epochs.end()) it = epochs.emplace(std::string(tag), 0).first;
+  return it->second;
+}
+
+void GameObject::bumpTagEpoch(std::string_view tag) noexcept {
+  auto& epochs = tagEpochs();
+  if (epochs.empty()) return;
+  if (auto it = epochs.find(tag); it != epochs.end()) ++it->second;
+}
+
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  bumpTagEpoch(tag_);
+  tag_ = std::move(t);
+  bumpTagEpoch(tag_);
+}
+
+GameObject* TagLookup::get() {
+  if (!tagEpoch_) tagEpoch_ = &GameObject::tagEpoch(tag_);
+  if (looked_ && *tagEpoch_ == seenTag_ && GameObject::hierarchyEpoch() == seenHierarchy_) {
+    if (GameObject* g = found_.get()) return g;
+    if (none_) return nullptr;
+  }
+  GameObject* g = GameObject::findWithTag(tag_);
+  found_ = g;
+  none_ = !g;
+  looked_ = true;
+  seenTag_ = *tagEpoch_;
+  seenHierarchy_ = GameObject::hierarchyEpoch();
+  return g;
+}
+
 GameObject* GameObject::findWithTag(std::string_view tag) {
   GameObject* found = nullptr;
   Engine::current().forEachObject([&](GameObject& g) {
@@ -67,6 +111,7 @@ void GameObject::propagateActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  activeChanged();
   Engine& e = Engine::current();
   HookLists& hooks = detail::EngineAccess::hooks(e);
   if (now) {
@@ -134,6 +179,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
 }
 
 void GameObject::attachChild(std::unique_ptr<GameObject> child) {
+  hierarchyChanged();
   child->parent_ = this;
   child->markTransformStale();
   child->setSceneRecursive(scene_);
@@ -143,6 +189,7 @@ void GameObject::attachChild(std::unique_ptr<GameObject> child) {
 std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == child; });
   if (it == children_.end()) return nullptr;
+  hierarchyChanged();
   auto owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
@@ -227,6 +274,7 @@ void GameObject::refreshInverse() const noexcept {
 
 void GameObject::markSubtreeStale() noexcept {
   transformStale_ = kWorldStale | kInverseStale;
+  if (poseWatcher_) poseWatcher_->poseMayHaveChanged(poseWatchToken_);
   for (const auto& ch : children_) ch->markTransformStale();
 }
 

@@ -17,6 +17,19 @@ namespace dc {
 
 class Scene;
 
+// Someone who follows objects' world poses (the physics world). It is told,
+// with the token it gave the object, whenever the object's cached world
+// transform goes stale: the object or an ancestor moved, or it changed
+// parent. So a watched object whose pose it has read since it was last told
+// has not moved.
+class PoseWatcher {
+ public:
+  virtual void poseMayHaveChanged(std::int32_t token) noexcept = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class GameObject final : public Object {
  public:
   explicit GameObject(std::string name = "GameObject");
@@ -42,10 +55,21 @@ class GameObject final : public Object {
   }
   static Component* findLiveComponent(bool (*matches)(const Component*));
 
+  // ---- what a remembered look-up checks (TagLookup)
+  // A look-up by tag gives the same answer for as long as neither of these
+  // has moved. The hierarchy epoch rises whenever the order the look-ups walk
+  // objects in may change: an object gains or loses a parent or becomes or
+  // stops being a scene root. A tag's epoch rises whenever an object with the
+  // tag becomes or stops being active in the hierarchy, and when an object
+  // takes or gives up the tag. Only tags that someone asked about are
+  // counted; the reference stays valid for the life of the process.
+  static std::uint64_t hierarchyEpoch() noexcept { return hierarchyEpoch_; }
+  static const std::uint64_t& tagEpoch(std::string_view tag);
+
   const std::string& name() const noexcept { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const noexcept { return tag_ == t; }
   // Physics layer, 0..31 (a value out of range is ignored). Colliders read it
   // as they enter the physics world.
@@ -117,6 +141,14 @@ class GameObject final : public Object {
     if (!(transformStale_ & kWorldStale)) markSubtreeStale();
   }
 
+  // The one watcher of this object's pose and its token (null: none).
+  void setPoseWatcher(PoseWatcher* w, std::int32_t token) noexcept {
+    poseWatcher_ = w;
+    poseWatchToken_ = token;
+  }
+  PoseWatcher* poseWatcher() const noexcept { return poseWatcher_; }
+  std::int32_t poseWatchToken() const noexcept { return poseWatchToken_; }
+
   // ---- components
   template <class T>
   T* addComponent() {
@@ -176,6 +208,12 @@ class GameObject final : public Object {
   // after the active-in-hierarchy state of its root changed.
   void propagateActive(bool parentActive);
   void enterWorld();  // a tree built off-world becomes live
+  // This object became or stopped being active in the hierarchy.
+  void activeChanged() noexcept { bumpTagEpoch(tag_); }
+  static void bumpTagEpoch(std::string_view tag) noexcept;
+  static void hierarchyChanged() noexcept { ++hierarchyEpoch_; }
+
+  inline static constinit std::uint64_t hierarchyEpoch_ = 0;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -217,6 +255,26 @@ class GameObject final : public Object {
 
   mutable WorldTransform world_;
   mutable std::uint8_t transformStale_ = kWorldStale | kInverseStale;
+  std::int32_t poseWatchToken_ = -1;
+  PoseWatcher* poseWatcher_ = nullptr;
+};
+
+// GameObject::findWithTag remembered: every call gives what a fresh look-up
+// would, but the scenes are walked again only when the answer may have
+// changed (the epochs above moved, or the object found is gone). For the
+// hooks that run each frame. The tag must outlive the look-up (a literal).
+class TagLookup {
+ public:
+  explicit TagLookup(std::string_view tag) noexcept : tag_(tag) {}
+  GameObject* get();
+
+ private:
+  std::string_view tag_;
+  const std::uint64_t* tagEpoch_ = nullptr;
+  std::uint64_t seenTag_ = 0, seenHierarchy_ = 0;
+  Ref<GameObject> found_;
+  bool looked_ = false;  // found_ holds an answer
+  bool none_ = false;    // that answer was no object
 };
 
 template <class T>

@@ -12,5 +12,6 @@ float Time::fixedDeltaTime() { return static_cast<float>(Engine::current().fixed
 float Time::timeScale() { return Engine::current().timeScale(); }
 void Time::setTimeScale(float s) { Engine::current().setTimeScale(s); }
 std::uint64_t Time::frameCount() { return Engine::current().frameCount(); }
+std::uint64_t Time::fixedStepId() { return Engine::fixedStepId(); }
 
 }  // namespace dc

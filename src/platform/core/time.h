@@ -13,6 +13,9 @@ struct Time {
   static float timeScale();
   static void setTimeScale(float s);
   static std::uint64_t frameCount();
+  // Tells one fixed step from another: no two fixed steps of the process,
+  // in any engine, share it.
+  static std::uint64_t fixedStepId();
 };
 
 }  // namespace dc

@@ -25,6 +25,11 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   return raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
+bool Physics::raycastDynamicBody(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                                 std::uint32_t layerMask) {
+  return PhysicsWorld::current().raycastDynamicBody(origin, direction, maxDistance, layerMask, hit);
+}
+
 bool Physics::queriesHitTriggers() { return PhysicsWorld::current().queriesHitTriggers; }
 void Physics::setQueriesHitTriggers(bool on) { PhysicsWorld::current().queriesHitTriggers = on; }
 

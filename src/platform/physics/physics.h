@@ -18,6 +18,12 @@ struct Physics {
                       std::uint32_t layerMask = layers::DefaultRaycastLayers);
   static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       std::uint32_t layerMask = layers::DefaultRaycastLayers);
+  // The closest hit along the ray, as raycast gives it, when that hit is on
+  // a dynamic body (a collider of one or a trigger riding one); false when
+  // it is on anything else or there is none. Quick where no dynamic body is
+  // near the ray.
+  static bool raycastDynamicBody(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                                 float maxDistance = kInfinity, std::uint32_t layerMask = layers::DefaultRaycastLayers);
 
   // Whether ray casts hit triggers (default true).
   static bool queriesHitTriggers();

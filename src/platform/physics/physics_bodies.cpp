@@ -70,6 +70,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     b.body->setLinearVelocity(bt::vec(rb.velocity_));
     b.body->setAngularVelocity(bt::vec(rb.angularVelocity_));
   }
+  watchPose(rb.gameObject(), true, s);
+  if (!b.kinematic) dynamicBodies.push_back(s);
   ++bodyCount;
   rehomeAll = true;
   hingesPending = true;
@@ -85,6 +87,8 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
   for (std::size_t c = 0; c < colliders.size(); ++c)
     if (colliders[c].live && colliders[c].body == s) detach(static_cast<std::int32_t>(c), false);
   world.removeRigidBody(b.body.get());
+  unwatchPose(rb.gameObject(), true, s);
+  std::erase(dynamicBodies, s);
   b = BodySlot{};
   freeBodies.push_back(s);
   rb.slot_ = -1;
@@ -133,6 +137,11 @@ void PhysicsWorld::Impl::applyGroups(BodySlot& b) {
 
 void PhysicsWorld::Impl::setKinematic(BodySlot& b, bool on) {
   b.kinematic = on;
+  const std::int32_t s = rigidbody(b).physicsSlot();
+  if (on)
+    std::erase(dynamicBodies, s);
+  else
+    dynamicBodies.push_back(s);
   applyMass(b);
   btRigidBody& body = *b.body;
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -223,44 +232,100 @@ void PhysicsWorld::Impl::rebuildCompound(std::int32_t s) {
 
 // ---- poses
 
+// Each body and each static or trigger collider has its object's pose
+// watched: the object tells the world when its pose may have changed (see
+// PoseWatcher), so a step looks only at those objects. Every slot reads the
+// pose as it starts watching, and a step reads the pose of every object it
+// was told about, so an object not told about since has not moved.
+void PhysicsWorld::Impl::watchPose(GameObject& go, bool body, std::int32_t slot) {
+  std::int32_t t = go.poseWatcher() == this ? go.poseWatchToken() : -1;
+  if (t < 0) {
+    t = allocate(watches, freeWatches);
+    watches[static_cast<std::size_t>(t)] = PoseWatch{};
+    watches[static_cast<std::size_t>(t)].object = &go;
+    watches[static_cast<std::size_t>(t)].live = true;
+    go.setPoseWatcher(this, t);
+    moved.reserve(watches.size());
+  }
+  PoseWatch& w = watches[static_cast<std::size_t>(t)];
+  (body ? w.bodies : w.colliders).push_back(slot);
+  movedBodies.reserve(bodies.size());
+  movedColliders.reserve(colliders.size());
+}
+
+void PhysicsWorld::Impl::unwatchPose(GameObject& go, bool body, std::int32_t slot) {
+  if (go.poseWatcher() != this) return;
+  const std::int32_t t = go.poseWatchToken();
+  PoseWatch& w = watches[static_cast<std::size_t>(t)];
+  std::erase(body ? w.bodies : w.colliders, slot);
+  if (!w.bodies.empty() || !w.colliders.empty()) return;
+  if (w.queued) std::erase(moved, t);
+  w = PoseWatch{};
+  freeWatches.push_back(t);
+  go.setPoseWatcher(nullptr, -1);
+}
+
+void PhysicsWorld::Impl::poseMayHaveChanged(std::int32_t token) noexcept {
+  PoseWatch& w = watches[static_cast<std::size_t>(token)];
+  if (w.queued) return;
+  w.queued = true;
+  moved.push_back(token);  // reserved for every watch
+}
+
 // Objects moved by game code since the world last wrote or saw them take
-// their new pose into Bullet.
+// their new pose into Bullet: bodies in slot order, then colliders in slot
+// order, as a pass over every slot would meet them.
 void PhysicsWorld::Impl::pushPoses() {
-  for (BodySlot& b : bodies) {
-    if (!b.live) continue;
-    const GameObject& go = rigidbody(b).gameObject();
-    const Vec3 p = go.position();
-    const Quat q = go.rotation();
-    if (p == b.seenPosition && q == b.seenRotation) continue;
-    if (!finitePose(p, q)) {
-      if (!b.badPose) Log::write("Rigidbody: non-finite pose refused on " + go.path());
-      b.badPose = true;
-      continue;
-    }
-    b.badPose = false;
-    b.seenPosition = p;
-    b.seenRotation = q;
-    const btTransform frame = bodyFrame(b, p, q);
-    b.body->setWorldTransform(frame);
-    if (!b.kinematic) b.body->setInterpolationWorldTransform(frame);
+  movedBodies.clear();
+  movedColliders.clear();
+  for (const std::int32_t t : moved) {
+    PoseWatch& w = watches[static_cast<std::size_t>(t)];
+    w.queued = false;
+    movedBodies.insert(movedBodies.end(), w.bodies.begin(), w.bodies.end());
+    movedColliders.insert(movedColliders.end(), w.colliders.begin(), w.colliders.end());
   }
-  for (ColliderSlot& c : colliders) {
-    if (!c.object) continue;
-    const GameObject& go = c.collider->gameObject();
-    const Vec3 p = go.position();
-    const Quat q = go.rotation();
-    if (p == c.seenPosition && q == c.seenRotation) continue;
-    if (!finitePose(p, q)) {
-      if (!c.badPose) Log::write("Collider: non-finite pose refused on " + go.path());
-      c.badPose = true;
-      continue;
-    }
-    c.badPose = false;
-    c.seenPosition = p;
-    c.seenRotation = q;
-    c.object->setWorldTransform(colliderFrame(*c.collider));
-    world.updateSingleAabb(c.object.get());
+  moved.clear();
+  std::sort(movedBodies.begin(), movedBodies.end());
+  std::sort(movedColliders.begin(), movedColliders.end());
+  for (const std::int32_t s : movedBodies) pushPose(bodies[static_cast<std::size_t>(s)]);
+  for (const std::int32_t s : movedColliders) pushPose(colliders[static_cast<std::size_t>(s)]);
+}
+
+void PhysicsWorld::Impl::pushPose(BodySlot& b) {
+  if (!b.live) return;
+  const GameObject& go = rigidbody(b).gameObject();
+  const Vec3 p = go.position();
+  const Quat q = go.rotation();
+  if (p == b.seenPosition && q == b.seenRotation) return;
+  if (!finitePose(p, q)) {
+    if (!b.badPose) Log::write("Rigidbody: non-finite pose refused on " + go.path());
+    b.badPose = true;
+    return;
   }
+  b.badPose = false;
+  b.seenPosition = p;
+  b.seenRotation = q;
+  const btTransform frame = bodyFrame(b, p, q);
+  b.body->setWorldTransform(frame);
+  if (!b.kinematic) b.body->setInterpolationWorldTransform(frame);
+}
+
+void PhysicsWorld::Impl::pushPose(ColliderSlot& c) {
+  if (!c.object) return;
+  const GameObject& go = c.collider->gameObject();
+  const Vec3 p = go.position();
+  const Quat q = go.rotation();
+  if (p == c.seenPosition && q == c.seenRotation) return;
+  if (!finitePose(p, q)) {
+    if (!c.badPose) Log::write("Collider: non-finite pose refused on " + go.path());
+    c.badPose = true;
+    return;
+  }
+  c.badPose = false;
+  c.seenPosition = p;
+  c.seenRotation = q;
+  c.object->setWorldTransform(colliderFrame(*c.collider));
+  world.updateSingleAabb(c.object.get());
 }
 
 // Also where a body's start pose is taken (the fall-back's), in the first

@@ -53,6 +53,8 @@ void PhysicsWorld::Impl::detach(std::int32_t s, bool rebuildBody) {
   if (c.object) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
+    if (Collider* col = c.collider.get()) unwatchPose(col->gameObject(), false, s);
+    if (c.trigger && c.body >= 0) std::erase(ridingTriggers, s);
   }
   if (c.home == Home::Body) {
     auto& kids = bodies[c.body].children;
@@ -104,6 +106,8 @@ void PhysicsWorld::Impl::attach(std::int32_t s) {
   world.addCollisionObject(obj.get(), c.trigger ? kTriggerGroup : kStaticGroup, c.trigger ? kTriggerMask : kStaticMask);
   c.object = std::move(obj);
   c.home = c.trigger ? Home::Trigger : Home::Static;
+  watchPose(c.collider->gameObject(), false, s);
+  if (c.trigger && body >= 0) ridingTriggers.push_back(s);
 }
 
 }  // namespace dc

@@ -1,6 +1,7 @@
 // Filtering and queries: which collision objects may pair (groups, bodies,
 // the layer matrix), closest-hit ray casts with an exact box test, and the
 // world's gravity.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -100,6 +101,35 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
 // normal by milliradians, and it misses some rays outright on a ground of a
 // kilometre or more. Other shapes (spheres, capsules, compounds, meshes) go
 // through Bullet's ray test.
+namespace {
+// What the broadphase's ray walk tests its boxes with, as Bullet's own ray
+// test sets it up.
+void raySlabs(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& out) {
+  btVector3 dir = to - from;
+  dir.normalize();
+  for (int i = 0; i < 3; ++i) {
+    out.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    out.m_signs[i] = out.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+  }
+  out.m_lambda_max = dir.dot(to - from);
+}
+
+// Whether the broadphase's ray walk would reach this object: the test it
+// makes of the object's leaf (its fattened box) and must pass on the way in.
+bool walkReaches(const btCollisionObject& o, const btVector3& from, const btBroadphaseRayCallback& slabs) {
+  const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+  if (!proxy || !proxy->leaf) return false;
+  const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+  btScalar tmin = 1;
+  return btRayAabb2(from, slabs.m_rayDirectionInverse, slabs.m_signs, bounds, tmin, 0, slabs.m_lambda_max);
+}
+
+// Only for the walk's slab figures.
+struct NoRay : btBroadphaseRayCallback {
+  bool process(const btBroadphaseProxy*) override { return false; }
+};
+}  // namespace
+
 struct PhysicsWorld::Impl::ExactBoxRay : btBroadphaseRayCallback {
   btVector3 from, to;
   btTransform fromT, toT;
@@ -110,13 +140,7 @@ struct PhysicsWorld::Impl::ExactBoxRay : btBroadphaseRayCallback {
     fromT.setOrigin(from);
     toT.setIdentity();
     toT.setOrigin(to);
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
-    }
-    m_lambda_max = dir.dot(to - from);
+    raySlabs(from, to, *this);
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -178,6 +202,34 @@ bool PhysicsWorld::Impl::raycastIgnoring(const Vec3& from, const Vec3& to, const
   if (!isFinite(from) || !isFinite(to)) return false;
   if (!stepping) sync();
   return cast(from, to, layerMask, false, skip ? skip->physicsSlot() : -1, hit);
+}
+
+// A dynamic body, or a trigger riding one, that the broadphase walk would
+// not reach cannot be the cast's hit: when there is none, the walk is
+// skipped.
+bool PhysicsWorld::Impl::mayMeetDynamicBody(const Vec3& from, const Vec3& to) const {
+  NoRay slabs;
+  const btVector3 a = bt::vec(from), b = bt::vec(to);
+  raySlabs(a, b, slabs);
+  for (const std::int32_t s : dynamicBodies)
+    if (walkReaches(*bodies[s].body, a, slabs)) return true;
+  for (const std::int32_t s : ridingTriggers) {
+    const ColliderSlot& c = colliders[s];
+    if (c.object && c.body >= 0 && !bodies[c.body].kinematic && walkReaches(*c.object, a, slabs)) return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::Impl::raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
+  const float len = glm::length(direction);
+  if (!(maxDistance > 0) || !(len > 0) || !isFinite(origin) || !isFinite(direction)) return false;
+  if (!stepping) sync();
+  const Vec3 to = origin + direction / len * std::min(maxDistance, kMaxRayLength);
+  if (!mayMeetDynamicBody(origin, to)) return false;
+  if (!cast(origin, to, layerMask, hitTriggers, -1, hit)) return false;
+  const Rigidbody* body = hit.rigidbody.get();
+  return body && !body->isKinematic();
 }
 
 // ---- gravity

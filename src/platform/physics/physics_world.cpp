@@ -36,6 +36,8 @@ PhysicsWorld::Impl::Impl(const AssetCatalogue* const* a) : assets(a) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  for (PoseWatch& w : watches)
+    if (GameObject* g = w.object.get(); w.live && g && g->poseWatcher() == this) g->setPoseWatcher(nullptr, -1);
   wheels.reset();
   for (auto& h : hinges)
     if (h.constraint) world.removeConstraint(h.constraint.get());
@@ -213,6 +215,11 @@ bool PhysicsWorld::raycastIgnoring(const Vec3& from, const Vec3& to, const Rigid
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
                            RaycastHit& hit) const {
   return impl_->raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers, hit);
+}
+
+bool PhysicsWorld::raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask, RaycastHit& hit) const {
+  return impl_->raycastDynamicBody(origin, direction, maxDistance, layerMask, queriesHitTriggers, hit);
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }

@@ -122,6 +122,8 @@ class PhysicsWorld {
   // ---- queries
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
                RaycastHit& hit) const;
+  bool raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                          RaycastHit& hit) const;
   bool queriesHitTriggers = true;
   Vec3 gravity() const;
   void setGravity(const Vec3& g);

@@ -99,6 +99,16 @@ struct ColliderSlot {
   bool live = false;
 };
 
+// The slots that follow one object's pose, so that a step pushes poses for
+// the objects that may have moved and no others: the object's bodies and its
+// static and trigger colliders (those with a collision object of their own).
+struct PoseWatch {
+  Ref<GameObject> object;
+  std::vector<std::int32_t> bodies, colliders;
+  bool queued = false;  // in the world's list of moved objects
+  bool live = false;
+};
+
 struct HingeSlot {
   Ref<HingeJoint> hinge;
   std::unique_ptr<btHingeConstraint> constraint;
@@ -144,7 +154,8 @@ std::int32_t allocate(std::vector<Slot>& slots, std::vector<std::int32_t>& free)
 
 // ---- the world -----------------------------------------------------------------
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : PoseWatcher {
+  using PoseWatch = physics_detail::PoseWatch;
   using BodySlot = physics_detail::BodySlot;
   using ColliderSlot = physics_detail::ColliderSlot;
   using HingeSlot = physics_detail::HingeSlot;
@@ -182,6 +193,16 @@ struct PhysicsWorld::Impl {
   std::vector<std::int32_t> freeHinges;
   std::map<std::string, MeshShape, std::less<>> meshes;
   std::vector<Contact> current, previous;
+  // Objects told to have moved since the last step (tokens of `watches`), and
+  // the slots they stand for, reused each step. Each is reserved for all
+  // there are, so telling and pushing never allocate.
+  std::vector<PoseWatch> watches;
+  std::vector<std::int32_t> freeWatches;
+  std::vector<std::int32_t> moved;
+  std::vector<std::int32_t> movedBodies, movedColliders;
+  // Live dynamic bodies, and triggers riding a body (slots, in no order):
+  // what a cast for dynamic bodies may meet.
+  std::vector<std::int32_t> dynamicBodies, ridingTriggers;
 
   std::uint32_t ignored[physics_detail::kLayers] = {};  // bit b of ignored[a]: layers a and b do not meet
   Vec3 gravity{0, -9.81f, 0};
@@ -242,7 +263,12 @@ struct PhysicsWorld::Impl {
   void setKinematic(BodySlot& b, bool on);
   void shiftCenterOfMass(std::int32_t s, const Vec3& com);
   void rebuildCompound(std::int32_t s);
+  void watchPose(GameObject& go, bool body, std::int32_t slot);
+  void unwatchPose(GameObject& go, bool body, std::int32_t slot);
+  void poseMayHaveChanged(std::int32_t token) noexcept override;
   void pushPoses();
+  void pushPose(BodySlot& b);
+  void pushPose(ColliderSlot& c);
   void recordStepStart();
   void writeBack();
   void keepFinite(BodySlot& b);
@@ -299,6 +325,9 @@ struct PhysicsWorld::Impl {
                RaycastHit& hit);
   bool raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
                        std::uint32_t layerMask);
+  bool raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                          bool hitTriggers, RaycastHit& hit);
+  bool mayMeetDynamicBody(const Vec3& from, const Vec3& to) const;
   void setGravity(const Vec3& g);
   void ignoreLayerCollision(int a, int b, bool ignore);
   bool layersIgnored(int a, int b) const;

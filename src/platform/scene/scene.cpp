@@ -8,6 +8,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() = default;
 
 GameObject* Scene::addRoot(std::unique_ptr<GameObject> go) {
+  GameObject::hierarchyChanged();
   go->parent_ = nullptr;
   go->markTransformStale();
   go->setSceneRecursive(this);
@@ -18,6 +19,7 @@ GameObject* Scene::addRoot(std::unique_ptr<GameObject> go) {
 
 std::unique_ptr<GameObject> Scene::removeRoot(GameObject* go) {
   if (!go || go->parent_ || go->rootIndex_ >= roots_.size() || roots_[go->rootIndex_].get() != go) return nullptr;
+  GameObject::hierarchyChanged();
   auto owned = std::move(roots_[go->rootIndex_]);
   ++holes_;
   // Empty slots at the end go at once, so unloading from the back stays linear.

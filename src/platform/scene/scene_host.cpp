@@ -25,6 +25,7 @@ SceneHost::SceneHost(const std::filesystem::path& assetsDir, DestroyQueue& destr
 SceneHost::~SceneHost() = default;
 
 void SceneHost::clear() {
+  GameObject::hierarchyChanged();
   active_.reset();
   persistent_.reset();
   pendingLoad_.reset();
@@ -102,6 +103,7 @@ void SceneHost::switchTo(std::unique_ptr<Scene> next) {
     old.reset();
   }
   active_ = std::move(next);
+  GameObject::hierarchyChanged();  // the look-ups walk another scene
   // Hooks may move roots away (to the persistent scene) or add new ones:
   // walk a snapshot.
   std::vector<Ref<GameObject>> roots;

@@ -10,37 +10,23 @@
 #include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
+#include "platform/traffic/mover_index.h"
 #include "platform/traffic/traffic_stop_line.h"
 
 namespace dc {
 
 namespace {
-std::vector<WaypointMover*>& liveMovers() {
-  static std::vector<WaypointMover*> movers;
-  return movers;
-}
 constexpr float kNone = kInfinity;
 constexpr float kLaneHalfWidth = 1.6f;  // another mover this far to one side is in another lane
 }  // namespace
 
-const std::vector<WaypointMover*>& WaypointMover::all() noexcept { return liveMovers(); }
+const std::vector<WaypointMover*>& WaypointMover::all() noexcept { return MoverIndex::shared().movers(); }
 
-void WaypointMover::onEnable() {
-  auto& v = liveMovers();
-  slot_ = static_cast<std::int32_t>(v.size());
-  v.push_back(this);
-}
+void WaypointMover::onEnable() { MoverIndex::shared().join(*this); }
 
 void WaypointMover::onDisable() { leave(); }
 
-void WaypointMover::leave() {
-  auto& v = liveMovers();
-  if (slot_ < 0) return;
-  v[static_cast<std::size_t>(slot_)] = v.back();
-  v[static_cast<std::size_t>(slot_)]->slot_ = slot_;
-  v.pop_back();
-  slot_ = -1;
-}
+void WaypointMover::leave() { MoverIndex::shared().leave(*this); }
 
 // An engine tears down without hooks, so the destructor leaves the list too.
 WaypointMover::~WaypointMover() { leave(); }
@@ -69,11 +55,14 @@ void WaypointMover::start() {
   const int start = std::clamp(startWaypoint, 0, static_cast<int>(n) - 1);
   along_ = cumulative_[static_cast<std::size_t>(start)];
   ready_ = true;
+  MoverIndex::shared().changed();
   place();
 }
 
+// fmod is exact, and leaves a value smaller than the route as it is: it is
+// skipped then.
 float WaypointMover::wrap(float s) const {
-  s = std::fmod(s, total_);
+  if (!(std::abs(s) < total_)) s = std::fmod(s, total_);
   return s < 0 ? s + total_ : s;
 }
 
@@ -94,6 +83,7 @@ void WaypointMover::place() {
   d.y = 0;
   g.setPosition(p);
   if (glm::dot(d, d) > 1e-6f) g.setRotation(glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0)));
+  MoverIndex::shared().moved(*this);
 }
 
 // The distance from the front bumper to the next stop line whose light
@@ -115,25 +105,62 @@ float WaypointMover::gapToLight() const {
   return best;
 }
 
+// The gap from this car's front bumper to another's rear, when the other
+// counts as ahead within the look-ahead; kNone otherwise. On the same route
+// (both started) the gap runs along it; any other car counts when it is in
+// front and in this car's lane.
+float WaypointMover::gapTo(const WaypointMover& other, const Vec3& here, const Vec3& fwd, const Vec3& right) const {
+  if (&other == this) return kNone;
+  const float half = (length + other.length) / 2;
+  float gap;
+  if (other.route.get() == route.get() && other.ready_ && ready_) {
+    gap = wrap(other.along_ - along_) - half;
+  } else {
+    const Vec3 d = other.gameObject().position() - here;
+    const float ahead = glm::dot(d, fwd);
+    if (ahead <= 0 || std::abs(glm::dot(d, right)) > kLaneHalfWidth) return kNone;
+    gap = ahead - half;
+  }
+  return gap < lookAhead ? gap : kNone;
+}
+
+// The nearest gap to a car ahead. The cars looked at are those on this
+// car's route and those whose cell lies within the reach of a car in its
+// lane: for a car standing upright (its forward and right level, of unit
+// length and at right angles, as place() leaves them), a car in its lane
+// counts only within the look-ahead and both half lengths ahead and the
+// lane's half width to a side, whatever its height. A car not upright, or
+// a reach that spans too many cells, looks at every car. Each car is
+// judged by gapTo whichever list it came from, and a car met twice gives
+// the same gap twice, so the answer is the one a look at every car gives.
 float WaypointMover::gapToMovers() const {
   const GameObject& g = gameObject();
   const Vec3 here = g.position();
   const Vec3 fwd = g.forward(), right = g.right();
   float best = kNone;
-  for (const WaypointMover* other : liveMovers()) {
-    if (other == this) continue;
-    const float half = (length + other->length) / 2;
-    float gap;
-    if (other->route.get() == route.get() && other->ready_ && ready_) {
-      gap = wrap(other->along_ - along_) - half;
-    } else {
-      const Vec3 d = other->gameObject().position() - here;
-      const float ahead = glm::dot(d, fwd);
-      if (ahead <= 0 || std::abs(glm::dot(d, right)) > kLaneHalfWidth) continue;
-      gap = ahead - half;
-    }
-    if (gap < lookAhead) best = std::min(best, gap);
+  const auto consider = [&](const WaypointMover* other) { best = std::min(best, gapTo(*other, here, fwd, right)); };
+  MoverIndex& index = MoverIndex::shared();
+  index.refresh();
+  float longest = 0;
+  const bool lengthsKnown = index.longest(longest);
+  // How far a car in the lane can be and count, with room for rounding and
+  // for how far a car may have gone since the index saw it.
+  const float reach =
+      (std::max(lookAhead + (length + longest) / 2, 0.0f) + kLaneHalfWidth) * 1.001f + MoverIndex::kSlack + 0.1f;
+  const bool upright = fwd.y == 0 && right.y == 0 && std::abs(glm::dot(fwd, fwd) - 1) < 1e-4f &&
+                       std::abs(glm::dot(right, right) - 1) < 1e-4f && std::abs(glm::dot(fwd, right)) < 1e-4f;
+  MoverIndex::Cells cells;
+  if (!upright || !lengthsKnown || !MoverIndex::cellsAround(here, reach, cells)) {
+    for (const WaypointMover* other : index.movers()) consider(other);
+    return best;
   }
+  const GameObject* ownRoute = route.get();
+  for (const WaypointMover* other : index.onRoute(ownRoute)) consider(other);
+  for (std::int32_t x = cells.x0; x <= cells.x1; ++x)
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+      for (const WaypointMover* other : index.inCell(x, z))
+        if (!other->ready_ || other->route.get() != ownRoute) consider(other);  // the route's cars are done
+  for (const WaypointMover* other : index.far()) consider(other);
   return best;
 }
 
@@ -143,9 +170,7 @@ float WaypointMover::gapToBodies() const {
   const Vec3 fwd = g.forward();
   const Vec3 origin = g.position() + fwd * (length / 2 + 0.1f) + Vec3(0, 0.8f, 0);
   RaycastHit hit;
-  if (!Physics::raycast(origin, fwd, hit, lookAhead)) return kNone;
-  const Rigidbody* body = hit.rigidbody.get();
-  return body && !body->isKinematic() ? hit.distance : kNone;
+  return Physics::raycastDynamicBody(origin, fwd, hit, lookAhead) ? hit.distance : kNone;
 }
 
 void WaypointMover::fixedUpdate() {

@@ -5,6 +5,8 @@
 // (another mover, or any dynamic body its forward ray meets) and for a stop
 // line whose light is not green, and answers the messages "Pause" and
 // "Resume". Everything runs on the fixed step, so a run repeats exactly.
+// The cars it looks at for the one ahead come from the movers' index
+// (mover_index.h): the cars on its route and those near it, not every car.
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +56,7 @@ class WaypointMover : public Component {
   Vec3 pointAt(float s) const;
   float wrap(float s) const;
   float gapToLight() const;
+  float gapTo(const WaypointMover& other, const Vec3& here, const Vec3& fwd, const Vec3& right) const;
   float gapToMovers() const;
   float gapToBodies() const;
   void place();
@@ -68,7 +71,12 @@ class WaypointMover : public Component {
   bool paused_ = false;
   bool ready_ = false;
   Hold hold_ = Hold::None;
+
+  friend class MoverIndex;
   std::int32_t slot_ = -1;  // index in all()
+  Vec3 indexedAt_{0};       // where the index last saw it
+  bool indexed_ = false;    // the index holds it by indexedAt_
+  bool far_ = false;        // gone far from indexedAt_: on the index's list for every query
 };
 
 }  // namespace dc
