@@ -178,7 +178,17 @@ struct PhysicsWorld::Impl final : PoseWatcher {
   struct ExactBoxRay;
 
   const AssetCatalogue* const* assets;
-  btDefaultCollisionConfiguration config;
+  // Bullet's pools of contact manifolds and collision algorithms, sized to
+  // what a scene of the game holds at once (it takes from the heap beyond
+  // them). The library's defaults, 4096 of each, cost a start-up 4 MB of
+  // zeroed pages, most of a headless start.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
