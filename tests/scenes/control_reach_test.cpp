@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,16 +84,19 @@ std::vector<std::string> unreachableControls(Engine& engine) {
   return out;
 }
 
-// A step of a tour: load a scene, wait, tap a control, or check the screen.
+// A step of a tour: load a scene, wait, tap a control, press a key, set
+// something up in the scene, or check the screen.
 struct Step {
-  enum class Kind { Load, Wait, Tap, Key, Check } kind;
+  enum class Kind { Load, Wait, Tap, Key, Do, Check } kind;
   std::string arg;
   double seconds = 0;
+  std::function<void(Engine&)> act = {};
 };
 Step load(std::string scene) { return {Step::Kind::Load, std::move(scene)}; }
 Step wait(double s) { return {Step::Kind::Wait, {}, s}; }
 Step tap(std::string path) { return {Step::Kind::Tap, std::move(path)}; }
 Step key(std::string name) { return {Step::Kind::Key, std::move(name)}; }
+Step act(std::function<void(Engine&)> fn) { return {Step::Kind::Do, {}, 0, std::move(fn)}; }
 Step check(std::string screen) { return {Step::Kind::Check, std::move(screen)}; }
 
 struct Tour {
@@ -124,6 +128,28 @@ std::function<void(Engine&)> savedLevel(int level) {
 }
 
 const char* const kCareerPause = "CareerManager/Canvas/PauseButton";
+
+GameObject& objectAt(Engine& e, const std::string& path) {
+  GameObject* g = e.activeScene()->findPath(path);
+  if (!g) throw std::runtime_error("no object " + path);
+  return *g;
+}
+// The level's drum set down in front of the drum truck, so its lifter's
+// buttons take the drive controls' place.
+void drumAhead(Engine& e) {
+  const GameObject& truck = objectAt(e, "Vehicles/DrumTruck");
+  objectAt(e, "Jobs/Drum").setPosition(truck.position() + truck.forward() * 5.0f);
+}
+// The proving ground's vehicles in turn, each checked.
+std::vector<Step> provingGround() {
+  std::vector<Step> steps{load(std::string(ids::scene::ProvingGround)), wait(1)};
+  for (int v = 0; v < 6; ++v) {
+    steps.push_back(check("vehicle " + std::to_string(v + 1)));
+    steps.push_back(tap("Canvas/NextVehicle"));
+    steps.push_back(wait(1));
+  }
+  return steps;
+}
 
 const Tour kTours[] = {
     {"FirstLaunch",
@@ -187,7 +213,12 @@ const Tour kTours[] = {
     {"FreeVehicle2", freeVehicle(2, "Arrow"), {load(std::string(ids::scene::FreeMode)), wait(1), check("hud")}},
     {"FreeVehicle3", freeVehicle(3, "Tilt"), {load(std::string(ids::scene::FreeMode)), wait(1), check("hud")}},
     {"GameOver", noSetUp, {load(std::string(ids::scene::GameOver)), wait(1), check("game over")}},
-    {"ProvingGround", noSetUp, {load(std::string(ids::scene::ProvingGround)), wait(1), check("drive")}},
+    {"ProvingGround", noSetUp, provingGround()},
+    {"CareerDockedPause",
+     careerLevel(3, "Arrow"),
+     {load(std::string(ids::scene::CareerMode)), wait(1), act(drumAhead), wait(3), check("docked"), tap(kCareerPause),
+      wait(25), check("paused docked"), tap("CareerManager/Canvas/PausePanel/Resume"), wait(0.5),
+      check("resumed docked")}},
     {"TowCar", savedLevel(1), {load(std::string(ids::scene::Towing)), wait(1), check("tow")}},
     {"TowAeroplane", savedLevel(4), {load(std::string(ids::scene::Towing)), wait(1), check("tow")}},
     {"CheckpointRun", noSetUp, {load(std::string(ids::scene::CheckpointRun)), wait(1), check("run")}},
@@ -235,6 +266,9 @@ TEST_P(ControlReach, EveryControlOnEveryScreenShapeTakesATouchAtItsCentre) {
       }
       case Step::Kind::Wait:
         run(s.seconds);
+        break;
+      case Step::Kind::Do:
+        s.act(engine);
         break;
       case Step::Kind::Key:
         engine.input().queueKeyDown(s.arg);
