@@ -223,6 +223,8 @@ void CareerModeManager::Pause() {
   if (vehicle == kVehicleTruck2) Log::write("pauseButton1 activated...");
   setActive(pausePanel, true);
   if (p.body) p.body->setIsKinematic(true);
+  // A second pause over the first must not forget what the first hid.
+  pauseHidControls_ = pauseHidControls_ || (p.controls && p.controls->activeSelf());
   if (p.controls) p.controls->setActive(false);
 }
 
@@ -236,7 +238,10 @@ void CareerModeManager::Resume() {
   if (!p.known) return;
   if (vehicle == kVehicleTruck2) Log::write("pauseButton1 deactivated...");
   if (p.body) p.body->setIsKinematic(false);
-  if (p.controls) p.controls->setActive(true);
+  // Only what the pause hid comes back: drive controls a job had put away
+  // (the lifter's buttons showing in their place) stay away.
+  if (p.controls && pauseHidControls_) p.controls->setActive(true);
+  pauseHidControls_ = false;
 }
 
 // ---- leaving the level

@@ -90,6 +90,8 @@ class CareerModeManager : public Component {
   Coroutine GameOver();
   Coroutine ShowLevelCompletePanel();
   Coroutine ShowwAd();
+
+  bool pauseHidControls_ = false;  // the vehicle's controls were showing when the pause hid them
 };
 
 }  // namespace dc

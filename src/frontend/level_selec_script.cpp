@@ -45,6 +45,21 @@ void LevelSelecScript::lockLevelsAbove(int completed) {
     if (!lock) continue;
     if (Button* b = lock->getComponent<Button>()) b->interactable = false;
   }
+  // Every button that cannot be chosen says why: locked, or (the scene
+  // locks the buttons past the career's levels) no level behind it yet.
+  for (int i = 0; i < kLevelButtons; ++i) {
+    GameObject* lock = at(lockImages, i);
+    const Button* b = lock ? lock->getComponent<Button>() : nullptr;
+    if (b && !b->interactable) showLock(*lock, i < kCareerLevels ? "Locked" : "Coming soon");
+  }
+}
+
+// The line under a level's number that says why it cannot be chosen.
+void LevelSelecScript::showLock(GameObject& button, std::string_view why) {
+  GameObject* line = button.findChild("Lock");
+  if (!line) return;
+  if (Text* t = line->getComponent<Text>()) t->setText(why);
+  line->setActive(true);
 }
 
 void LevelSelecScript::update() {

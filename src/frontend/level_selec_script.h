@@ -1,6 +1,7 @@
 #pragma once
 // The level panel of "LevelSelection" (career only).
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -14,6 +15,8 @@ namespace dc {
 class LevelSelecScript : public Component {
  public:
   static constexpr int kLevelButtons = 12;
+  // The career's levels: the buttons past them have no level behind them.
+  static constexpr int kCareerLevels = 10;
   // The vehicle each level button starts with (0 first truck, 1 second truck, 2 helicopter).
   static constexpr std::array<int, kLevelButtons> kStartVehicle = {0, 1, 1, 1, 0, 1, 0, 1, 2, 0, 1, 0};
 
@@ -36,6 +39,7 @@ class LevelSelecScript : public Component {
  private:
   void refreshHighlight();
   void lockLevelsAbove(int completed);
+  static void showLock(GameObject& button, std::string_view why);
 
   int lastSelectedLevel = 0;
 };

@@ -112,6 +112,25 @@ TEST_F(CareerRun, PauseComesAfterTheAdAndFreezesOnlyThePlayersVehicle) {
   }
 }
 
+// Resume gives back what the pause took: drive controls a job had put away
+// before the pause (a lifter's buttons in their place) stay away.
+TEST_F(CareerRun, ResumeShowsOnlyTheControlsThePauseHid) {
+  for (const bool shownBefore : {true, false}) {
+    SCOPED_TRACE(shownBefore);
+    TearDown();
+    SetUp();
+    load();
+    GameConstants::vehicle = 0;
+    find("Truck1Controls")->setActive(shownBefore);
+    manager->Pause();
+    EXPECT_FALSE(active("Truck1Controls"));
+    manager->Pause();  // a second pause over the first remembers the first's
+    manager->Resume();
+    EXPECT_EQ(active("Truck1Controls"), shownBefore);
+    EXPECT_FALSE(find("Truck1")->getComponent<Rigidbody>()->isKinematic());
+  }
+}
+
 TEST_F(CareerRun, WhilePausedNoDialogueHidesAndNoEndPanelComesUp) {
   struct Case {
     void (*end)(CareerModeManager&);

@@ -351,7 +351,7 @@ TEST_F(GameRun, ExtremeSavedProgressOpensLevelSelectionAtOnceWithASaneLockState)
   struct Case {
     long long stored;
     int lastOpen;  // the highest level (1-based) whose button stays interactable
-  } cases[] = {{INT_MAX, 12}, {INT_MIN, 1}, {-1, 1}, {0, 1}, {11, 12}, {12, 12}};
+  } cases[] = {{INT_MAX, 10}, {INT_MIN, 1}, {-1, 1}, {0, 1}, {11, 10}, {12, 10}};  // 11 and 12: no level behind them
   const auto file = std::filesystem::temp_directory_path() / ("dc_flow_prefs_" + std::to_string(::getpid()) + ".json");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

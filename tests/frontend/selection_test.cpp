@@ -151,6 +151,27 @@ TEST_F(LevelPanelTest, LevelsAboveTheNextOneAreLocked) {
   }
 }
 
+// A button that cannot be chosen says why under its number: locked, or, past
+// the career's ten levels (buttons the scene gives locked), no level yet.
+TEST_F(LevelPanelTest, ButtonsThatCannotBeChosenSayWhy) {
+  engine->prefs().setInt(keys::CompletedLevels, 2);
+  build();
+  std::vector<GameObject*> lines;
+  for (GameObject* b : locks) {
+    GameObject* line = obj("Lock", b, false);
+    add<Text>(line);
+    lines.push_back(line);
+  }
+  locks[11]->getComponent<Button>()->interactable = false;  // as the scene gives it
+  run();
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const GameObject* line = lines[static_cast<std::size_t>(i)];
+    EXPECT_EQ(line->activeSelf(), i > 2);
+    if (i > 2) EXPECT_EQ(line->getComponent<Text>()->text, i < 10 ? "Locked" : "Coming soon");
+  }
+}
+
 TEST_F(LevelPanelTest, LockedButtonsStayLockedButOpenOnesKeepTheSceneFlag) {
   engine->prefs().setInt(keys::CompletedLevels, 2);
   build();

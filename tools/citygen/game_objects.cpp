@@ -100,7 +100,12 @@ Json careerManager() {
                                                 {"Levels", levels},
                                                 {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
                                                 {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
-                                                {"heliObjects", {kHeli, kHeli + "/Hud"}}})});
+                                                {"heliObjects", {kHeli, kHeli + "/Hud"}}}),
+                                // The pause panel hides the job buttons and the pause button under it.
+                                fieldsOverride("Canvas/PausePanel", "PanelCover",
+                                               {{"covers",
+                                                 {kManager + "/Canvas/PauseButton", kDrumTruck + "/JobHud",
+                                                  kBucketTruck + "/JobHud"}}})});
   return m;
 }
 
