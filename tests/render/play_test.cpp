@@ -251,18 +251,20 @@ TEST_F(Play, ScreenshotsAreWrittenThroughLinks) {
 
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
-  const fs::path consent = dir / "consent.png", menu = dir / "menu.png", levels = dir / "levels.png";
+  const fs::path consent = dir / "consent.png", menu = dir / "menu.png", ad = dir / "ad.png",
+                 levels = dir / "levels.png";
   const std::string timeline = std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json";
   const Result r =
-      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "play-state.json").string() +
+      run("", "--input " + timeline + " --seconds 15 --screen 640x360 --state " + (dir / "play-state.json").string() +
                   " --screenshot " + consent.string() + " --screenshot-at 0.3" + " --screenshot " + menu.string() +
-                  " --screenshot-at 6.9" + " --screenshot " + levels.string() + " --screenshot-at 14.3");
+                  " --screenshot-at 6.9" + " --screenshot " + ad.string() + " --screenshot-at 12" + " --screenshot " +
+                  levels.string() + " --screenshot-at 14.9");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string state = slurp(dir / "play-state.json");
   EXPECT_NE(state.find("\"name\": \"LevelSelection\""), std::string::npos);
   // Drawing only reads the game: the log and the state are a headless run's.
   const Result headless =
-      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "run-state.json").string(),
+      run("", "--input " + timeline + " --seconds 15 --screen 640x360 --state " + (dir / "run-state.json").string(),
           "run");
   ASSERT_EQ(headless.status, 0) << headless.err;
   EXPECT_EQ(r.out, headless.out);
@@ -277,6 +279,16 @@ TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
 
   const Picture m = Picture::load(menu);
   EXPECT_GT(ringDistance(m, rectOf("MainMenu", "Canvas/PlayButton")), 30) << "the play button stands out";
+  // The menu's banner: a light strip 32 high along the top, marked.
+  const Box banner{40, kHeight - 28, kWidth - 4, kHeight - 4};
+  EXPECT_LT(distance(mean(m, banner), {240, 240, 230}), 60) << "the banner's strip";
+  EXPECT_GT(inkShare(m, banner), 0.01) << "its marking";
+
+  // Career shows an interstitial: a dark panel over the whole window, its
+  // card and countdown drawn on it.
+  const Picture a = Picture::load(ad);
+  EXPECT_LT(distance(mean(a, {0, 0, 120, 120}), {20, 23, 33}), 15) << "the ad's panel";
+  EXPECT_GT(inkShare(a, {kWidth / 2, kHeight - 60, kWidth, kHeight}), 0.01) << "its countdown and close mark";
 
   const Picture l = Picture::load(levels);
   EXPECT_GT(ringDistance(l, rectOf("LevelSelection", "Canvas/LevelPanel/Level1")), 30) << "level 1's button";
