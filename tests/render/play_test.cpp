@@ -249,6 +249,32 @@ TEST_F(Play, ScreenshotsAreWrittenThroughLinks) {
   EXPECT_EQ(Picture::load(dir / "shots" / "new.png").width, 320);
 }
 
+// The links the game opens reach the desktop's opener in the window, and
+// only there: a stand-in xdg-open first on PATH writes down what it is given.
+TEST_F(Play, LinksGoToTheDesktopsOpenerOnlyInTheWindow) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  const fs::path bin = dir / "bin", opened = dir / "opened.txt";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened.string() << "\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  std::ofstream(dir / "links.json") << R"([{"at": 0.3, "tap": "Canvas/ConsentPanel/Privacy"},
+    {"at": 0.5, "tap": "Canvas/ConsentPanel/Yes"}, {"at": 6.5, "tap": "Canvas/InfoPanel/Close"},
+    {"at": 7.0, "tap": "Canvas/RateUsButton"}])";
+  const std::string env = "PATH=" + bin.string() + ":\"$PATH\"";
+  const std::string args = "--input " + (dir / "links.json").string() + " --seconds 7.5 --quiet";
+
+  const Result headless = run(env, args, "run");
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  EXPECT_FALSE(fs::exists(opened)) << "headless only logs";
+
+  const Result r = run(env, args + " --screen 320x180");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The opener runs on its own; give it a moment to finish writing.
+  const std::string both = "https://dustcart.example/privacy\nstore://details?id=com.dustcart.game\n";
+  for (int i = 0; i < 50 && slurp(opened).size() < both.size(); ++i) ::usleep(100'000);
+  EXPECT_EQ(slurp(opened), both);
+}
+
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
   const fs::path consent = dir / "consent.png", menu = dir / "menu.png", ad = dir / "ad.png",
@@ -263,9 +289,8 @@ TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   const std::string state = slurp(dir / "play-state.json");
   EXPECT_NE(state.find("\"name\": \"LevelSelection\""), std::string::npos);
   // Drawing only reads the game: the log and the state are a headless run's.
-  const Result headless =
-      run("", "--input " + timeline + " --seconds 15 --screen 640x360 --state " + (dir / "run-state.json").string(),
-          "run");
+  const Result headless = run(
+      "", "--input " + timeline + " --seconds 15 --screen 640x360 --state " + (dir / "run-state.json").string(), "run");
   ASSERT_EQ(headless.status, 0) << headless.err;
   EXPECT_EQ(r.out, headless.out);
   EXPECT_EQ(state, slurp(dir / "run-state.json"));
