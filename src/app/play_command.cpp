@@ -241,6 +241,11 @@ int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   std::string error;
 
   PlatformScope platform(o.desktopKeys);
+  // Links the game opens go to the desktop's browser (after their log line,
+  // as headless): SDL hands them to the desktop's opener, never a shell.
+  const Application::LinkOpenerScope links([&err](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) err << "dustcart: cannot open link " << url << ": " << SDL_GetError() << "\n";
+  });
   LogPrinter printer(out, r.quiet);
   std::unique_ptr<Engine> engine = makeEngine(r, err);
   if (!engine) return kSceneFailed;

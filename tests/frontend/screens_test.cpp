@@ -7,6 +7,7 @@
 #include "frontend/external_links.h"
 #include "frontend/frontend_support.h"
 #include "platform/media/animation.h"
+#include "platform/services/application.h"
 #include "state/saved_keys.h"
 
 namespace dc::test {
@@ -234,10 +235,15 @@ TEST_F(SceneTest, LinkButtonsOpenTheirLinks) {
       {[&] { g->getComponent<MainMenuScript>()->hookLoadRateUs(); }, links::kThisGameStorePage},
       {[&] { second->hookLoadMoreApps(); }, links::kOtherGameStorePage},
   };
+  // In the window each also goes to the desktop's opener, once.
+  std::vector<std::string> opened;
+  const Application::LinkOpenerScope opener([&](const std::string& url) { opened.push_back(url); });
   for (const auto& c : cases) {
     Log::clear();
+    opened.clear();
     c.press();
     EXPECT_TRUE(Log::contains(std::string("app: open ") + c.url)) << c.url;
+    EXPECT_EQ(opened, std::vector<std::string>{c.url});
   }
 }
 

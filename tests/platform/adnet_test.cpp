@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/log.h"
 #include "platform/core/object.h"
+#include "platform/services/log.h"
 
 namespace dc::adnet {
 namespace {
@@ -397,6 +397,57 @@ TEST_F(AdnetTest, ClockNeverRunsBackwards) {
   EXPECT_EQ(done, 0);
   net.tick(3.5);
   EXPECT_EQ(done, 1);
+}
+
+TEST(AdnetReadOut, BannerFramesStandAtTheirPlaceAtTheScreensScale) {
+  struct Case {
+    AdSize size;
+    AdPosition position;
+    int w, h;
+    AdFrame frame;
+  };
+  const Case cases[] = {
+      {AdSize::SmartBanner, AdPosition::Top, 1280, 720, {0, 0, 1280, 64}},       // 360 high: 32
+      {AdSize::SmartBanner, AdPosition::Bottom, 1024, 768, {0, 700, 1024, 68}},  // 2.13 a unit
+      {AdSize::SmartBanner, AdPosition::TopRight, 800, 1280, {0, 0, 800, 111}},  // 576 high: 50
+      {AdSize::SmartBanner, AdPosition::Center, 360, 800, {0, 355, 360, 90}},    // 800 high: 90
+      {AdSize::MediumRectangle, AdPosition::Center, 1280, 720, {340, 110, 600, 500}},
+      {AdSize::MediumRectangle, AdPosition::BottomRight, 640, 360, {340, 110, 300, 250}},
+      {AdSize::MediumRectangle, AdPosition::TopLeft, 200, 100, {0, 0, 200, 100}},  // never past the screen
+      {AdSize::MediumRectangle, AdPosition::BottomLeft, 0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const AdFrame f = bannerFrame(c.size, c.position, c.w, c.h);
+    EXPECT_EQ(std::vector<int>({f.x, f.y, f.width, f.height}),
+              std::vector<int>({c.frame.x, c.frame.y, c.frame.width, c.frame.height}))
+        << positionName(c.position) << " on " << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(AdnetTest, TheFullScreenAdUpIsTheLastShownWithItsClosingTime) {
+  net.setDelays(0.5, 3.0);
+  auto first = loadInterstitial("test/android/interstitial");
+  auto second = loadRewarded("test/android/rewarded");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(net.fullScreenShowing(), nullptr);
+  first->show();
+  EXPECT_EQ(net.fullScreenShowing(), first);
+  EXPECT_DOUBLE_EQ(first->closesAt(), net.now() + 3.0);
+  advance(1);
+  second->show();
+  EXPECT_EQ(net.fullScreenShowing(), second);
+  EXPECT_STREQ(net.fullScreenShowing()->placement(), "rewarded");
+  second->destroy();
+  EXPECT_EQ(net.fullScreenShowing(), first) << "the one under it is still up";
+  advance(2);
+  EXPECT_EQ(net.fullScreenShowing(), nullptr);
+
+  net.setDelays(0.5, INFINITY);
+  auto lasting = loadInterstitial("test/android/interstitial");
+  lasting->show();
+  EXPECT_TRUE(std::isinf(lasting->closesAt()));
+  // Reading out logs nothing.
+  EXPECT_EQ(adnetLines().size(), 10u);
 }
 
 TEST(AdnetLifetime, ViewsAndAdsOutliveTheirNetworkSafely) {

@@ -249,21 +249,48 @@ TEST_F(Play, ScreenshotsAreWrittenThroughLinks) {
   EXPECT_EQ(Picture::load(dir / "shots" / "new.png").width, 320);
 }
 
+// The links the game opens reach the desktop's opener in the window, and
+// only there: a stand-in xdg-open first on PATH writes down what it is given.
+TEST_F(Play, LinksGoToTheDesktopsOpenerOnlyInTheWindow) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
+  const fs::path bin = dir / "bin", opened = dir / "opened.txt";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened.string() << "\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  std::ofstream(dir / "links.json") << R"([{"at": 0.3, "tap": "Canvas/ConsentPanel/Privacy"},
+    {"at": 0.5, "tap": "Canvas/ConsentPanel/Yes"}, {"at": 6.5, "tap": "Canvas/InfoPanel/Close"},
+    {"at": 7.0, "tap": "Canvas/RateUsButton"}])";
+  const std::string env = "PATH=" + bin.string() + ":\"$PATH\"";
+  const std::string args = "--input " + (dir / "links.json").string() + " --seconds 7.5 --quiet";
+
+  const Result headless = run(env, args, "run");
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  EXPECT_FALSE(fs::exists(opened)) << "headless only logs";
+
+  const Result r = run(env, args + " --screen 320x180");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The opener runs on its own; give it a moment to finish writing.
+  const std::string both = "https://dustcart.example/privacy\nstore://details?id=com.dustcart.game\n";
+  for (int i = 0; i < 50 && slurp(opened).size() < both.size(); ++i) ::usleep(100'000);
+  EXPECT_EQ(slurp(opened), both);
+}
+
 TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (set DISPLAY, or install xvfb: scripts/test starts it)";
-  const fs::path consent = dir / "consent.png", menu = dir / "menu.png", levels = dir / "levels.png";
+  const fs::path consent = dir / "consent.png", menu = dir / "menu.png", ad = dir / "ad.png",
+                 levels = dir / "levels.png";
   const std::string timeline = std::string(DUSTCART_ASSETS_DIR) + "/../examples/first-launch.json";
   const Result r =
-      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "play-state.json").string() +
+      run("", "--input " + timeline + " --seconds 15 --screen 640x360 --state " + (dir / "play-state.json").string() +
                   " --screenshot " + consent.string() + " --screenshot-at 0.3" + " --screenshot " + menu.string() +
-                  " --screenshot-at 6.9" + " --screenshot " + levels.string() + " --screenshot-at 14.3");
+                  " --screenshot-at 6.9" + " --screenshot " + ad.string() + " --screenshot-at 12" + " --screenshot " +
+                  levels.string() + " --screenshot-at 14.9");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string state = slurp(dir / "play-state.json");
   EXPECT_NE(state.find("\"name\": \"LevelSelection\""), std::string::npos);
   // Drawing only reads the game: the log and the state are a headless run's.
-  const Result headless =
-      run("", "--input " + timeline + " --seconds 14.4 --screen 640x360 --state " + (dir / "run-state.json").string(),
-          "run");
+  const Result headless = run(
+      "", "--input " + timeline + " --seconds 15 --screen 640x360 --state " + (dir / "run-state.json").string(), "run");
   ASSERT_EQ(headless.status, 0) << headless.err;
   EXPECT_EQ(r.out, headless.out);
   EXPECT_EQ(state, slurp(dir / "run-state.json"));
@@ -277,6 +304,16 @@ TEST_F(Play, TheFirstLaunchShowsItsScreensInTheWindow) {
 
   const Picture m = Picture::load(menu);
   EXPECT_GT(ringDistance(m, rectOf("MainMenu", "Canvas/PlayButton")), 30) << "the play button stands out";
+  // The menu's banner: a light strip 32 high along the top, marked.
+  const Box banner{40, kHeight - 28, kWidth - 4, kHeight - 4};
+  EXPECT_LT(distance(mean(m, banner), {240, 240, 230}), 60) << "the banner's strip";
+  EXPECT_GT(inkShare(m, banner), 0.01) << "its marking";
+
+  // Career shows an interstitial: a dark panel over the whole window, its
+  // card and countdown drawn on it.
+  const Picture a = Picture::load(ad);
+  EXPECT_LT(distance(mean(a, {0, 0, 120, 120}), {20, 23, 33}), 15) << "the ad's panel";
+  EXPECT_GT(inkShare(a, {kWidth / 2, kHeight - 60, kWidth, kHeight}), 0.01) << "its countdown and close mark";
 
   const Picture l = Picture::load(levels);
   EXPECT_GT(ringDistance(l, rectOf("LevelSelection", "Canvas/LevelPanel/Level1")), 30) << "level 1's button";

@@ -16,6 +16,7 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/ui_batch.h"
 #include "platform/runtime.h"
+#include "platform/services/adnet.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
@@ -254,6 +255,65 @@ TEST_F(UiPainterTest, SteadyFramesRebuildTheSameBatch) {
   ASSERT_EQ(batch.vertices().size(), first.size());
   EXPECT_EQ(batch.vertices().data(), storage) << "the buffers are reused";
   EXPECT_EQ(0, std::memcmp(first.data(), batch.vertices().data(), first.size() * sizeof(UiVertex)));
+}
+
+// The ad network's placeholders go over the game's UI: a visible banner as a
+// marked strip where the network puts it, a full-screen ad as a panel over
+// everything with its countdown.
+TEST_F(UiPainterTest, AdPlaceholdersShowWhatTheNetworkHasUp) {
+  load(ids::build::MainMenu);
+  adnet::Network& net = engine->adNetwork();
+  const std::size_t gameQuads = paint().size();
+  const auto banner = net.createBanner("test/banner", adnet::AdSize::SmartBanner, adnet::AdPosition::Bottom);
+  banner->loadAd({});
+  EXPECT_EQ(paint().size(), gameQuads) << "nothing before the banner has loaded";
+  net.tick(net.now() + net.outcomeDelay());
+  ASSERT_TRUE(banner->visible());
+
+  // 1280 x 720 has a 32-high banner at two pixels each, along the bottom.
+  const Rect strip{0, 656, 1280, 64};
+  auto quads = paint();
+  const auto frame = solidAt(quads, strip);
+  ASSERT_TRUE(frame);
+  EXPECT_GT(frame->index, gameQuads - 1) << "over the game's UI";
+  EXPECT_GT(glyphsIn(quads, strip), 10) << "marked Ad, with its size";
+  int badges = 0;
+  for (const Quad& q : quads) badges += q.solid && q.rgba == packColor(UiPainter::kAdBadgeColor) && q.min.y >= strip.y;
+  EXPECT_EQ(badges, 1);
+  EXPECT_TRUE(solidAt(paint(2560, 1440), {0, 1312, 2560, 128})) << "scaled with the target";
+  banner->hide();
+  EXPECT_FALSE(solidAt(paint(), strip));
+
+  // A shown interstitial covers the whole target, last but for nothing.
+  net.setDelays(0.5, 4.0);
+  std::shared_ptr<adnet::InterstitialAd> ad;
+  adnet::InterstitialAd::load(net, "test/interstitial", {},
+                              [&](std::shared_ptr<adnet::InterstitialAd> a, auto) { ad = std::move(a); });
+  net.tick(net.now() + 0.5);
+  ASSERT_TRUE(ad);
+  ad->show();
+  quads = paint();
+  const auto panel = solidAt(quads, {0, 0, 1280, 720}, packColor(UiPainter::kAdPanelColor));
+  ASSERT_TRUE(panel);
+  EXPECT_GE(panel->index, gameQuads);
+  const Rect middle{256, 200, 768, 320}, corner{640, 0, 640, 120};
+  EXPECT_GT(glyphsIn(quads, middle), 12) << "Advertisement, and what the ad is";
+  EXPECT_GT(glyphsIn(quads, corner), 10) << "the close mark and the seconds left";
+  // The countdown counts: four seconds left, then one.
+  const auto cornerGlyphs = [&] {
+    std::vector<float> u;
+    const auto v = batch.vertices();
+    for (const Quad& q : paint())
+      if (!q.solid && q.min.x >= corner.x && q.max.y <= corner.yMax()) u.push_back(v[4 * q.index].u);
+    return u;
+  };
+  const auto atFour = cornerGlyphs();
+  net.tick(net.now() + 3.5);
+  ASSERT_TRUE(ad->showing());
+  EXPECT_NE(cornerGlyphs(), atFour);
+  net.tick(net.now() + 0.5);
+  EXPECT_FALSE(ad->showing());
+  EXPECT_FALSE(solidAt(paint(), {0, 0, 1280, 720}, packColor(UiPainter::kAdPanelColor)));
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ class Engine {
   PrefsStore& prefs() noexcept { return *prefs_; }
   InputState& input() noexcept { return *input_; }
   adnet::Network& adNetwork() noexcept { return *adnet_; }
+  const adnet::Network& adNetwork() const noexcept { return *adnet_; }
   Random& random() noexcept { return *random_; }
   GuiDrawList& gui() noexcept { return *gui_; }
   const GuiDrawList& gui() const noexcept { return *gui_; }

@@ -1,7 +1,10 @@
 #include "platform/render/ui_painter.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -11,6 +14,7 @@
 #include "platform/render/sprite_atlas.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/scene/scene.h"
+#include "platform/services/adnet.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 
@@ -107,6 +111,7 @@ void UiPainter::paint(const Engine& engine, int width, int height, FontAtlas& at
   const int sw = std::max(1, engine.screenWidth()), sh = std::max(1, engine.screenHeight());
   sx_ = static_cast<float>(width) / static_cast<float>(sw);
   sy_ = static_cast<float>(height) / static_cast<float>(sh);
+  screenWidth_ = static_cast<float>(sw);
   screenHeight_ = static_cast<float>(sh);
 
   // A glyph that did not fit starts the atlas over, which leaves the quads
@@ -136,7 +141,84 @@ void UiPainter::paintOnce(const Engine& engine) {
   for (const CanvasEntry& c : canvases_) paintTree(*c.object, c.canvas->scaleFactor() * sy_);
   out_->clearClip();
   paintGui(engine);
+  paintAds(engine);
   paintOverlay();
+}
+
+void UiPainter::paintAds(const Engine& engine) {
+  out_->clearClip();
+  const adnet::Network& network = engine.adNetwork();
+  for (const auto& banner : network.banners())
+    if (banner->visible()) paintBanner(*banner);
+  if (const auto ad = network.fullScreenShowing()) paintFullScreenAd(*ad, network.now());
+}
+
+void UiPainter::adBadge(Vec2 at, float height) {
+  const int size = static_cast<int>(std::lround(height * 0.7f));
+  const float width = std::max(height * 1.4f, atlas_->measure("Ad", size).x + height * 0.5f);
+  const Frame f{at};
+  box(f, Vec2(0), Vec2(width, height), kAdBadgeColor);
+  paintText("Ad", size, Vec4(0.1f, 0.08f, 0, 1), f, Vec2(width, height), Align::Center);
+}
+
+void UiPainter::paintBanner(const adnet::BannerView& banner) {
+  const adnet::AdFrame a = adnet::bannerFrame(banner.size(), banner.position(), static_cast<int>(screenWidth_),
+                                              static_cast<int>(screenHeight_));
+  const Vec2 min(static_cast<float>(a.x) * sx_, static_cast<float>(a.y) * sy_);
+  const Vec2 size(static_cast<float>(a.width) * sx_, static_cast<float>(a.height) * sy_);
+  if (!(size.x > 0 && size.y > 0)) return;
+  const Frame f{min};
+  const float edge = std::max(1.0f, std::round(size.y * 0.04f));
+  box(f, Vec2(0), size, Vec4(0.45f, 0.45f, 0.42f, 1));
+  box(f, Vec2(edge), size - Vec2(edge), kAdBannerColor);
+  const float badge = std::min(size.y - 2 * edge, std::max(12.0f, std::round(size.y * 0.42f)));
+  adBadge(min + Vec2(edge), badge);
+  scratch_.clear();
+  fmt::format_to(std::back_inserter(scratch_), "{} {}x{}",
+                 banner.size() == adnet::AdSize::MediumRectangle ? "Medium rectangle ad" : "Banner ad", a.width,
+                 a.height);
+  const int text = static_cast<int>(std::lround(std::clamp(size.y * 0.38f, 10.0f, 28.0f * sy_)));
+  paintText(scratch_, text, Vec4(0.25f, 0.25f, 0.25f, 1), f, size, Align::Center);
+}
+
+void UiPainter::paintFullScreenAd(const adnet::FullScreenAd& ad, double now) {
+  const Vec2 target(screenWidth_ * sx_, screenHeight_ * sy_);
+  const float u = std::min(target.x, target.y);  // the panel's unit of length
+  const Frame whole{Vec2(0)};
+  box(whole, Vec2(0), target, kAdPanelColor);
+  const float margin = std::round(u * 0.03f);
+  adBadge(Vec2(margin), std::round(u * 0.06f));
+
+  // The card in the middle: what this is and what it is for.
+  const Vec2 card(std::round(target.x * 0.6f), std::round(u * 0.42f));
+  const Frame cardAt{glm::round((target - card) * 0.5f)};
+  const float rim = std::max(1.0f, std::round(u * 0.004f));
+  box(cardAt, Vec2(-rim), card + Vec2(rim), Vec4(0.42f, 0.47f, 0.6f, 1));
+  box(cardAt, Vec2(0), card, Vec4(0.2f, 0.23f, 0.32f, 1));
+  const float top = std::round(card.y * 0.12f), line = std::round(card.y * 0.6f);
+  paintText("Advertisement", static_cast<int>(std::lround(u * 0.085f)), Vec4(1), Frame{cardAt.origin + Vec2(0, top)},
+            Vec2(card.x, line - top), Align::Center);
+  const bool rewarded = std::string_view(ad.placement()) == "rewarded";
+  paintText(rewarded ? "Rewarded ad: watch to the end for the reward" : "The game goes on when the ad closes",
+            static_cast<int>(std::lround(u * 0.038f)), Vec4(0.8f, 0.84f, 0.92f, 1),
+            Frame{cardAt.origin + Vec2(0, line)}, Vec2(card.x, std::round(card.y * 0.25f)), Align::Center);
+
+  // Top right: the close mark, dimmed while the ad counts down to closing
+  // by itself, and the seconds left beside it.
+  const float close = std::round(u * 0.08f);
+  const Frame closeAt{Vec2(target.x - margin - close, margin)};
+  box(closeAt, Vec2(0), Vec2(close), Vec4(1, 1, 1, 0.18f));
+  paintText("X", static_cast<int>(std::lround(close * 0.6f)), Vec4(1, 1, 1, 0.55f), closeAt, Vec2(close),
+            Align::Center);
+  const double left = ad.closesAt() - now;
+  if (!std::isfinite(left)) return;
+  scratch_.clear();
+  fmt::format_to(std::back_inserter(scratch_), "Closes in {} s",
+                 static_cast<long long>(std::ceil(std::max(0.0, left))));
+  const int size = static_cast<int>(std::lround(u * 0.04f));
+  const float width = atlas_->measure(scratch_, size).x;
+  const Frame countAt{closeAt.origin - Vec2(width + margin, 0)};
+  paintText(scratch_, size, Vec4(1), countAt, Vec2(width + 1, close), Align::Center);
 }
 
 void UiPainter::paintOverlay() {

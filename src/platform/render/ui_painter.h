@@ -7,6 +7,12 @@
 // size and is scaled to the target size, so a target of another size shows
 // the same picture stretched.
 //
+// Over the game's UI go the ad network's placeholders, as the network reads
+// them out: each visible banner as a marked strip at its place, the
+// full-screen ad up as a panel over everything with the seconds until it
+// closes. They are the runtime's, not the game's: no object of the scene
+// stands for them. The window's overlay line goes on top of all.
+//
 // Layout reads the current engine (Engine::current), so the engine painted
 // must be the current one.
 //
@@ -37,6 +43,10 @@ class RectTransform;
 class Slider;
 class SpriteAtlas;
 class UiEventSystem;
+namespace adnet {
+class BannerView;
+class FullScreenAd;
+}  // namespace adnet
 
 class UiPainter {
  public:
@@ -47,6 +57,10 @@ class UiPainter {
   static inline const Vec4 kLinkColor{0.55f, 0.78f, 1, 1};
   // Immediate-mode labels without a font size, in screen pixels.
   static constexpr int kDefaultLabelSize = 14;
+  // The ad placeholders' looks.
+  static inline const Vec4 kAdBannerColor{0.94f, 0.94f, 0.9f, 1};
+  static inline const Vec4 kAdPanelColor{0.08f, 0.09f, 0.13f, 1};
+  static inline const Vec4 kAdBadgeColor{1, 0.78f, 0.15f, 1};
 
   // The colour a sprite or texture name draws in; replaces an earlier one.
   void setColor(std::string_view name, const Vec4& color);
@@ -99,6 +113,11 @@ class UiPainter {
   void paintObject(const GameObject& g, const RectTransform& rt, float textScale);
   void paintSlider(const Slider& s, const Frame& f, Vec2 box, const Vec4& track);
   void paintGui(const Engine& engine);
+  void paintAds(const Engine& engine);
+  void paintBanner(const adnet::BannerView& banner);
+  void paintFullScreenAd(const adnet::FullScreenAd& ad, double now);
+  // The "Ad" badge with its top-left corner at `at`, `height` pixels high.
+  void adBadge(Vec2 at, float height);
   void paintOverlay();
   std::string_view nextLine(std::string_view text, std::size_t& start, int pixelSize, float width);
   // `links`: byte ranges of `text` drawn in the link colour.
@@ -122,7 +141,7 @@ class UiPainter {
   // This paint's state; the vectors keep their capacity between frames.
   FontAtlas* atlas_ = nullptr;
   UiBatch* out_ = nullptr;
-  float sx_ = 1, sy_ = 1, screenHeight_ = 0;
+  float sx_ = 1, sy_ = 1, screenWidth_ = 0, screenHeight_ = 0;
   std::vector<const GameObject*> pressed_;
   std::vector<CanvasEntry> canvases_;
   std::vector<GuiEntry> guiOrder_;

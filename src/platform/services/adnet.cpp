@@ -30,6 +30,9 @@ struct Core {
   // In request order; tick delivers by scanning it front to back.
   std::vector<Pending> pending;
   std::vector<std::shared_ptr<BannerView>> banners;
+  // Full-screen ads shown, in show order; pruned of those no longer up at
+  // each show.
+  std::vector<std::weak_ptr<FullScreenAd>> fullScreens;
 
   void schedule(double delay, std::function<void()> run) { pending.push_back(Pending{now + delay, std::move(run)}); }
 
@@ -105,6 +108,49 @@ std::optional<AdPosition> parsePosition(std::string_view name) {
                        AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center})
     if (name == positionName(p)) return p;
   return std::nullopt;
+}
+
+AdFrame bannerFrame(AdSize size, AdPosition position, int screenWidth, int screenHeight) {
+  const int w = std::max(0, screenWidth), h = std::max(0, screenHeight);
+  const double density = std::max(1.0, std::min(w, h) / 360.0);
+  const double heightDp = h / density;
+  const auto px = [density](double dp) { return static_cast<int>(std::lround(dp * density)); };
+  AdFrame f;
+  if (size == AdSize::MediumRectangle) {
+    f.width = px(300);
+    f.height = px(250);
+  } else {
+    f.width = w;
+    f.height = px(heightDp <= 400 ? 32 : heightDp <= 720 ? 50 : 90);
+  }
+  f.width = std::min(f.width, w);
+  f.height = std::min(f.height, h);
+  const int left = 0, centreX = (w - f.width) / 2, right = w - f.width;
+  const int top = 0, centreY = (h - f.height) / 2, bottom = h - f.height;
+  switch (position) {
+    case AdPosition::Top:
+      f.x = centreX, f.y = top;
+      break;
+    case AdPosition::Bottom:
+      f.x = centreX, f.y = bottom;
+      break;
+    case AdPosition::TopLeft:
+      f.x = left, f.y = top;
+      break;
+    case AdPosition::TopRight:
+      f.x = right, f.y = top;
+      break;
+    case AdPosition::BottomLeft:
+      f.x = left, f.y = bottom;
+      break;
+    case AdPosition::BottomRight:
+      f.x = right, f.y = bottom;
+      break;
+    case AdPosition::Center:
+      f.x = centreX, f.y = centreY;
+      break;
+  }
+  return f;
 }
 
 // ---- LoadAdError ----
@@ -188,6 +234,12 @@ std::shared_ptr<BannerView> Network::createBanner(std::string unitId, AdSize siz
 }
 
 const std::vector<std::shared_ptr<BannerView>>& Network::banners() const { return core_->banners; }
+
+std::shared_ptr<const FullScreenAd> Network::fullScreenShowing() const {
+  for (auto it = core_->fullScreens.rbegin(); it != core_->fullScreens.rend(); ++it)
+    if (std::shared_ptr<const FullScreenAd> ad = it->lock(); ad && ad->showing()) return ad;
+  return nullptr;
+}
 
 int Network::floorOf(std::string_view unitId) {
   const std::size_t slash = unitId.rfind('/');
@@ -273,7 +325,13 @@ void FullScreenAd::showWithReward(std::function<void(const Reward&)> onReward) {
   auto core = core_.lock();
   shown_ = true;
   showing_ = true;
+  closesAt_ = core->now + core->fullScreenDuration;
   std::shared_ptr<FullScreenAd> self = shared_from_this();
+  std::erase_if(core->fullScreens, [](const std::weak_ptr<FullScreenAd>& w) {
+    const auto ad = w.lock();
+    return !ad || !ad->showing();
+  });
+  core->fullScreens.push_back(self);
   core->schedule(0, [self] {
     if (!self->destroyed_) self->onAdFullScreenContentOpened.invoke();
   });

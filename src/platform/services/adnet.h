@@ -18,6 +18,11 @@
 // fills everything, 3 fills nothing. The decision is taken when the request
 // is made; the outcome arrives outcomeDelay seconds later.
 //
+// Read-out. What a window shows for the network: the banners created and
+// where a visible one stands on the screen (bannerFrame), and the
+// full-screen ad up with the time it closes by itself. Reading draws nothing
+// and logs nothing.
+//
 // Log. Every call received and every outcome delivered writes one line:
 //   adnet: initialize
 //   adnet: <load|show|hide|destroy> <banner|rect|interstitial|rewarded>
@@ -58,6 +63,18 @@ std::optional<AdPosition> parsePosition(std::string_view name);
 
 enum class AdSize { SmartBanner, MediumRectangle };
 
+// A banner's place on a screen, in pixels from its top-left corner, y down.
+struct AdFrame {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a banner of `size` at `position` stands on a screen of width x
+// height pixels. Sizes are in density-independent pixels at one per
+// (shorter side / 360) pixels, never below one: a medium rectangle is
+// 300x250; a smart banner spans the width and is 32 high on screens up to
+// 400 high, 50 up to 720 and 90 above. The frame is clamped to the screen.
+AdFrame bannerFrame(AdSize size, AdPosition position, int screenWidth, int screenHeight);
+
 struct AdRequest {};
 
 // Why a load failed. The only failure the simulation makes is "no fill".
@@ -86,6 +103,7 @@ struct Reward {
 };
 
 class BannerView;
+class FullScreenAd;
 class InterstitialAd;
 class RewardedAd;
 namespace detail {
@@ -136,6 +154,9 @@ class Network {
   std::shared_ptr<BannerView> createBanner(std::string unitId, AdSize size, AdPosition position);
   // Every banner created and not yet destroyed, oldest first.
   const std::vector<std::shared_ptr<BannerView>>& banners() const;
+  // The full-screen ad on screen: of those shown and still up, the last
+  // shown. Null when none is.
+  std::shared_ptr<const FullScreenAd> fullScreenShowing() const;
 
   // The floor of a unit id: the number in its last '/'-separated segment
   // when that segment is all digits (saturating at INT_MAX), otherwise 0.
@@ -213,6 +234,11 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   bool destroyed() const { return destroyed_; }
   // Up on screen: shown and not yet closed or destroyed.
   bool showing() const { return showing_; }
+  // The network time (Network::now) it closes by itself, once shown;
+  // infinite when it never does.
+  double closesAt() const { return closesAt_; }
+  // "interstitial" or "rewarded".
+  const char* placement() const { return placement_; }
   const std::string& unitId() const { return unitId_; }
 
   Event<> onAdFullScreenContentOpened;
@@ -228,6 +254,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::weak_ptr<detail::Core> core_;
   std::string unitId_;
   const char* placement_;
+  double closesAt_ = 0;
   bool shown_ = false;
   bool showing_ = false;
   bool destroyed_ = false;

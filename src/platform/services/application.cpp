@@ -1,6 +1,7 @@
 #include "platform/services/application.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
@@ -10,6 +11,7 @@ namespace dc {
 namespace {
 Reachability g_reachability = Reachability::ReachableViaLocalAreaNetwork;
 std::string g_platform(Application::kDevicePlatform);
+Application::LinkOpener g_linkOpener;
 }  // namespace
 
 std::string Application::platform() { return g_platform; }
@@ -40,9 +42,18 @@ bool Application::openURL(std::string_view url) {
     Log::write("app: refused to open link \"" + std::string(url) + "\": only http, https, market and store links open");
     return false;
   }
-  Log::write("app: open " + std::string(url));
+  const std::string link(url);
+  Log::write("app: open " + link);
+  // A copy: the opener may set another while it runs.
+  if (LinkOpener opener = g_linkOpener) opener(link);
   return true;
 }
+
+void Application::setLinkOpener(LinkOpener opener) { g_linkOpener = std::move(opener); }
+
+Application::LinkOpenerScope::LinkOpenerScope(LinkOpener opener)
+    : previous_(std::exchange(g_linkOpener, std::move(opener))) {}
+Application::LinkOpenerScope::~LinkOpenerScope() { g_linkOpener = std::move(previous_); }
 
 Reachability Application::internetReachability() { return g_reachability; }
 void Application::setInternetReachability(Reachability r) { g_reachability = r; }
