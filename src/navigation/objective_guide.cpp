@@ -71,6 +71,9 @@ void ObjectiveGuide::lead(GameObject* from, GameObject* to) {
     a->target = to;
     a->gameObject().setActive(from && to);
   }
+  GameObject* shown = from ? to : nullptr;
+  if (ObjectiveBeacon* b = beacon.get()) b->target = shown;
+  if (MinimapCompass* m = minimap.get()) m->objective = shown;
 }
 
 void ObjectiveGuide::carryArrow(const GameObject& from) {
@@ -81,6 +84,8 @@ DC_REGISTER(ObjectiveGuide, c) {
   c.field("route", &ObjectiveGuide::route)
       .field("arrow", &ObjectiveGuide::arrow)
       .field("arrowHeight", &ObjectiveGuide::arrowHeight)
+      .field("beacon", &ObjectiveGuide::beacon)
+      .field("minimap", &ObjectiveGuide::minimap)
       .field("truck1", &ObjectiveGuide::truck1)
       .field("truck2", &ObjectiveGuide::truck2)
       .field("heli", &ObjectiveGuide::heli)
