@@ -4,6 +4,7 @@
 
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
+#include "platform/vehicles/minimap_compass.h"
 
 namespace dc {
 
@@ -25,19 +26,32 @@ bool ObjectiveBeacon::standing() const {
   return t && t->activeInHierarchy();
 }
 
+bool ObjectiveBeacon::pillarShown() const {
+  if (!standing()) return false;
+  const GameObject* v = viewer.get();
+  if (!v) return true;
+  const Vec3 d = v->position() - target.get()->position();
+  return d.x * d.x + d.z * d.z > clearWithin * clearWithin;
+}
+
 void ObjectiveBeacon::hide() {
   if (LineRenderer* p = pillar.get()) p->positions.clear();
   if (LineRenderer* p = pointer.get()) p->positions.clear();
 }
 
 void ObjectiveBeacon::lateUpdate() {
+  if (!candidates.empty()) target = MinimapCompass::firstActive(candidates);
   if (!standing()) {
     hide();
     return;
   }
   const Vec3 base = target.get()->position();
-  if (LineRenderer* p = pillar.get())
-    setLine(*p, base, base + Vec3(0, pillarHeight, 0), pillarWidth, pillarWidth * 0.5f);
+  if (LineRenderer* p = pillar.get()) {
+    if (pillarShown())
+      setLine(*p, base, base + Vec3(0, pillarHeight, 0), pillarWidth, pillarWidth * 0.5f);
+    else
+      p->positions.clear();
+  }
   if (LineRenderer* p = pointer.get()) {
     const float lift = bob * static_cast<float>(std::sin(Time::time() * kBobRadiansPerSecond));
     const Vec3 tip = base + Vec3(0, pointerHeight + lift, 0);
@@ -48,6 +62,9 @@ void ObjectiveBeacon::lateUpdate() {
 
 DC_REGISTER(ObjectiveBeacon, c) {
   c.field("target", &ObjectiveBeacon::target)
+      .field("candidates", &ObjectiveBeacon::candidates)
+      .field("viewer", &ObjectiveBeacon::viewer)
+      .field("clearWithin", &ObjectiveBeacon::clearWithin)
       .field("pillar", &ObjectiveBeacon::pillar)
       .field("pointer", &ObjectiveBeacon::pointer)
       .field("pillarHeight", &ObjectiveBeacon::pillarHeight)

@@ -44,6 +44,7 @@ class ObjectiveGuide : public Component {
   Ref<mapPathCreator> route;
   Ref<Arrow> arrow;       // carried over the vehicle
   float arrowHeight = 8;  // metres over the vehicle's origin
+  float arrowLength = 4;  // metres, when the arrow is drawn as a line
   Ref<ObjectiveBeacon> beacon;
   Ref<MinimapCompass> minimap;
   Ref<GameObject> truck1, truck2, heli;

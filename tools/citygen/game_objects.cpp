@@ -149,9 +149,8 @@ Json navigation() {
   Json arrow{{"name", "GuideArrow"},
              {"active", false},
              {"components",
-              Json::array({component("Renderer",
-                                     {{"materials", {"light_orange"}}, {"mesh", "box"}, {"meshSize", {1.2, 0.4, 3.5}}}),
-                           component("Arrow", Json::object())})}};
+              Json::array({component("Renderer", {{"materials", {"light_orange"}}}),
+                           component("LineRenderer", Json::object()), component("Arrow", Json::object())})}};
   return group(kNavigation, {routeLine("RoadLine", "road_marking", -2), route, minimap, beacon, mapTarget, arrow});
 }
 
