@@ -6,10 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "controls/camera_change_for_heli.h"
 #include "controls/camera_switcher.h"
@@ -252,7 +251,7 @@ struct FollowRig {
 bool readRig(const nlohmann::json& o, const Vec3& at, FollowRig& rig) {
   const Vec3 here = at + (o.contains("position") ? Vec3(o["position"][0].get<float>(), o["position"][1].get<float>(),
                                                         o["position"][2].get<float>())
-                                                  : Vec3(0));
+                                                 : Vec3(0));
   if (o.value("tag", "") == "Garbage_Cam") rig.target = here;
   for (const auto& c : o.value("components", nlohmann::json::array())) {
     const nlohmann::json f = c.value("fields", nlohmann::json::object());

@@ -24,8 +24,8 @@ class MinimapCompass : public Component {
   static constexpr float kMapLayer = -120;  // the world height the map's route line and marks lie at
 
   Ref<GameObject> target;
-  float height = 120;  // the map camera's height over the target
-  Ref<GameObject> objective;        // where the objective mark goes; none: hidden
+  float height = 120;         // the map camera's height over the target
+  Ref<GameObject> objective;  // where the objective mark goes; none: hidden
   // For a scene with no script to write them: when listed, the target is
   // the first of `vehicles` that is active and the objective the first of
   // `objectives` that is, every frame.
@@ -35,8 +35,8 @@ class MinimapCompass : public Component {
   Ref<LineRenderer> frame;  // round the map's edge
   Ref<Camera> mapCamera;    // the frame's size: its view at the window's size
   float frameWidth = 4;     // metres; half of it shows, inside the edge
-  float markerSize = 10;  // metres across either mark
-  float reach = 55;       // metres from the centre, along x or z, the objective mark is held within
+  float markerSize = 10;    // metres across either mark
+  float reach = 55;         // metres from the centre, along x or z, the objective mark is held within
 
   void lateUpdate() override;
 
