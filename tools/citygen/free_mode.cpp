@@ -95,7 +95,7 @@ Json jobs(const City& city) {
 // The minimap over the vehicle being driven, beside the vehicle-switch
 // wheel in the top-left corner (x, y, width, height of the window).
 Json navigation() {
-  const Json rect = {0.185, 0.62, 0.2, 0.355};
+  const Json rect = {0.215, 0.62, 0.2, 0.355};
   Json map{{"prefab", "Minimap"}, {"name", "Minimap"}};
   map["overrides"] = Json::array(
       {fieldsOverride("MapCamera", "Camera", {{"rect", rect}}), fieldsOverride("MarksCamera", "Camera", {{"rect", rect}})});
