@@ -71,16 +71,38 @@ void ObjectiveGuide::lead(GameObject* from, GameObject* to) {
     a->target = to;
     a->gameObject().setActive(from && to);
   }
+  GameObject* shown = from ? to : nullptr;
+  if (ObjectiveBeacon* b = beacon.get()) {
+    b->target = shown;
+    b->viewer = from;
+  }
+  if (MinimapCompass* m = minimap.get()) m->objective = shown;
 }
 
 void ObjectiveGuide::carryArrow(const GameObject& from) {
-  if (Arrow* a = arrow.get()) a->gameObject().setPosition(from.position() + Vec3(0, arrowHeight, 0));
+  Arrow* a = arrow.get();
+  if (!a) return;
+  GameObject& g = a->gameObject();
+  g.setPosition(from.position() + Vec3(0, arrowHeight, 0));
+  // Drawn as a line, the arrow is a flat arrowhead along its heading that
+  // turns its face to the camera.
+  if (LineRenderer* line = g.getComponent<LineRenderer>()) {
+    const Vec3 heading = g.forward();
+    line->positions.resize(2);
+    line->positions[0] = g.position() - heading * (arrowLength * 0.4f);
+    line->positions[1] = g.position() + heading * (arrowLength * 0.6f);
+    line->startWidth = arrowLength * 0.7f;
+    line->endWidth = 0;
+  }
 }
 
 DC_REGISTER(ObjectiveGuide, c) {
   c.field("route", &ObjectiveGuide::route)
       .field("arrow", &ObjectiveGuide::arrow)
       .field("arrowHeight", &ObjectiveGuide::arrowHeight)
+      .field("arrowLength", &ObjectiveGuide::arrowLength)
+      .field("beacon", &ObjectiveGuide::beacon)
+      .field("minimap", &ObjectiveGuide::minimap)
       .field("truck1", &ObjectiveGuide::truck1)
       .field("truck2", &ObjectiveGuide::truck2)
       .field("heli", &ObjectiveGuide::heli)

@@ -9,12 +9,17 @@
 // The helicopter flies straight, so while it is driven the road and minimap
 // lines are hidden and only the arrow leads. With no stop shown both lines
 // and the arrow are hidden.
+//
+// The objective also gets its beacon (the mark seen from afar) and the
+// minimap's objective mark; both are hidden with no objective.
 #include <vector>
 
 #include "navigation/arrow.h"
 #include "navigation/map_path_creator.h"
+#include "navigation/objective_beacon.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/vehicles/minimap_compass.h"
 
 namespace dc {
 
@@ -39,6 +44,9 @@ class ObjectiveGuide : public Component {
   Ref<mapPathCreator> route;
   Ref<Arrow> arrow;       // carried over the vehicle
   float arrowHeight = 8;  // metres over the vehicle's origin
+  float arrowLength = 4;  // metres, when the arrow is drawn as a line
+  Ref<ObjectiveBeacon> beacon;
+  Ref<MinimapCompass> minimap;
   Ref<GameObject> truck1, truck2, heli;
   // Each vehicle's stops, in order: the first one shown is the objective.
   std::vector<GuideStop> truck1Stops, truck2Stops, heliStops;

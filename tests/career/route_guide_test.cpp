@@ -14,7 +14,7 @@ namespace dc::test {
 namespace {
 
 constexpr const char* kRoadLine = "Navigation/RoadLine";
-constexpr const char* kMapLine = "Navigation/MinimapLine";
+constexpr const char* kMapLine = "Navigation/Minimap/RouteLine";
 constexpr const char* kArrow = "Navigation/GuideArrow";
 constexpr float kNear = 4;  // a route's ends from the vehicle and the objective (m): the mesh keeps off the kerb
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,73 @@ TEST_F(FollowTest, WithoutTheTaggedTargetTheCameraStays) {
   t->setActive(false);
   steps(10);
   EXPECT_EQ(cam->position(), reached);
+}
+
+// ---- the vehicles' follow cameras, as their prefabs place them ----------------------------
+
+// What a prefab sets on its follow camera: the fields of its SmoothFollowCSharp,
+// its Camera's field of view, and where the tagged target sits on the vehicle.
+struct FollowRig {
+  float distance = 6, height = 2.5f, fieldOfView = 60;
+  Vec3 target{0};
+};
+
+bool readRig(const nlohmann::json& o, const Vec3& at, FollowRig& rig) {
+  const Vec3 here = at + (o.contains("position") ? Vec3(o["position"][0].get<float>(), o["position"][1].get<float>(),
+                                                        o["position"][2].get<float>())
+                                                 : Vec3(0));
+  if (o.value("tag", "") == "Garbage_Cam") rig.target = here;
+  for (const auto& c : o.value("components", nlohmann::json::array())) {
+    const nlohmann::json f = c.value("fields", nlohmann::json::object());
+    if (c["type"] == "SmoothFollowCSharp") {
+      rig.distance = f.value("distance", rig.distance);
+      rig.height = f.value("height", rig.height);
+    }
+    if (c["type"] == "Camera" && o.value("tag", "") == "MainCamera") rig.fieldOfView = f.value("fieldOfView", 60.0f);
+  }
+  bool found = false;
+  for (const auto& child : o.value("children", nlohmann::json::array())) found = readRig(child, here, rig) || found;
+  return found || o.value("tag", "") == "Garbage_Cam";
+}
+
+// Settled behind a truck 8 m long and 3.6 m tall driving straight north,
+// each vehicle's follow camera shows the truck, the road 30 m ahead over its
+// roof, and leaves most of the view to the road.
+TEST_F(FollowTest, EachVehicleCameraShowsTheVehicleAndTheRoadAhead) {
+  constexpr float kLength = 8, kHeight = 3.6f;
+  struct Screen {
+    int w, h;
+  };
+  for (const char* prefab : {"DrumTruck", "BucketTruck", "TowTruck", "Tug", "CarTruck", "DriveTruck", "Tanker"}) {
+    std::ifstream in(std::string(DUSTCART_ASSETS_DIR) + "/prefabs/" + prefab + ".json");
+    ASSERT_TRUE(in) << prefab;
+    FollowRig rig;
+    ASSERT_TRUE(readRig(nlohmann::json::parse(in), Vec3(0), rig)) << prefab;
+    // The tanker pulls its tank behind the cab: its body is longer.
+    const float length = std::string(prefab) == "Tanker" ? 2 * kLength : kLength;
+    for (const Screen size : {Screen{1280, 720}, Screen{1024, 768}}) {
+      SCOPED_TRACE(std::string(prefab) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      open(screen(size.w, size.h));
+      build();
+      follow->distance = rig.distance;
+      follow->height = rig.height;
+      auto* camera = cam->addComponent<Camera>();
+      camera->fieldOfView = rig.fieldOfView;
+      truck(rig.target, 0);
+      run();
+      seconds(10);
+      const auto onScreen = [&](const Vec3& p) {
+        const Vec3 s = camera->worldToScreenPoint(p);
+        return s.z > 0 && s.x >= 0 && s.x <= size.w && s.y >= 0 && s.y <= size.h;
+      };
+      const Vec3 rear(0, 0, -length / 2), roof(0, kHeight, length / 2), ahead(0, 0, length / 2 + 30);
+      EXPECT_TRUE(onScreen(rear) && onScreen(roof)) << "the vehicle";
+      EXPECT_TRUE(onScreen(ahead)) << "the road 30 m ahead";
+      EXPECT_GT(camera->worldToScreenPoint(ahead).y, camera->worldToScreenPoint(roof).y) << "seen over the roof";
+      const float span = camera->worldToScreenPoint(roof).y - camera->worldToScreenPoint(rear).y;
+      EXPECT_LT(span, 0.4f * size.h) << "the vehicle leaves the view to the road";
+    }
+  }
 }
 
 // ---- look-at pointer -----------------------------------------------------------------------

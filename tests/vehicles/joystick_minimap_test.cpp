@@ -1,5 +1,6 @@
 // The on-screen joysticks and their named axes, through real touches; the
 // minimap's compass and current item.
+#include "platform/media/render.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/minimap_compass.h"
 #include "platform/vehicles/minimap_item.h"
@@ -120,6 +121,72 @@ TEST(Minimap, CompassHangsOverItsTargetLookingDown) {
   truck->setPosition(Vec3(-3, 2, 7));
   world.frame();
   EXPECT_NEAR(glm::distance(map->position(), Vec3(-3, 82, 7)), 0, 1e-4f);
+}
+
+// The map follows whichever vehicle is listed and active, its mark on the
+// vehicle pointing its heading, and hides while no vehicle is out.
+TEST(Minimap, FollowsTheActiveVehicleWithItsMarkAndHidesWithoutOne) {
+  VehicleWorld world(60);
+  GameObject* truck = world.object("Truck");
+  truck->setPosition(Vec3(10, 1, -5));
+  truck->setEulerAngles(Vec3(0, 90, 0));  // heading east (+x)
+  GameObject* heli = world.object("Heli");
+  heli->setPosition(Vec3(-40, 30, 60));
+  heli->setActive(false);
+  GameObject* map = world.object("Minimap");
+  auto* compass = map->addComponent<MinimapCompass>();
+  GameObject* mapCamera = world.object("MapCamera", map);
+  auto* mark = world.object("VehicleMark", map)->addComponent<LineRenderer>();
+  compass->vehicles = {heli, truck};
+  compass->vehicleMarker = mark;
+  world.start();
+  world.frame();
+  EXPECT_EQ(compass->target.get(), truck);
+  EXPECT_NEAR(glm::distance(map->position(), Vec3(10, 1 + compass->height, -5)), 0, 1e-4f);
+  ASSERT_EQ(mark->positionCount(), 2u);
+  const Vec3 tail = mark->positions[0], tip = mark->positions[1];
+  EXPECT_GT(tip.x, tail.x) << "the arrowhead points the way the truck heads";
+  EXPECT_NEAR(tip.z, -5, 1e-3f);
+  EXPECT_NEAR(0.5f * (tail.x + tip.x), 10 + 0.1f * compass->markerSize, 1e-3f);
+  EXPECT_LT(tip.y, -100) << "on the map layer under the world";
+  EXPECT_TRUE(mapCamera->activeSelf());
+
+  heli->setActive(true);  // the helicopter takes off: the map goes with it
+  world.frame();
+  EXPECT_EQ(compass->target.get(), heli);
+  EXPECT_NEAR(glm::distance(map->position(), Vec3(-40, 30 + compass->height, 60)), 0, 1e-4f);
+
+  heli->setActive(false);
+  truck->setActive(false);
+  world.frame();
+  EXPECT_EQ(compass->target.get(), nullptr);
+  EXPECT_FALSE(mapCamera->activeSelf()) << "no map while nothing is driven";
+  truck->setActive(true);
+  world.frame();
+  EXPECT_TRUE(mapCamera->activeSelf());
+}
+
+// The objective's mark stays on the map: past the edge it waits where the
+// way to the objective leaves the map.
+TEST(Minimap, ObjectiveMarkIsHeldAtTheEdgeTowardAnObjectiveOffTheMap) {
+  struct Case {
+    Vec3 objective;
+    Vec2 mark;
+  };
+  const Vec3 centre(100, 0, 100);
+  const Case cases[] = {
+      {{120, 5, 80}, {120, 80}},    // on the map: where it is
+      {{300, 0, 100}, {150, 100}},  // due east, far
+      {{100, 0, -100}, {100, 50}},  // due south
+      {{0, 0, 300}, {75, 150}},     // north-west, the z edge first
+      {{100, 0, 100}, {100, 100}},  // under the vehicle
+  };
+  for (const Case& c : cases) {
+    const Vec3 m = MinimapCompass::markPoint(centre, c.objective, 50);
+    EXPECT_NEAR(m.x, c.mark.x, 1e-3f) << c.objective.x << "," << c.objective.z;
+    EXPECT_NEAR(m.z, c.mark.y, 1e-3f) << c.objective.x << "," << c.objective.z;
+    EXPECT_EQ(m.y, MinimapCompass::kMapLayer);
+  }
 }
 
 TEST(Minimap, CurrentItemIsTheFirstLiveOne) {

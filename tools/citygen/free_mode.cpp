@@ -90,6 +90,23 @@ Json jobs(const City& city) {
                         spots("SpawnPoints", spawnSpots(city)), dumpSign("DrumDump", -12), dumpSign("BucketDump", 12)});
 }
 
+// ---- the minimap -----------------------------------------------------------------------
+
+// The minimap over the vehicle being driven, beside the vehicle-switch
+// wheel in the top-left corner (x, y, width, height of the window).
+Json navigation() {
+  const Json rect = {0.215, 0.62, 0.2, 0.355};
+  Json map{{"prefab", "Minimap"}, {"name", "Minimap"}};
+  map["overrides"] = Json::array(
+      {fieldsOverride("MapCamera", "Camera", {{"rect", rect}}), fieldsOverride("MarksCamera", "Camera", {{"rect", rect}})});
+  Json target{{"name", "MapTarget"},
+              {"components", Json::array({component("ChangeMapTarget", {{"MMCompass", "Navigation/Minimap"},
+                                                                        {"truck1", kDrumTruck},
+                                                                        {"truck2", kBucketTruck},
+                                                                        {"heli", kHeli}})})}};
+  return group("Navigation", {std::move(map), std::move(target)});
+}
+
 // ---- the manager and its canvas -------------------------------------------------------
 
 Json pausePanel() {
@@ -180,7 +197,7 @@ Json freeModeScene() {
   const City city = layOut();
   Json objects = Json::array();
   for (Json& part : cityParts(city)) objects.push_back(std::move(part));
-  for (Json part : {controls(), vehicles(city), jobs(city), garbageYard(), manager()})
+  for (Json part : {controls(), vehicles(city), jobs(city), garbageYard(), manager(), navigation()})
     objects.push_back(std::move(part));
   return Json{
       {"comment", "FreeMode: free driving in the city. Written by tools/citygen (scripts/gen-scenes); do not edit."},

@@ -117,8 +117,13 @@ Json careerManager() {
 const std::string kNavigation = "Navigation";
 const std::string kRoute = kNavigation + "/Route";
 const std::string kGuideArrow = kNavigation + "/GuideArrow";
+const std::string kMinimap = kNavigation + "/Minimap";
+const std::string kBeacon = kNavigation + "/Beacon";
 constexpr double kRepathSeconds = 0.5;    // the route again while the target stays put
 constexpr double kRoadLineHeight = 0.15;  // just above the road's top
+constexpr double kRoadLineWidth = 2;      // a lane's guide, not the whole road
+constexpr double kMapLineWidth = 5;       // on the minimap, metres
+constexpr double kArrowHeight = 5.5;      // over the truck's roof, where the follow camera sees it
 
 Json routeLine(const std::string& name, const std::string& material, double scroll) {
   return Json{{"name", name},
@@ -130,26 +135,28 @@ Json routeLine(const std::string& name, const std::string& material, double scro
 Json navigation() {
   Json route{
       {"name", "Route"},
-      {"components", Json::array({component("mapPathCreator", {{"minimapLineRenderer", kNavigation + "/MinimapLine"},
+      {"components", Json::array({component("mapPathCreator", {{"minimapLineRenderer", kMinimap + "/RouteLine"},
                                                                {"onRoadLineRenderer", kNavigation + "/RoadLine"},
                                                                {"onRoadYPosition", kRoadLineHeight},
+                                                               {"width", kMapLineWidth},
+                                                               {"onRoadLineWidth", kRoadLineWidth},
                                                                {"StartTransform", kDrumTruck},
                                                                {"repathInterval", kRepathSeconds}})})}};
-  // Over the vehicle being driven, with north at the top of the map.
-  Json minimap{{"name", "Minimap"}, {"components", Json::array({component("MinimapCompass", Json::object())})}};
+  // Over the vehicle being driven, with north at the top of the map; the
+  // map's route line is its own.
+  Json minimap{{"prefab", "Minimap"}, {"name", "Minimap"}};
+  Json beacon{{"prefab", "ObjectiveBeacon"}, {"name", "Beacon"}};
   Json mapTarget{{"name", "MapTarget"},
-                 {"components", Json::array({component("ChangeMapTarget", {{"MMCompass", kNavigation + "/Minimap"},
+                 {"components", Json::array({component("ChangeMapTarget", {{"MMCompass", kMinimap},
                                                                            {"truck1", kDrumTruck},
                                                                            {"truck2", kBucketTruck},
                                                                            {"heli", kHeli}})})}};
   Json arrow{{"name", "GuideArrow"},
              {"active", false},
              {"components",
-              Json::array({component("Renderer",
-                                     {{"materials", {"light_orange"}}, {"mesh", "box"}, {"meshSize", {1.2, 0.4, 3.5}}}),
-                           component("Arrow", Json::object())})}};
-  return group(kNavigation, {routeLine("MinimapLine", "light_orange", -1), routeLine("RoadLine", "road_marking", -2),
-                             route, minimap, mapTarget, arrow});
+              Json::array({component("Renderer", {{"materials", {"light_orange"}}}),
+                           component("LineRenderer", Json::object()), component("Arrow", Json::object())})}};
+  return group(kNavigation, {routeLine("RoadLine", "road_marking", -2), route, minimap, beacon, mapTarget, arrow});
 }
 
 Json stop(const std::string& target, const std::string& when = "") {
@@ -186,6 +193,9 @@ Json levelGuide(const City& city, int k) {
   return Json{{"name", "Guide"},
               {"components", Json::array({component("ObjectiveGuide", {{"route", kRoute},
                                                                        {"arrow", kGuideArrow},
+                                                                       {"arrowHeight", kArrowHeight},
+                                                                       {"beacon", kBeacon},
+                                                                       {"minimap", kMinimap},
                                                                        {"truck1", kDrumTruck},
                                                                        {"truck2", kBucketTruck},
                                                                        {"heli", kHeli},

@@ -409,10 +409,11 @@ bool SceneRenderer::planShadows() {
   if (!lighting_.shadows) return false;
   if (shadow_.requestedSize() != lighting_.shadowMapSize) shadow_.init(lighting_.shadowMapSize);
   if (!shadow_.ready()) return false;
-  // The sun covers what the last base camera sees.
+  // The sun covers what the largest base camera sees (the last of the
+  // largest): the world's view, not a map in a corner.
   const View* eye = nullptr;
   for (const View& v : views_)
-    if (!v.overlay) eye = &v;
+    if (!v.overlay && (eye == nullptr || v.w * v.h >= eye->w * eye->h)) eye = &v;
   if (eye == nullptr) return false;
   const Camera& camera = *eye->camera;
   // The heights of what it sees within reach of the shadows.

@@ -1,0 +1,77 @@
+#include "navigation/objective_beacon.h"
+
+#include <cmath>
+
+#include "platform/core/registration.h"
+#include "platform/core/time.h"
+#include "platform/vehicles/minimap_compass.h"
+
+namespace dc {
+
+namespace {
+constexpr double kBobRadiansPerSecond = 3.14159265358979;  // one bob every two seconds
+
+// Two points, set in place: the line keeps its storage from frame to frame.
+void setLine(LineRenderer& line, const Vec3& from, const Vec3& to, float startWidth, float endWidth) {
+  line.positions.resize(2);
+  line.positions[0] = from;
+  line.positions[1] = to;
+  line.startWidth = startWidth;
+  line.endWidth = endWidth;
+}
+}  // namespace
+
+bool ObjectiveBeacon::standing() const {
+  const GameObject* t = target.get();
+  return t && t->activeInHierarchy();
+}
+
+bool ObjectiveBeacon::pillarShown() const {
+  if (!standing()) return false;
+  const GameObject* v = viewer.get();
+  if (!v) return true;
+  const Vec3 d = v->position() - target.get()->position();
+  return d.x * d.x + d.z * d.z > clearWithin * clearWithin;
+}
+
+void ObjectiveBeacon::hide() {
+  if (LineRenderer* p = pillar.get()) p->positions.clear();
+  if (LineRenderer* p = pointer.get()) p->positions.clear();
+}
+
+void ObjectiveBeacon::lateUpdate() {
+  if (!candidates.empty()) target = MinimapCompass::firstActive(candidates);
+  if (!standing()) {
+    hide();
+    return;
+  }
+  const Vec3 base = target.get()->position();
+  if (LineRenderer* p = pillar.get()) {
+    if (pillarShown())
+      setLine(*p, base, base + Vec3(0, pillarHeight, 0), pillarWidth, pillarWidth * 0.5f);
+    else
+      p->positions.clear();
+  }
+  if (LineRenderer* p = pointer.get()) {
+    const float lift = bob * static_cast<float>(std::sin(Time::time() * kBobRadiansPerSecond));
+    const Vec3 tip = base + Vec3(0, pointerHeight + lift, 0);
+    // Wide at the top, narrowing to the tip: an arrowhead pointing down.
+    setLine(*p, tip + Vec3(0, pointerSize, 0), tip, pointerSize, 0);
+  }
+}
+
+DC_REGISTER(ObjectiveBeacon, c) {
+  c.field("target", &ObjectiveBeacon::target)
+      .field("candidates", &ObjectiveBeacon::candidates)
+      .field("viewer", &ObjectiveBeacon::viewer)
+      .field("clearWithin", &ObjectiveBeacon::clearWithin)
+      .field("pillar", &ObjectiveBeacon::pillar)
+      .field("pointer", &ObjectiveBeacon::pointer)
+      .field("pillarHeight", &ObjectiveBeacon::pillarHeight)
+      .field("pillarWidth", &ObjectiveBeacon::pillarWidth)
+      .field("pointerHeight", &ObjectiveBeacon::pointerHeight)
+      .field("pointerSize", &ObjectiveBeacon::pointerSize)
+      .field("bob", &ObjectiveBeacon::bob);
+}
+
+}  // namespace dc
