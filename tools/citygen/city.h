@@ -177,6 +177,8 @@ Json junkyards(const City& city);
 Json sites(const City& city);
 Json sceneCamera(const City& city);
 Json canvas();
+// Paint on the roads (markings.cpp), visual only: the last root of each city scene.
+Json laneMarkings(const City& city);
 // The game's own objects (career manager, vehicles, level objects); empty
 // until the levels are wired.
 std::vector<Json> gameObjects(const City& city);
