@@ -2,6 +2,7 @@
 // colliders through WheelVisuals: they ride at the collider's pose, roll with
 // its spin and turn with its steer angle.
 #include "platform/vehicles/wheel_visuals.h"
+
 #include "vehicles/vehicle_rig.h"
 
 namespace dc::test {

@@ -19,7 +19,8 @@ constexpr double kEdgeLine = (kLaneOffset + kParkingOffset) / 2;  // between the
 // A strip of paint `length` long along the street's axis, `across` wide.
 Json paint(const std::string& name, Axis axis, int line, double along, double offset, double length, double across) {
   const Vec3 at = laneSpot(axis, line, along, offset, kPaintY).position;
-  const Vec3 size = axis == Axis::EastWest ? Vec3{length, kPaintThickness, across} : Vec3{across, kPaintThickness, length};
+  const Vec3 size =
+      axis == Axis::EastWest ? Vec3{length, kPaintThickness, across} : Vec3{across, kPaintThickness, length};
   Json renderer{{"type", "Renderer"},
                 {"fields", {{"mesh", "box"}, {"meshSize", vec(size)}, {"materials", Json::array({"road_marking"})}}}};
   return Json{{"name", name}, {"position", vec(at)}, {"components", Json::array({std::move(renderer)})}};
@@ -35,9 +36,9 @@ Json pieceMarkings(const Piece& p) {
   for (int i = 0; i < dashes; ++i)
     out.push_back(paint("Dash" + std::to_string(i), p.axis, p.line, first + i * kDashPitch, 0, kDash, kLineWidth));
   const char* prefix = p.axis == Axis::NorthSouth ? "X" : "Z";
-  return group(prefix + std::to_string(static_cast<int>(kLine[static_cast<std::size_t>(p.line)])) + "_" +
-                   std::to_string(p.seg),
-               std::move(out));
+  return group(
+      prefix + std::to_string(static_cast<int>(kLine[static_cast<std::size_t>(p.line)])) + "_" + std::to_string(p.seg),
+      std::move(out));
 }
 
 }  // namespace
