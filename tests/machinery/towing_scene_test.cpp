@@ -13,6 +13,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
@@ -95,6 +96,18 @@ TEST(TowingScene, EachRoadLevelTowsItsVehicleToTheDestination) {
     }));
     EXPECT_EQ(s.find("ObjectiveCanvas/ObjectiveStrip")->getComponent<TextMesh3D>()->text, "Vehicle delivered");
     EXPECT_GT(towed->position().z, 60);  // pulled along from behind the truck
+    // Its rendered wheels rolled along at their colliders' poses.
+    for (const char* wheel : {"FrontLeft", "RearRight"}) {
+      const std::string at = std::string("Road/Towed/") + c.vehicle + "/Wheels/" + wheel;
+      const auto* collider = s.find(at)->getComponent<WheelCollider>();
+      Vec3 position;
+      Quat rotation;
+      collider->getWorldPose(position, rotation);
+      const GameObject* hub = s.find(at + "/Hub");
+      EXPECT_NEAR(glm::distance(hub->position(), position), 0, 1e-3f) << wheel;
+      EXPECT_NEAR(std::abs(glm::dot(hub->rotation(), rotation)), 1, 1e-5f) << wheel;
+      EXPECT_GT(std::abs(collider->spin()), 1) << wheel << " did not roll";
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/core/time.h"
+#include "platform/traffic/traffic_signal.h"
 #include "world/world_scene.h"
 
 namespace dc::test {
@@ -89,6 +91,47 @@ TEST_F(TrafficTest, CarWaitsAtRedAndYellowAndGoesOnGreen) {
   seconds(2.5);  // green from 30 s
   EXPECT_GT(m->currentSpeed(), 0);
   EXPECT_GT(m->gameObject().position().z + 2.25f, 100.0f);
+}
+
+// A junction's signal heads light the lamp of their street's light, and the
+// two streets' heads never both show green; a head finds its group in its parents.
+TEST_F(TrafficTest, SignalHeadsLightTheLampOfTheirStreetsLight) {
+  GameObject* lights = obj("Lights");
+  auto* manager = lights->addComponent<TrafficLightManager>();  // 25 s green, 5 s yellow
+  GameObject* junction = obj("Junction", lights);
+  junction->addComponent<TrafficLightGroup>()->manager = Ref<TrafficLightManager>(manager);
+  struct Head {
+    TrafficSignal* signal;
+    GameObject* lamps[3];  // red, yellow, green
+  };
+  const auto head = [&](const char* name, bool northSouth) {
+    GameObject* post = obj(name, junction);
+    Head h{post->addComponent<TrafficSignal>(), {obj("Red", post), obj("Yellow", post), obj("Green", post)}};
+    h.signal->northSouth = northSouth;
+    h.signal->red = h.lamps[0];
+    h.signal->yellow = h.lamps[1];
+    h.signal->green = h.lamps[2];
+    return h;
+  };
+  const Head ns = head("NorthSouth", true), ew = head("EastWest", false);
+  const auto lit = [](const Head& h) {
+    std::string out;
+    for (int i = 0; i < 3; ++i)
+      if (h.lamps[i]->activeSelf()) out += "RYG"[i];
+    return out;
+  };
+  run(1);
+  struct Case {
+    double at;  // seconds of game time
+    const char* ns;
+    const char* ew;
+  };
+  const Case cases[] = {{1, "G", "R"}, {26, "Y", "R"}, {31, "R", "G"}, {56, "R", "Y"}, {61, "G", "R"}};
+  for (const Case& c : cases) {
+    seconds(c.at - Time::time());
+    EXPECT_EQ(lit(ns), c.ns) << "north-south at " << c.at;
+    EXPECT_EQ(lit(ew), c.ew) << "east-west at " << c.at;
+  }
 }
 
 TEST_F(TrafficTest, FollowerQueuesBehindAPausedCarAndBothResume) {

@@ -177,6 +177,11 @@ Json junkyards(const City& city);
 Json sites(const City& city);
 Json sceneCamera(const City& city);
 Json canvas();
+// Paint on the roads (markings.cpp), visual only: the last root of each city scene.
+Json laneMarkings(const City& city);
+// The signal posts of the junction at lines (lx, lz) whose object is at
+// `junctionPath` (signals.cpp), children of its light marker.
+Json signalPosts(const std::string& junctionPath, int lx, int lz);
 // The game's own objects (career manager, vehicles, level objects); empty
 // until the levels are wired.
 std::vector<Json> gameObjects(const City& city);

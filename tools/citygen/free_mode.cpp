@@ -199,6 +199,7 @@ Json freeModeScene() {
   for (Json& part : cityParts(city)) objects.push_back(std::move(part));
   for (Json part : {controls(), vehicles(city), jobs(city), garbageYard(), manager(), navigation()})
     objects.push_back(std::move(part));
+  objects.push_back(laneMarkings(city));
   return Json{
       {"comment", "FreeMode: free driving in the city. Written by tools/citygen (scripts/gen-scenes); do not edit."},
       {"objects", std::move(objects)}};

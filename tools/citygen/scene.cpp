@@ -30,6 +30,7 @@ Json careerScene() {
   Json objects = Json::array();
   for (Json& part : cityParts(city)) objects.push_back(std::move(part));
   for (Json& extra : gameObjects(city)) objects.push_back(std::move(extra));
+  objects.push_back(laneMarkings(city));
   return Json{{"comment", "CareerMode: the career city. Written by tools/citygen (scripts/gen-scenes); do not edit."},
               {"objects", std::move(objects)}};
 }

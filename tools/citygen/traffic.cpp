@@ -148,6 +148,7 @@ Json lights(const std::vector<std::pair<int, int>>& junctions) {
     Json j =
         marker(junctionName(lx, lz), {kLine[static_cast<std::size_t>(lx)], 0, kLine[static_cast<std::size_t>(lz)]});
     j["components"] = Json::array({component("TrafficLightGroup", {{"manager", kManagerPath}, {"offset", offset}})});
+    j["children"] = signalPosts(kTrafficRoot + "/Lights/" + junctionName(lx, lz), lx, lz);
     out.push_back(std::move(j));
   }
   return group("Lights", std::move(out));
