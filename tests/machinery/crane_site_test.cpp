@@ -135,8 +135,39 @@ TEST_F(CraneSite, TheDiggerScoopsMudAtTheHeapAndEmptiesItOntoTheTrolley) {
       1, kKnob, Vec3(0, -kFull, 0), [&] { return !bucket->isMudLoaded; }, 60));  // tip it out
   EXPECT_TRUE(Log::contains("Mud Unloaded"));
   EXPECT_FALSE(find("digerCrane 1/Swing/Boom/Bucket/Mud_small")->activeSelf());
-  // Each frame the empty bucket still tips over the trolley completes it again.
-  EXPECT_GE(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+  // However many frames it keeps tipping there, that is one unloading.
+  hold(1, kKnob, Vec3(0, -kFull, 0), 30);
+  EXPECT_EQ(Log::count("Mud Unloaded"), 1);
+  EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+// Over the heap, the bucket scoops only while its clip runs backwards: a full
+// forward curl let go (the animator pulling the clip back into its range) is
+// not a scoop.
+TEST_F(CraneSite, TheBucketScoopsOnlyRunningBackwards) {
+  struct Case {
+    const char* what;
+    float afterCurl;  // the knob's vertical deflection after the full curl, 0: let go
+    bool scoops;
+  };
+  const Case cases[] = {
+      {"full forward curl, then let go", 0, false},
+      {"full forward curl, then run back", -kFull, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(driveOntoPad(find("DiggerJob"), 10));
+    auto* bucket = find("digerCrane 1/Swing/Boom/Bucket")->getComponent<CraneBucket>();
+    hold(0, kKnob, Vec3(-kFull, 0, 0), 45);  // swing over the heap
+    hold(0, kKnob, Vec3(0, kFull, 0), 90);   // curl all the way and past
+    EXPECT_FALSE(bucket->isMudLoaded);
+    if (c.afterCurl != 0) hold(0, kKnob, Vec3(0, c.afterCurl, 0), 20);
+    frames(30);
+    EXPECT_EQ(bucket->isMudLoaded, c.scoops);
+    EXPECT_EQ(find("digerCrane 1/MudHeap")->activeSelf(), !c.scoops);
+  }
 }
 
 TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
