@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/level_object.h"
@@ -188,6 +189,27 @@ TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
   EXPECT_TRUE(find("lifterCraneClone/Trolley/PipesOnTrolley")->activeSelf());
   hold(0, kKnob, Vec3(kFull, 0, 0), 60);
   EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+// Each job opens with its instructions over the crane and the knobs'
+// labels; OK puts the instructions away and leaves the labels.
+TEST_F(CraneSite, EachJobOpensWithItsInstructionsAndOkPutsThemAway) {
+  for (const auto& [job, x] : {std::pair{"DiggerJob", 10.0f}, std::pair{"LifterJob", 40.0f}}) {
+    SCOPED_TRACE(job);
+    TearDown();
+    SetUp();
+    const std::string help = std::string(job) + "/Help";
+    EXPECT_FALSE(find(help)->activeInHierarchy());
+    ASSERT_TRUE(driveOntoPad(find(job), x));
+    GameObject* panel = find(help + "/Panel");
+    EXPECT_TRUE(panel->activeInHierarchy());
+    for (const char* label : {"/SliderLabel", "/KnobLabel"})
+      EXPECT_NE(find(help + label)->getComponent<Text>()->text, "");
+    ASSERT_TRUE(find(help + "/Panel/OK")->getComponent<Button>()->click());
+    frames(1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(find(help + "/KnobLabel")->activeInHierarchy());
+  }
 }
 
 TEST_F(CraneSite, BackGoesToTheModeMenu) {
