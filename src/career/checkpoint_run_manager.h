@@ -25,11 +25,11 @@ class LevelTime;
 
 class CheckpointRunManager : public Component {
  public:
-  Ref<ChangeControls> changeControls;  // the drum truck's HUD widgets
-  Ref<GameObject> mainCamera;          // the overview, hidden once the truck is out
-  Ref<CheckpointController> chain;     // the checkpoints of the run
-  Ref<LevelTime> timer;                // stopped when the last checkpoint is passed in time
-  Ref<Text> countLabel;                // "Checkpoint n/N": how many are passed
+  Ref<ChangeControls> changeControls;       // the drum truck's HUD widgets
+  Ref<GameObject> mainCamera;               // the overview, hidden once the truck is out
+  Ref<CheckpointController> chain;          // the checkpoints of the run
+  Ref<LevelTime> timer;                     // stopped when the last checkpoint is passed in time
+  Ref<Text> countLabel;                     // "Checkpoint n/N": how many are passed
   std::vector<Ref<GameObject>> gateLights;  // one a checkpoint, in the chain's order
   Ref<AudioSource> passSound;               // plays passClip over itself at each pass
   AudioClipRef passClip;
