@@ -5,6 +5,7 @@
 // control choice back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "career/checkpoint_controller.h"
 #include "career/level_time.h"
 #include "career/look_at_target_controller.h"
+#include "platform/media/audio.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
@@ -58,9 +60,11 @@ class CheckpointRun : public ::testing::Test {
 };
 
 // Down the road through the three checkpoints: the arrow aims at each in
-// turn and, once the last is passed, it and every checkpoint are gone. The
-// truck's HUD shows the arrow buttons while the first-run help is up for 3 s.
-TEST_F(CheckpointRun, DrivingThroughInOrderAdvancesTheArrow) {
+// turn, each pass plays the pass sound once and counts on the HUD, and only
+// the next gate is lit. The last one passed in time ends the run completed,
+// and the game-over screen shows success. The truck's HUD shows the arrow
+// buttons while the first-run help is up for 3 s.
+TEST_F(CheckpointRun, DrivingThroughEveryCheckpointInTimeCompletesTheRun) {
   load();
   EXPECT_EQ(GameConstants::controls, ids::controls::Arrow);
   EXPECT_TRUE(find("Canvas/TutorialPanel")->activeSelf());
@@ -71,36 +75,73 @@ TEST_F(CheckpointRun, DrivingThroughInOrderAdvancesTheArrow) {
   std::vector<GameObject*> checkpoints;
   for (int i = 0; i < 3; ++i) checkpoints.push_back(find("Checkpoints/Checkpoint" + std::to_string(i)));
   EXPECT_EQ(arrow()->Target.get(), checkpoints[0]);
+  const Text* count = find("Canvas/CheckpointCount")->getComponent<Text>();
+  const AudioSource* sound = find("CheckpointRun")->getComponent<AudioSource>();
+  const auto* chain = find("CheckpointRun")->getComponent<CheckpointController>();
+  const auto lit = [&] {
+    std::string on;
+    for (int i = 0; i < 3; ++i) on += find("Gates/Gate" + std::to_string(i) + "/Light")->activeSelf() ? '1' : '0';
+    return on;
+  };
+  EXPECT_EQ(count->text, "Checkpoint 0/3");
+  EXPECT_EQ(lit(), "100");
 
   driver::TruckDriver pilot(*truck());
   loop->add(pilot);
   loop->run(0.5);  // settle on the springs
   pilot.follow(driver::Route{{truck()->position(), Vec3(0, 0, 175)}, 175});
 
-  // Each target the arrow is given, in order, and whether it faced it
-  // before the truck got there.
+  // What the player sees change on the way: the arrow's targets, whether it
+  // faced each before the truck got there, and, after each pass but the
+  // last, the count, the lit gates and the pass sounds heard so far.
+  struct Seen {
+    std::string count, lit;
+    int sounds;
+  };
   std::vector<GameObject*> targets{arrow()->Target.get()};
+  std::vector<Seen> passes;
   bool facedEach = true;
+  int seenId = 0;
+  const auto sounds = [&] {
+    int n = 0;
+    for (const AudioSource::OneShot& o : sound->oneShots()) n = std::max(n, static_cast<int>(o.serial));
+    return n;
+  };
   const double took = loop->runUntil(
       [&] {
+        if (engine->activeScene()->name() != ids::scene::CheckpointRun) return true;
+        if (chain->CheckpointId != seenId) {
+          seenId = chain->CheckpointId;
+          passes.push_back({count->text, lit(), sounds()});
+          for (const AudioSource::OneShot& o : sound->oneShots())
+            if (o.active) EXPECT_EQ(o.clip.name, "light_switch");
+        }
+        if (!arrow()->gameObject().activeSelf()) return false;
         GameObject* t = arrow()->Target.get();
         if (t != targets.back()) targets.push_back(t);
-        if (arrow()->gameObject().activeSelf() && truck()->position().z > t->position().z - 15) {
+        if (truck()->position().z > t->position().z - 15) {
           const Vec3 to = glm::normalize(t->position() - arrow()->gameObject().position());
           facedEach = facedEach && glm::dot(arrow()->gameObject().rotation() * Vec3(0, 0, 1), to) > 0.999f;
         }
-        return pilot.done();
+        return false;
       },
       60);
   ASSERT_GT(took, 0);
-  EXPECT_TRUE(pilot.arrived());
   EXPECT_EQ(targets, checkpoints);
   EXPECT_TRUE(facedEach);
-  EXPECT_FALSE(arrow()->gameObject().activeSelf());
-  for (GameObject* c : checkpoints) EXPECT_FALSE(c->activeSelf());
-  EXPECT_EQ(find("CheckpointRun")->getComponent<CheckpointController>()->CheckpointId, 3);
-  EXPECT_TRUE(find("Vehicles/DrumTruck/Hud/Canvas")->activeSelf());
-  EXPECT_FALSE(Prefs::hasKey(keys::levelState));
+  ASSERT_EQ(passes.size(), 2u);  // the last pass opens the game-over scene in its frame
+  EXPECT_EQ(passes[0].count, "Checkpoint 1/3");
+  EXPECT_EQ(passes[0].lit, "010");
+  EXPECT_EQ(passes[1].count, "Checkpoint 2/3");
+  EXPECT_EQ(passes[1].lit, "001");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(passes[static_cast<std::size_t>(i)].sounds, i + 1);
+  EXPECT_EQ(Prefs::getString(keys::levelState), "completed");
+  EXPECT_EQ(GameConstants::failReason, FailReason::none);
+  EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameOver);
+  loop = std::make_unique<driver::DriveLoop>(*engine, kFrame);  // the pilot's truck is gone
+  loop->frame();
+  EXPECT_TRUE(find("Canvas/Result/CompletedPanel")->activeSelf());
+  EXPECT_FALSE(find("Canvas/Result/FailedPanel")->activeSelf());
 }
 
 // With the time gone the run is stored as failed and the game-over scene

@@ -337,8 +337,16 @@ TEST_F(Bucket, ScoopsByRayOnlyRunningBackwardsOnceAndUnloadsOnTheTrolley) {
   ASSERT_EQ(heard->heard.size(), 1u);
   EXPECT_EQ(heard->heard[0], &objective->gameObject());
 
-  frame(0, 0.2f);  // empty at the trolley: completes again
+  frame(0, 0.2f);  // still tipping over the trolley: the same unloading
+  EXPECT_EQ(heard->heard.size(), 1u);
+  EXPECT_EQ(Log::count("Mud Unloaded"), 1);
+
+  bucket->setLocalEulerAngles(Vec3(0, 90, 0));  // away, and back empty: a new unloading
+  frame(0, 0.1f);
+  bucket->setLocalEulerAngles(Vec3(0, 180, 0));
+  frame(0, 0.05f);
   EXPECT_EQ(heard->heard.size(), 2u);
+  EXPECT_EQ(Log::count("Mud Unloaded"), 2);
   EXPECT_TRUE(trolley->activeSelf());
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/level_object.h"
@@ -135,8 +136,39 @@ TEST_F(CraneSite, TheDiggerScoopsMudAtTheHeapAndEmptiesItOntoTheTrolley) {
       1, kKnob, Vec3(0, -kFull, 0), [&] { return !bucket->isMudLoaded; }, 60));  // tip it out
   EXPECT_TRUE(Log::contains("Mud Unloaded"));
   EXPECT_FALSE(find("digerCrane 1/Swing/Boom/Bucket/Mud_small")->activeSelf());
-  // Each frame the empty bucket still tips over the trolley completes it again.
-  EXPECT_GE(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+  // However many frames it keeps tipping there, that is one unloading.
+  hold(1, kKnob, Vec3(0, -kFull, 0), 30);
+  EXPECT_EQ(Log::count("Mud Unloaded"), 1);
+  EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+// Over the heap, the bucket scoops only while its clip runs backwards: a full
+// forward curl let go (the animator pulling the clip back into its range) is
+// not a scoop.
+TEST_F(CraneSite, TheBucketScoopsOnlyRunningBackwards) {
+  struct Case {
+    const char* what;
+    float afterCurl;  // the knob's vertical deflection after the full curl, 0: let go
+    bool scoops;
+  };
+  const Case cases[] = {
+      {"full forward curl, then let go", 0, false},
+      {"full forward curl, then run back", -kFull, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(driveOntoPad(find("DiggerJob"), 10));
+    auto* bucket = find("digerCrane 1/Swing/Boom/Bucket")->getComponent<CraneBucket>();
+    hold(0, kKnob, Vec3(-kFull, 0, 0), 45);  // swing over the heap
+    hold(0, kKnob, Vec3(0, kFull, 0), 90);   // curl all the way and past
+    EXPECT_FALSE(bucket->isMudLoaded);
+    if (c.afterCurl != 0) hold(0, kKnob, Vec3(0, c.afterCurl, 0), 20);
+    frames(30);
+    EXPECT_EQ(bucket->isMudLoaded, c.scoops);
+    EXPECT_EQ(find("digerCrane 1/MudHeap")->activeSelf(), !c.scoops);
+  }
 }
 
 TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
@@ -157,6 +189,27 @@ TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
   EXPECT_TRUE(find("lifterCraneClone/Trolley/PipesOnTrolley")->activeSelf());
   hold(0, kKnob, Vec3(kFull, 0, 0), 60);
   EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+// Each job opens with its instructions over the crane and the knobs'
+// labels; OK puts the instructions away and leaves the labels.
+TEST_F(CraneSite, EachJobOpensWithItsInstructionsAndOkPutsThemAway) {
+  for (const auto& [job, x] : {std::pair{"DiggerJob", 10.0f}, std::pair{"LifterJob", 40.0f}}) {
+    SCOPED_TRACE(job);
+    TearDown();
+    SetUp();
+    const std::string help = std::string(job) + "/Help";
+    EXPECT_FALSE(find(help)->activeInHierarchy());
+    ASSERT_TRUE(driveOntoPad(find(job), x));
+    GameObject* panel = find(help + "/Panel");
+    EXPECT_TRUE(panel->activeInHierarchy());
+    for (const char* label : {"/SliderLabel", "/KnobLabel"})
+      EXPECT_NE(find(help + label)->getComponent<Text>()->text, "");
+    ASSERT_TRUE(find(help + "/Panel/OK")->getComponent<Button>()->click());
+    frames(1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(find(help + "/KnobLabel")->activeInHierarchy());
+  }
 }
 
 TEST_F(CraneSite, BackGoesToTheModeMenu) {

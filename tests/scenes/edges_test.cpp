@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ads/ads_manager.h"
+#include "career/checkpoint_run_manager.h"
 #include "controls/truck_drive.h"
 #include "controls/vehicle_touch_input.h"
 #include "platform/physics/box_collider.h"
@@ -106,6 +107,10 @@ class Edges : public ::testing::TestWithParam<EdgeCase> {
     ASSERT_FALSE(error) << error->what();
     for (double t = 0; t <= k.after; t += kFrame) engine->step(kFrame);
     scene = engine->activeScene();
+    // Straight on, the checkpoint run is won at its last gate and its scene
+    // ends there; with its manager off the truck drives on to the wall.
+    if (GameObject* run = scene->findPath("CheckpointRun"); run && k.scene == ids::scene::CheckpointRun)
+      run->getComponent<CheckpointRunManager>()->setEnabled(false);
     for (const auto& r : scene->roots())
       r->forEach([&](GameObject& g) {
         if (!bounds) bounds = g.getComponent<WorldBounds>();

@@ -19,6 +19,12 @@ constexpr std::string_view kMudTag = "MudMud";
 constexpr std::string_view kTrolleyTag = "trali";
 
 const char* yesNo(bool b) { return b ? "True" : "False"; }
+
+// A part's clip time as the animator holds it. The animator pulls a clip that
+// ran past either end of its first second back in, at the next frame it is
+// driven; read raw, that pull would look like the clip running backwards (a
+// full forward curl, released, would scoop).
+float heldTime(const AnimationState& s) { return std::clamp(s.time, 0.0f, TruckAnimator::kClipRange); }
 }  // namespace
 
 void CraneBucket::start() {
@@ -36,26 +42,32 @@ void CraneBucket::readClips() {
   const AnimationState* arm = defaultClipState(gameObject().parent());
   const AnimationState* own = defaultClipState(&gameObject());
   if (!arm || !own) return;
-  arm1enable = arm2Time > arm->time;
-  arm2Time = arm->time;
+  const float armTime = heldTime(*arm);
+  const float bucketTime = heldTime(*own);
+  arm1enable = arm2Time > armTime;
+  arm2Time = armTime;
   arm1pos = own->time > kScoopTime;
-  arm2enable = arm1Time > own->time;
-  arm1Time = own->time;
+  arm2enable = arm1Time > bucketTime;
+  arm1Time = bucketTime;
 }
 
 // While the bucket's clip runs backwards it scoops whatever heap lies behind
-// it, and empties itself onto the trolley.
+// it, and empties itself onto the trolley: once each time it comes over the
+// trolley, however many frames it keeps tipping there.
 void CraneBucket::lookBehind() {
   RaycastHit hit;
-  if (!Physics::raycast(gameObject().position(), -gameObject().forward(), hit)) return;
-  GameObject* g = hit.gameObject();
+  GameObject* g = Physics::raycast(gameObject().position(), -gameObject().forward(), hit) ? hit.gameObject() : nullptr;
+  const bool wasOverTrolley = overTrolley_;
+  overTrolley_ = false;
   if (!g) return;
   Log::write("hit object:" + g->name());
   if (g->compareTag(kMudTag)) {
     logMud();
     if (!isMudLoaded) scoop(*g);
   }
-  if (g->compareTag(kTrolleyTag)) unload();
+  if (!g->compareTag(kTrolleyTag)) return;
+  overTrolley_ = true;
+  if (!wasOverTrolley) unload();
 }
 
 void CraneBucket::onTriggerEnter(Collider& other) {
@@ -69,6 +81,7 @@ void CraneBucket::scoop(GameObject& heap) {
   heap.setActive(false);
   if (GameObject* mud = mudObjectBucket.get()) mud->setActive(true);
   isMudLoaded = true;
+  overTrolley_ = false;
   if (auto free = std::find(arrMudBool.begin(), arrMudBool.end(), false); free != arrMudBool.end()) *free = true;
 }
 

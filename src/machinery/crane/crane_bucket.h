@@ -1,7 +1,8 @@
 #pragma once
 // The digger's bucket. It scoops mud from a heap ("MudMud") when it sweeps
 // through it running backwards, and empties it onto the trolley ("trali"),
-// which completes the crane objective each time.
+// which completes the crane objective each time it comes over the trolley
+// (an empty bucket included).
 #include <array>
 
 #include "platform/core/component.h"
@@ -41,6 +42,8 @@ class CraneBucket : public Component {
   void scoop(GameObject& heap);
   void unload();
   void logMud() const;
+
+  bool overTrolley_ = false;  // the last backward look found the trolley: unloaded there already
 };
 
 }  // namespace dc
