@@ -280,10 +280,12 @@ class NonFiniteToNull {
   int count_ = 0;
 };
 
-// The static fields of every registered class that has them, by class.
+// The static fields of every registered class that has them, by class;
+// GameConstants' are the dump's "state", and only there.
 Json staticsDump() {
   Json all = Json::object();
   for (const ClassInfo* c : TypeRegistry::instance().all()) {
+    if (c->name == "GameConstants") continue;
     Json fields = Json::object();
     for (const auto& f : c->fields)
       if (f.isStatic) fields[f.name] = f.writeStatic();
