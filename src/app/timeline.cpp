@@ -392,7 +392,8 @@ class EventReader {
     for (std::string_view k : keys::kNames)
       if (lower(k) == lower(name)) why += fmt::format(" (did you mean \"{}\"?)", k);
     why += "; the keys are";
-    for (std::size_t i = 0; i < keys::kNames.size(); ++i) why += fmt::format("{} \"{}\"", i ? "," : "", keys::kNames[i]);
+    for (std::size_t i = 0; i < keys::kNames.size(); ++i)
+      why += fmt::format("{} \"{}\"", i ? "," : "", keys::kNames[i]);
     return why;
   }
 

@@ -14,16 +14,12 @@ namespace dc::keys {
 inline constexpr std::string_view kBack = "Escape";
 
 inline constexpr std::array<std::string_view, 50> kNames = {
-    kBack,        "space",       "return",    "tab",        "left ctrl", "right ctrl", "left shift", "right shift",
-    "left alt",   "right alt",   "up",        "down",       "left",      "right",      "a",          "b",
-    "c",          "d",           "e",         "f",          "g",         "h",          "i",          "j",
-    "k",          "l",           "m",         "n",          "o",         "p",          "q",          "r",
-    "s",          "t",           "u",         "v",          "w",         "x",          "y",          "z",
-    "0",          "1",           "2",         "3",          "4",         "5",          "6",          "7",
-    "8",          "9"};
+    kBack, "space", "return", "tab",   "left ctrl", "right ctrl", "left shift", "right shift", "left alt", "right alt",
+    "up",  "down",  "left",   "right", "a",         "b",          "c",          "d",           "e",        "f",
+    "g",   "h",     "i",      "j",     "k",         "l",          "m",          "n",           "o",        "p",
+    "q",   "r",     "s",      "t",     "u",         "v",          "w",          "x",           "y",        "z",
+    "0",   "1",     "2",      "3",     "4",         "5",          "6",          "7",           "8",        "9"};
 
-constexpr bool isKnown(std::string_view name) {
-  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
-}
+constexpr bool isKnown(std::string_view name) { return std::find(kNames.begin(), kNames.end(), name) != kNames.end(); }
 
 }  // namespace dc::keys
