@@ -13,6 +13,7 @@
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
+#include "platform/traffic/traffic_light_group.h"
 #include "platform/ui/ui.h"
 
 namespace dc::cli {
@@ -279,6 +280,39 @@ class NonFiniteToNull {
   int count_ = 0;
 };
 
+// The static fields of every registered class that has them, by class;
+// GameConstants' are the dump's "state", and only there.
+Json staticsDump() {
+  Json all = Json::object();
+  for (const ClassInfo* c : TypeRegistry::instance().all()) {
+    if (c->name == "GameConstants") continue;
+    Json fields = Json::object();
+    for (const auto& f : c->fields)
+      if (f.isStatic) fields[f.name] = f.writeStatic();
+    if (!fields.empty()) all[c->name] = std::move(fields);
+  }
+  return all;
+}
+
+// What an object shows beyond its transform: its text, its line's points,
+// its traffic lights.
+void shownDump(const GameObject& g, Json& o) {
+  if (const Text* t = g.getComponent<Text>())
+    o["text"] = t->text;
+  else if (const TextMesh3D* tm = g.getComponent<TextMesh3D>())
+    o["text"] = tm->text;
+  if (const LineRenderer* l = g.getComponent<LineRenderer>()) {
+    Json points = Json::array();
+    for (const Vec3& p : l->positions) points.push_back({p.x, p.y, p.z});
+    o["points"] = std::move(points);
+  }
+  if (const TrafficLightGroup* lights = g.getComponent<TrafficLightGroup>()) {
+    o["lightPhase"] = {{"northSouth", lightStateName(lights->state(true))},
+                       {"eastWest", lightStateName(lights->state(false))}};
+    if (lights->manager) o["timeLeft"] = lights->timeLeft();
+  }
+}
+
 }  // namespace
 
 Json stateDump(Engine& engine) {
@@ -293,6 +327,7 @@ Json stateDump(Engine& engine) {
     for (const auto& f : gc->fields)
       if (f.isStatic) state[f.name] = f.writeStatic();
   j["state"] = state;
+  j["statics"] = staticsDump();
   const auto& p = engine.prefs().contents();
   Json prefs = {{"ints", Json::object()}, {"floats", Json::object()}, {"strings", Json::object()}};
   for (const auto& [k, v] : p.ints) prefs["ints"][k] = v;
@@ -318,6 +353,7 @@ Json stateDump(Engine& engine) {
         }
         if (const Renderer* r = g.getComponent<Renderer>(); r && !r->materials.empty()) o["materials"] = r->materials;
         if (const Slider* sl = g.getComponent<Slider>()) o["value"] = sl->value;
+        shownDump(g, o);
         objects.push_back(std::move(o));
       });
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "app/cli.h"
 #include "platform/core/json_document.h"
 #include "platform/core/registration.h"
+#include "platform/services/key_names.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
 
@@ -370,12 +372,29 @@ class EventReader {
 
   TimelineEvent key(const KeyEvent& k) const {
     if (k.key.empty()) throw bad("\"key\" expects a key name like \"Escape\"");
+    if (!keys::isKnown(k.key)) throw bad(unknownKey(k.key));
     if (k.holdFor.given && k.holdFor.value < 0)
       throw bad(fmt::format("\"key\" holds for a time of 0 or more, got {}", k.holdFor.value));
     TimelineEvent e = event(TimelineEvent::Kind::Key, k.at);
     e.key = k.key;
     e.holdFor = k.holdFor.given ? k.holdFor.value : -1;
     return e;
+  }
+
+  // Names the key and, when it differs only in case from one, the key meant.
+  static std::string unknownKey(std::string_view name) {
+    const auto lower = [](std::string_view s) {
+      std::string out(s);
+      for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return out;
+    };
+    std::string why = "unknown key " + quotedExcerpt(name);
+    for (std::string_view k : keys::kNames)
+      if (lower(k) == lower(name)) why += fmt::format(" (did you mean \"{}\"?)", k);
+    why += "; the keys are";
+    for (std::size_t i = 0; i < keys::kNames.size(); ++i)
+      why += fmt::format("{} \"{}\"", i ? "," : "", keys::kNames[i]);
+    return why;
   }
 
   TimelineEvent touch(const TouchEvent& t) const {

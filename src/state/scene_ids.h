@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/services/key_names.h"
+
 namespace dc::ids {
 
 // Build indices: the position of each scene in the build list.
@@ -62,9 +64,9 @@ inline constexpr std::string_view Free = "Free";
 inline constexpr std::string_view Career = "Career";
 }  // namespace mode
 
-// Key names as the input system reports them.
+// Key names as the input system reports them: each is in the runtime's list.
 namespace key {
-inline constexpr std::string_view Back = "Escape";  // the device back key
+inline constexpr std::string_view Back = keys::kBack;  // the device back key
 // Keys of the desktop editor's driving controls and the helicopter's keyboard.
 inline constexpr std::string_view Space = "space";
 inline constexpr std::string_view Return = "return";
@@ -78,6 +80,9 @@ inline constexpr std::string_view M = "m";
 inline constexpr std::string_view Q = "q";
 inline constexpr std::string_view S = "s";
 inline constexpr std::string_view W = "w";
+static_assert(keys::isKnown(Space) && keys::isKnown(Return) && keys::isKnown(LeftControl) &&
+              keys::isKnown(RightControl) && keys::isKnown(A) && keys::isKnown(C) && keys::isKnown(D) &&
+              keys::isKnown(E) && keys::isKnown(M) && keys::isKnown(Q) && keys::isKnown(S) && keys::isKnown(W));
 }  // namespace key
 
 // The values of GameConstants::controls. Any other value changes no control.

@@ -8,18 +8,35 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registration.h"
+#include "platform/media/render.h"
 #include "platform/services/log.h"
+#include "platform/traffic/traffic_light_group.h"
+#include "platform/ui/ui.h"
+#include "state/career_task.h"
 #include "state/game_constants.h"
 
 namespace dc::cli {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Counts its frames on its object's label and in a count every probe shares.
+class DumpProbe : public Component {
+ public:
+  static inline int frames = 0;
+  void update() override {
+    ++frames;
+    if (Text* t = gameObject().getComponent<Text>()) t->setText("frame " + std::to_string(frames));
+  }
+};
+DC_REGISTER(DumpProbe, c) { c.staticField("frames", &DumpProbe::frames); }
 
 struct Cli : ::testing::Test {
   fs::path dir;
@@ -128,6 +145,11 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "axis": {"Horizontal": "left"}}])", "axis: \"Horizontal\": expected a number"},
       {R"([{"at": 0, "key": "Escape", "for": -1}])", "0 or more"},
       {R"([{"at": 0, "key": "Escape", "for": "long"}])", "for: expected a number"},
+      {R"([{"at": 0, "tap": "A"}, {"at": 1, "key": "Space"}])",
+       R"(event 1: unknown key "Space" (did you mean "space"?); the keys are "Escape", "space", "return", "tab", )"
+       R"("left ctrl", "right ctrl", "left shift", "right shift", "left alt", "right alt", "up", "down", "left", )"
+       R"("right", "a", "b", "c")"},
+      {R"([{"at": 0, "key": "F1", "for": 1}])", R"(event 0: unknown key "F1"; the keys are "Escape", )"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
       {R"([{"at": 0, "call": "Rigidbody.setMass", "arg": -1}])", "setMass takes a float: expected a number from 0.001"},
@@ -469,6 +491,47 @@ TEST_F(Cli, TheStateWritesNumbersThatAreNotFiniteAsNullAndSaysWhere) {
   EXPECT_TRUE(Log::contains("state dump: 2 numbers not finite, written as null: /objects/0/position/1, /state/divider"))
       << (Log::lines().empty() ? "" : Log::lines().back().text);
   GameConstants::resetToInitialValues();
+}
+
+// What the screen shows is in the dump: a label's text as a script left it,
+// a text mesh's, a line's points, each light group's lights and the time to
+// their next change; and every class's shared fields, by class.
+TEST_F(Cli, TheStateGivesTextsLinesLightsAndEveryClasssStatics) {
+  Engine engine(EngineConfig::codeOnly());
+  DumpProbe::frames = 0;
+  CareerTask::done = true;
+  GameObject* label = GameObject::create("Label");
+  label->addComponent<Text>()->setText("start");
+  label->addComponent<DumpProbe>();
+  GameObject::create("Sign")->addComponent<TextMesh3D>()->setText("Yard");
+  const std::vector<Vec3> route = {{0, 0, 0}, {5, 0, 2.5f}};
+  GameObject::create("Route")->addComponent<LineRenderer>()->setPositions(route);
+  GameObject* lights = GameObject::create("Lights");
+  auto* clock = lights->addComponent<TrafficLightManager>();  // 25 s green, 5 s yellow
+  auto* junction = lights->addComponent<TrafficLightGroup>();
+  junction->manager = Ref<TrafficLightManager>(clock);
+  GameObject::create("Unwired")->addComponent<TrafficLightGroup>();
+  for (int i = 0; i < 27 * 50; ++i) engine.step(1.0 / 50);
+
+  const Json j = stateDump(engine);
+  CareerTask::done = false;
+  std::map<std::string, Json> byPath;
+  for (const auto& o : j["objects"]) byPath[o["path"]] = o;
+  EXPECT_EQ(byPath["Label"]["text"], "frame 1350");
+  EXPECT_EQ(byPath["Sign"]["text"], "Yard");
+  EXPECT_EQ(byPath["Route"]["points"], Json::parse("[[0, 0, 0], [5, 0, 2.5]]"));
+  EXPECT_EQ(byPath["Lights"]["lightPhase"], Json::parse(R"({"northSouth": "yellow", "eastWest": "red"})"));
+  EXPECT_NEAR(byPath["Lights"]["timeLeft"].get<double>(), 3, 0.05);
+  EXPECT_EQ(byPath["Unwired"]["lightPhase"], Json::parse(R"({"northSouth": "green", "eastWest": "green"})"));
+  EXPECT_FALSE(byPath["Unwired"].contains("timeLeft")) << "lights without a clock never change";
+  for (const char* plain : {"Lights", "Route", "Sign"}) EXPECT_FALSE(byPath[plain].contains("value")) << plain;
+  EXPECT_FALSE(byPath["Route"].contains("text"));
+
+  EXPECT_EQ(j["statics"]["DumpProbe"]["frames"], 1350);
+  EXPECT_EQ(j["statics"]["CareerModeManager"]["TaskDone"], true);
+  EXPECT_FALSE(j["statics"].contains("GameConstants")) << "the game's constants are the state, only there";
+  EXPECT_TRUE(j["state"].contains("gameMode"));
+  EXPECT_FALSE(j["statics"].contains("Text")) << "only classes with shared fields";
 }
 
 // A career level chosen outside the ten, by hand or by `--set`, opens the

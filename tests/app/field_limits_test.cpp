@@ -157,9 +157,10 @@ TEST_F(FieldLimits, TheValuesThatBrokeRunsAreRefusedAndTheLimitsRunFinite) {
 
     ASSERT_EQ(run(args(c.atLimit)), cli::kDone) << err.str();
     std::ifstream in(state);
-    const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(dump.find("null"), std::string::npos) << "a number in the state is not finite";
-    EXPECT_EQ(out.str().find("non-finite"), std::string::npos) << out.str();
+    Json j = Json::parse(in);
+    j.erase("statics");  // where a shared reference nobody holds is null
+    EXPECT_EQ(j.dump().find("null"), std::string::npos) << "a number in the state is not finite";
+    EXPECT_EQ(out.str().find("not finite"), std::string::npos) << out.str();
     fs::remove(state);
   }
 }

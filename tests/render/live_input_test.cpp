@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
+#include "platform/services/key_names.h"
 #include "platform/ui/ui.h"
 
 namespace dc {
@@ -135,8 +136,14 @@ TEST(LiveInput, KeysArriveUnderTheNamesTheGameReads) {
                {SDLK_LCTRL, "left ctrl"},
                {SDLK_a, "a"},
                {SDLK_m, "m"},
-               {SDLK_UP, "up"}};
-  for (const auto& c : cases) EXPECT_EQ(LiveInput::keyName(c.key), c.name);
+               {SDLK_UP, "up"},
+               {SDLK_9, "9"},
+               {SDLK_F1, ""},
+               {SDLK_KP_ENTER, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LiveInput::keyName(c.key), c.name);
+    EXPECT_EQ(keys::isKnown(c.name), *c.name != '\0') << "every name sent is in the runtime's list: " << c.name;
+  }
 
   Live l(false);
   l.frame({key(true, SDLK_ESCAPE)});
@@ -147,6 +154,8 @@ TEST(LiveInput, KeysArriveUnderTheNamesTheGameReads) {
   l.frame({key(false, SDLK_ESCAPE)});
   EXPECT_TRUE(l.in.getKeyUp("Escape"));
   EXPECT_FALSE(l.in.getKey("Escape"));
+  l.frame({key(true, SDLK_F1)});
+  EXPECT_FALSE(l.in.getKey("f1")) << "a key outside the list is not sent";
 
   // What the keyboard holds now, for the keys on the touch controls; none
   // once the window loses focus, as the keys' releases then never come.

@@ -34,6 +34,29 @@ TEST(LightCycle, GreenYellowRedInTurnsAndShiftedByOffset) {
     EXPECT_TRUE(m.stateAt(t, 3, true) == LightState::Red || m.stateAt(t, 3, false) == LightState::Red) << t;
 }
 
+// The time to a group's next change ends the lights as they are: a moment
+// before it both streets show what they show now, a moment after one differs.
+TEST(LightCycle, TheTimeLeftRunsToTheNextChangeOfEitherStreet) {
+  TrafficLightManager m;  // 25 s green, 5 s yellow: changes at 25, 30, 55 and 60
+  const struct {
+    double time;
+    float offset;
+    double left;
+  } cases[] = {{0, 0, 25}, {26, 0, 4}, {30, 0, 25}, {57.5, 0, 2.5}, {0, 50, 5}, {0, -5, 5}, {120.5, 0, 24.5}};
+  for (const auto& c : cases) EXPECT_NEAR(m.secondsToChange(c.time, c.offset), c.left, 1e-9) << c.time;
+  const auto lights = [&](double t) { return std::pair(m.stateAt(t, 7, true), m.stateAt(t, 7, false)); };
+  for (double t = 0; t < 130; t += 0.9) {
+    const double left = m.secondsToChange(t, 7);
+    ASSERT_GT(left, 0) << t;
+    EXPECT_EQ(lights(t + left - 1e-3), lights(t)) << t;
+    EXPECT_NE(lights(t + left + 1e-3), lights(t)) << t;
+  }
+  TrafficLightManager stopped;
+  stopped.greenPhase = 0;
+  stopped.yellowPhase = 0;
+  EXPECT_EQ(stopped.secondsToChange(3, 0), 0) << "an empty cycle never changes";
+}
+
 class TrafficTest : public WorldScene {};
 
 float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {

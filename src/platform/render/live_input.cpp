@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "platform/services/input.h"
+#include "platform/services/key_names.h"
 
 namespace dc {
 
 namespace {
 
-constexpr const char* kBackKey = "Escape";
+constexpr std::string_view kBackKey = keys::kBack;
 constexpr int kFirstFinger = 0, kSecondFinger = 1;
 // Gamepad sticks rest within this of the centre.
 constexpr float kStickDeadZone = 0.15f;
@@ -44,10 +45,10 @@ Vec2 LiveInput::toScreen(int x, int y) const noexcept {
 }
 
 std::string LiveInput::keyName(SDL_Keycode key) {
-  if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) return kBackKey;
+  if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) return std::string(kBackKey);
   std::string name = SDL_GetKeyName(key);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  return keys::isKnown(name) ? name : std::string();
 }
 
 int LiveInput::heldSlot(SDL_Keycode key) noexcept {
@@ -168,9 +169,9 @@ void LiveInput::padButton(const SDL_ControllerButtonEvent& e) {
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       if (down)
-        input_.queueKeyDown(kBackKey, /*hold=*/true);
+        input_.queueKeyDown(std::string(kBackKey), /*hold=*/true);
       else
-        input_.queueKeyUp(kBackKey);
+        input_.queueKeyUp(std::string(kBackKey));
       break;
     default:
       break;

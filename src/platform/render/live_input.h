@@ -7,7 +7,8 @@
 // buttons mirror them, as a device reports its touches to the mouse too, and
 // the UI follows the touches only. On the desktop platform the mouse is the
 // mouse alone. Escape and Backspace are the device back key ("Escape"); every
-// other key arrives under its lower-case name ("space", "left ctrl", "a").
+// other key of the runtime's list (services/key_names.h) arrives under its
+// lower-case name ("space", "left ctrl", "a"); keys outside it not at all.
 // The arrow keys and WASD make the "Horizontal" and "Vertical" axes, Space
 // "Jump"; I, J, K and L tilt the device. A gamepad's left stick gives the axes
 // and the tilt too, its A button "Jump", its Back and B buttons the back key.
@@ -41,7 +42,7 @@ class LiveInput {
   // After the frame's events: the axes and the tilt, where they changed.
   void flush();
 
-  // The name a key is reported under ("" for keys without one).
+  // The name a key is reported under ("" for keys outside the list).
   static std::string keyName(SDL_Keycode key);
 
   // Whether a key is held now (none after the window loses focus).

@@ -10,6 +10,11 @@ LightState TrafficLightGroup::state(bool northSouth) const {
   return m ? m->stateAt(Time::time(), offset, northSouth) : LightState::Green;
 }
 
+double TrafficLightGroup::timeLeft() const {
+  const TrafficLightManager* m = manager.get();
+  return m ? m->secondsToChange(Time::time(), offset) : 0.0;
+}
+
 DC_REGISTER(TrafficLightGroup, c) {
   c.field("manager", &TrafficLightGroup::manager);
   c.field("offset", &TrafficLightGroup::offset);

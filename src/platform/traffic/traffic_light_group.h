@@ -14,6 +14,9 @@ class TrafficLightGroup : public Component {
 
   // The light now; green when the group has no manager.
   LightState state(bool northSouth) const;
+  // Seconds until either street's light changes; 0 when the group has no
+  // manager (its lights never change).
+  double timeLeft() const;
 };
 
 }  // namespace dc

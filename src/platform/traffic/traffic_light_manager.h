@@ -7,6 +7,7 @@
 namespace dc {
 
 enum class LightState : unsigned char { Green, Yellow, Red };
+const char* lightStateName(LightState s) noexcept;  // "green", "yellow", "red"
 
 class TrafficLightManager : public Component {
  public:
@@ -17,6 +18,9 @@ class TrafficLightManager : public Component {
   // The light of the north-south (or east-west) street of a group whose
   // cycle is shifted by `offset` seconds, at game time `time`.
   LightState stateAt(double time, float offset, bool northSouth) const noexcept;
+  // Seconds from `time` until either street's light of that group next
+  // changes; 0 when the cycle is empty (it never changes).
+  double secondsToChange(double time, float offset) const noexcept;
 };
 
 }  // namespace dc
