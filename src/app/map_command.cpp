@@ -82,7 +82,7 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  Canvas picture(o.size, o.size, map::kBackground);
+  MapCanvas picture(o.size, o.size, map::kBackground);
   map::drawMap(picture, map::readScene(scene), stops);
   const std::vector<unsigned char> png = picture.encodePng();
   const std::string why =

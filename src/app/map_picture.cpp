@@ -183,7 +183,7 @@ float markerRadius(int size) { return std::max(3.0f, static_cast<float>(size) / 
 float strokeWidth(int size) { return std::max(1.0f, static_cast<float>(size) / 512); }
 
 // A marker's sign, `r` pixels in radius, with an inked rim.
-void drawSign(Canvas& canvas, Kind kind, Vec2 at, float r, Vec2 heading, Rgba c) {
+void drawSign(MapCanvas& canvas, Kind kind, Vec2 at, float r, Vec2 heading, Rgba c) {
   const float rim = std::max(1.0f, r / 4);
   switch (kind) {
     case Kind::Vehicle: {
@@ -243,7 +243,6 @@ Bounds outlineBounds(const std::vector<Vec2>& outline) {
 }
 
 }  // namespace
-
 
 const char* kindLabel(Kind k) {
   switch (k) {
@@ -360,7 +359,6 @@ Vec2 MapFrame::toPixel(Vec2 w) const noexcept {
   return Vec2((w.x - topLeft.x) / metresPerPixel, (topLeft.y - w.y) / metresPerPixel);
 }
 
-
 void Bounds::add(const Bounds& b) {
   if (b.empty()) return;
   add(b.min);
@@ -387,7 +385,7 @@ Bounds standingBounds(const MapContents& contents) {
   return standing.empty() ? all : standing;
 }
 
-void drawContents(Canvas& canvas, const MapFrame& frame, const MapContents& contents) {
+void drawContents(MapCanvas& canvas, const MapFrame& frame, const MapContents& contents) {
   std::vector<Vec2> pixels;
   const float stroke = strokeWidth(frame.size);
   for (const Area& a : contents.areas) {
@@ -416,8 +414,7 @@ std::vector<std::string> stopLabels(std::span<const LevelStop> stops) {
   return labels;
 }
 
-
-void drawStops(Canvas& canvas, const MapFrame& frame, std::span<const LevelStop> stops) {
+void drawStops(MapCanvas& canvas, const MapFrame& frame, std::span<const LevelStop> stops) {
   const float px = fontPx(frame.size);
   const float width = std::max(2.0f, static_cast<float>(frame.size) / 300);
   std::vector<Vec2> route;
@@ -428,7 +425,8 @@ void drawStops(Canvas& canvas, const MapFrame& frame, std::span<const LevelStop>
   const std::vector<std::string> labels = stopLabels(stops);
   for (std::size_t i = 0; i < stops.size(); ++i) {
     // Large enough for its label.
-    const float r = std::max({markerRadius(frame.size) * 1.6f, px * 0.75f, canvas.textWidth(labels[i], px) / 2 + px / 4});
+    const float r =
+        std::max({markerRadius(frame.size) * 1.6f, px * 0.75f, canvas.textWidth(labels[i], px) / 2 + px / 4});
     const bool start = stops[i].kind == LevelStop::Kind::Start;
     canvas.fillCircle(route[i], r + width, start ? kPaper : kRoute);
     canvas.fillCircle(route[i], r, start ? kStart : kJobSite);
@@ -472,14 +470,14 @@ struct LegendMetrics {
   float px, pad, swatch, rowHeight, border;
   explicit LegendMetrics(int size)
       : px(fontPx(size)), pad(px * 0.5f), swatch(px * 0.9f), rowHeight(px * 1.45f), border(std::max(1.0f, px / 14)) {}
-  float boxWidth(const Canvas& canvas, const std::vector<LegendRow>& rows) const {
+  float boxWidth(const MapCanvas& canvas, const std::vector<LegendRow>& rows) const {
     float text = 0;
     for (const LegendRow& row : rows) text = std::max(text, canvas.textWidth(row.label, px));
     return pad * 3 + swatch + text;
   }
 };
 
-void drawLegendSign(Canvas& canvas, const LegendRow& row, Vec2 topLeft, const LegendMetrics& m) {
+void drawLegendSign(MapCanvas& canvas, const LegendRow& row, Vec2 topLeft, const LegendMetrics& m) {
   const float s = m.swatch;
   const Vec2 centre = topLeft + Vec2(s / 2);
   switch (row.sign) {
@@ -510,12 +508,12 @@ void drawLegendSign(Canvas& canvas, const LegendRow& row, Vec2 topLeft, const Le
   }
 }
 
-void drawBox(Canvas& canvas, float x0, float y0, float x1, float y1, const LegendMetrics& m) {
+void drawBox(MapCanvas& canvas, float x0, float y0, float x1, float y1, const LegendMetrics& m) {
   canvas.fillRect(x0 - m.border, y0 - m.border, x1 + m.border, y1 + m.border, kInk);
   canvas.fillRect(x0, y0, x1, y1, kPaper);
 }
 
-void drawLegend(Canvas& canvas, const std::vector<LegendRow>& rows, Vec2 topLeft, const LegendMetrics& m) {
+void drawLegend(MapCanvas& canvas, const std::vector<LegendRow>& rows, Vec2 topLeft, const LegendMetrics& m) {
   if (rows.empty()) return;
   const float width = m.boxWidth(canvas, rows), height = m.pad * 2 + m.rowHeight * static_cast<float>(rows.size());
   drawBox(canvas, topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height, m);
@@ -529,7 +527,7 @@ void drawLegend(Canvas& canvas, const std::vector<LegendRow>& rows, Vec2 topLeft
 
 // The north arrow: an "N" over an arrowhead pointing up, its foot at `foot`.
 // Returns its height.
-float drawNorthArrow(Canvas& canvas, Vec2 foot, const LegendMetrics& m) {
+float drawNorthArrow(MapCanvas& canvas, Vec2 foot, const LegendMetrics& m) {
   const float h = m.px * 1.6f, w = m.px * 0.55f;
   const Vec2 tip = foot - Vec2(0, h);
   const Vec2 left[3] = {tip, foot + Vec2(-w, 0), foot - Vec2(0, h * 0.3f)};
@@ -537,7 +535,7 @@ float drawNorthArrow(Canvas& canvas, Vec2 foot, const LegendMetrics& m) {
   canvas.fillPolygon(left, kInk);
   canvas.fillPolygon(right, kPaper);
   canvas.strokePolygon(right, m.border, kInk);
-  canvas.text(tip - Vec2(0, m.pad * 0.6f), "N", m.px, kInk, Canvas::Align::Centre);
+  canvas.text(tip - Vec2(0, m.pad * 0.6f), "N", m.px, kInk, MapCanvas::Align::Centre);
   return h + m.pad * 0.6f + canvas.capHeight(m.px);
 }
 
@@ -545,7 +543,7 @@ float drawNorthArrow(Canvas& canvas, Vec2 foot, const LegendMetrics& m) {
 // alternate ink and paper quarters, with its box's bottom-left corner at
 // `bottomLeft`. Returns the box's height (0 when the world is too large to
 // measure).
-float drawScaleBar(Canvas& canvas, const MapFrame& frame, Vec2 bottomLeft, float maxWidth, const LegendMetrics& m) {
+float drawScaleBar(MapCanvas& canvas, const MapFrame& frame, Vec2 bottomLeft, float maxWidth, const LegendMetrics& m) {
   const float metres = roundLength(frame.metresPerPixel * std::max(maxWidth - 2 * m.pad, 1.0f));
   if (!std::isfinite(metres) || !(metres > 0)) return 0;
   const float length = std::max(1.0f, metres / frame.metresPerPixel);
@@ -559,7 +557,8 @@ float drawScaleBar(Canvas& canvas, const MapFrame& frame, Vec2 bottomLeft, float
   const float x0 = bottomLeft.x + m.pad, y0 = bottomLeft.y - m.pad - barHeight;
   canvas.fillRect(x0, y0, x0 + length, y0 + barHeight, kInk);
   for (int quarter = 1; quarter < 4; quarter += 2) {
-    const float a = x0 + length * static_cast<float>(quarter) / 4, b = x0 + length * static_cast<float>(quarter + 1) / 4;
+    const float a = x0 + length * static_cast<float>(quarter) / 4,
+                b = x0 + length * static_cast<float>(quarter + 1) / 4;
     canvas.fillRect(a, y0 + m.border, b - (quarter == 3 ? m.border : 0), y0 + barHeight - m.border, kPaper);
   }
   return height;
@@ -572,7 +571,7 @@ Bounds framedBounds(const MapContents& contents, std::span<const LevelStop> stop
 }
 
 // The panel is as wide as the legend, and never more than a third of the picture.
-int panelWidth(const Canvas& canvas, const std::vector<LegendRow>& rows, const LegendMetrics& m, int size) {
+int panelWidth(const MapCanvas& canvas, const std::vector<LegendRow>& rows, const LegendMetrics& m, int size) {
   return std::min(size / 3, static_cast<int>(std::ceil(m.boxWidth(canvas, rows) + 3 * m.pad)));
 }
 
@@ -580,13 +579,13 @@ int panelWidth(const Canvas& canvas, const std::vector<LegendRow>& rows, const L
 
 MapLayout layoutMap(const MapContents& contents, std::span<const LevelStop> stops, int size) {
   // Only measures text.
-  const Canvas measure(1, 1, kPaper);
+  const MapCanvas measure(1, 1, kPaper);
   const LegendMetrics m(size);
   const int panel = panelWidth(measure, legendRows(contents, !stops.empty()), m, size);
   return {MapFrame::fit(framedBounds(contents, stops), size, size - panel), size - panel};
 }
 
-void drawMap(Canvas& canvas, const MapContents& contents, std::span<const LevelStop> stops) {
+void drawMap(MapCanvas& canvas, const MapContents& contents, std::span<const LevelStop> stops) {
   const int size = canvas.width();
   const LegendMetrics m(size);
   const MapLayout layout = layoutMap(contents, stops, size);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas.h"
+#include "app/map_canvas.h"
 #include "career/level_stops.h"
 #include "platform/core/math.h"
 
@@ -111,13 +111,13 @@ struct MapFrame {
 // is framed whole.
 Bounds standingBounds(const MapContents& contents);
 
-void drawContents(Canvas& canvas, const MapFrame& frame, const MapContents& contents);
+void drawContents(MapCanvas& canvas, const MapFrame& frame, const MapContents& contents);
 
 // How each stop is labelled: "S" for a start, and the job sites 1, 2, 3...
 // in visiting order.
 std::vector<std::string> stopLabels(std::span<const LevelStop> stops);
 // The route through the stops in order, the start(s) and the numbered sites.
-void drawStops(Canvas& canvas, const MapFrame& frame, std::span<const LevelStop> stops);
+void drawStops(MapCanvas& canvas, const MapFrame& frame, std::span<const LevelStop> stops);
 
 // The picture's parts: the map on the left, and a panel on the right with the
 // legend at its top and the scale bar at its bottom, so that neither covers
@@ -129,6 +129,6 @@ struct MapLayout {
 MapLayout layoutMap(const MapContents& contents, std::span<const LevelStop> stops, int size);
 
 // The whole picture, drawn over all of `canvas` (square: its width is the size).
-void drawMap(Canvas& canvas, const MapContents& contents, std::span<const LevelStop> stops);
+void drawMap(MapCanvas& canvas, const MapContents& contents, std::span<const LevelStop> stops);
 
 }  // namespace dc::map

@@ -22,19 +22,17 @@ namespace {
 
 constexpr Rgba kRed{255, 0, 0}, kWhite{255, 255, 255};
 
-int count(const Canvas& r, Rgba c) {
+int count(const MapCanvas& r, Rgba c) {
   int n = 0;
   for (int y = 0; y < r.height(); ++y)
     for (int x = 0; x < r.width(); ++x) n += r.at(x, y) == c;
   return n;
 }
 
-bool similar(Rgba a, Rgba b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60;
-}
+bool similar(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60; }
 
 TEST(MapCanvas, FillsWholePixelsClipsAndKeepsSmallShapes) {
-  Canvas r(16, 16, kWhite);
+  MapCanvas r(16, 16, kWhite);
   const Vec2 rect[4] = {{2, 2}, {6, 2}, {6, 5}, {2, 5}};
   r.fillPolygon(rect, kRed);
   EXPECT_EQ(count(r, kRed), 12);  // edges on pixel edges: no blending
@@ -44,14 +42,14 @@ TEST(MapCanvas, FillsWholePixelsClipsAndKeepsSmallShapes) {
   EXPECT_EQ(r.at(-1, 0), (Rgba{0, 0, 0, 0}));
 
   // A shape smaller than a pixel still shows as the pixel under it.
-  Canvas tiny(16, 16, kWhite);
+  MapCanvas tiny(16, 16, kWhite);
   const Vec2 speck[3] = {{9.6f, 9.6f}, {9.9f, 9.6f}, {9.7f, 9.9f}};
   tiny.fillPolygon(speck, kRed);
   EXPECT_EQ(count(tiny, kRed), 1);
   EXPECT_EQ(tiny.at(9, 9), kRed);
 
   // Far outside the picture: clipped, and a cover of everything fills it.
-  Canvas huge(16, 16, kWhite);
+  MapCanvas huge(16, 16, kWhite);
   const Vec2 all[3] = {{-1e7f, -1e7f}, {1e7f, -1e7f}, {0, 1e7f}};
   huge.fillPolygon(all, kRed);
   huge.fillCircle(Vec2(-1e6f, 5), 3, kWhite);
@@ -60,14 +58,14 @@ TEST(MapCanvas, FillsWholePixelsClipsAndKeepsSmallShapes) {
   // Coordinates far beyond any picture are clipped all the same; ones that
   // are not numbers draw nothing, and leave the picture drawable.
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  Canvas far(16, 16, kWhite);
+  MapCanvas far(16, 16, kWhite);
   const Vec2 halfPlane[3] = {{3e38f, -3e38f}, {-3e38f, 3e38f}, {3e38f, 3e38f}};  // x + y > 0, in effect
   far.fillPolygon(halfPlane, kRed);
   EXPECT_GT(count(far, kRed), 240);
   far.line(Vec2(-1e30f, 8), Vec2(1e30f, 8), 2, kWhite);  // a line across, from far off both ways
   EXPECT_EQ(far.at(12, 8), kWhite);
   EXPECT_EQ(far.at(12, 10), kRed);
-  Canvas none(16, 16, kWhite);
+  MapCanvas none(16, 16, kWhite);
   const Vec2 broken[3] = {{nan, 0}, {inf, 1}, {0, 5}};
   none.fillPolygon(broken, kRed);
   none.ring(Vec2(1e30f, nan), 1e30f, 5, kRed);
@@ -80,7 +78,7 @@ TEST(MapCanvas, FillsWholePixelsClipsAndKeepsSmallShapes) {
 }
 
 TEST(MapCanvas, TextInksGlyphsOfAnyByteInTheGamesFont) {
-  Canvas r(64, 16, kWhite);
+  MapCanvas r(64, 16, kWhite);
   r.text(Vec2(1, 13), "Ab\x01\xe9\n", 12, kInk);
   int inked = 0;
   for (int y = 0; y < 16; ++y)
@@ -292,9 +290,9 @@ TEST(MapFrame, IsFramedOnWhatStandsOnTheGround) {
     for (const Vec2& p : outline) c.bounds.add(p);
     c.areas.push_back({k, false, std::move(outline)});
   };
-  add(Kind::Road, square(-1500, -1500, 1500, 1500));        // a slab, tagged road
-  add(Kind::Obstacle, square(-1500, 1496, 1500, 1500));     // the north wall
-  add(Kind::Obstacle, square(1496, -1500, 1500, 1500));     // the east wall
+  add(Kind::Road, square(-1500, -1500, 1500, 1500));     // a slab, tagged road
+  add(Kind::Obstacle, square(-1500, 1496, 1500, 1500));  // the north wall
+  add(Kind::Obstacle, square(1496, -1500, 1500, 1500));  // the east wall
   const Bounds whole = standingBounds(c);
   EXPECT_FLOAT_EQ(whole.min.x, -1500);
   EXPECT_FLOAT_EQ(whole.max.y, 1500);
@@ -332,7 +330,7 @@ TEST(MapStops, TheRouteJoinsTheStopsInOrderAndTheyAreFramed) {
   contents.areas.push_back({Kind::Building, false, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}});
   contents.bounds.add(Vec2(-5, -5));
   contents.bounds.add(Vec2(5, 5));
-  Canvas r(512, 512, kBackground);
+  MapCanvas r(512, 512, kBackground);
   drawMap(r, contents, stops);
 
   const MapFrame f = layoutMap(contents, stops, 512).frame;
@@ -363,7 +361,7 @@ TEST(MapStops, TheRouteJoinsTheStopsInOrderAndTheyAreFramed) {
   EXPECT_GT(near(400, 600, kInk), 2);
 
   // No stops: nothing of the route.
-  Canvas none(128, 128, kBackground);
+  MapCanvas none(128, 128, kBackground);
   drawMap(none, contents, {});
   EXPECT_EQ(count(none, kRoute), 0);
 }

@@ -1,4 +1,4 @@
-#include "app/canvas.h"
+#include "app/map_canvas.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -128,7 +128,7 @@ Rgba darker(Rgba c, float amount) {
   return {mix(c.r), mix(c.g), mix(c.b), c.a};
 }
 
-Canvas::Canvas(int width, int height, Rgba background)
+MapCanvas::MapCanvas(int width, int height, Rgba background)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
@@ -138,12 +138,12 @@ Canvas::Canvas(int width, int height, Rgba background)
   cairo_paint(cr_);
 }
 
-Canvas::~Canvas() {
+MapCanvas::~MapCanvas() {
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
 
-Rgba Canvas::at(int x, int y) const noexcept {
+Rgba MapCanvas::at(int x, int y) const noexcept {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
     return {0, 0, 0, 0};
   cairo_surface_flush(surface_);
@@ -159,16 +159,16 @@ Rgba Canvas::at(int x, int y) const noexcept {
   return {un(argb >> 16), un(argb >> 8), un(argb), a};
 }
 
-void Canvas::setColour(Rgba c) {
+void MapCanvas::setColour(Rgba c) {
   cairo_set_source_rgba(cr_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
-void Canvas::fillRect(float x0, float y0, float x1, float y1, Rgba c) {
+void MapCanvas::fillRect(float x0, float y0, float x1, float y1, Rgba c) {
   const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   fillPolygon(corners, c);
 }
 
-bool Canvas::polygonPath(std::span<const Vec2> points, bool closed) {
+bool MapCanvas::polygonPath(std::span<const Vec2> points, bool closed) {
   if (points.empty()) return false;
   clipped_.assign(points.begin(), points.end());
   for (const Vec2& p : clipped_)
@@ -185,7 +185,7 @@ bool Canvas::polygonPath(std::span<const Vec2> points, bool closed) {
   return true;
 }
 
-void Canvas::fillPolygon(std::span<const Vec2> points, Rgba c) {
+void MapCanvas::fillPolygon(std::span<const Vec2> points, Rgba c) {
   if (!polygonPath(points, true)) return;
   setColour(c);
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -199,7 +199,7 @@ void Canvas::fillPolygon(std::span<const Vec2> points, Rgba c) {
   cairo_fill(cr_);
 }
 
-void Canvas::strokePolygon(std::span<const Vec2> points, float width, Rgba c) {
+void MapCanvas::strokePolygon(std::span<const Vec2> points, float width, Rgba c) {
   if (!(width > 0) || !polygonPath(points, true)) return;
   setColour(c);
   cairo_set_line_width(cr_, width);
@@ -207,7 +207,7 @@ void Canvas::strokePolygon(std::span<const Vec2> points, float width, Rgba c) {
   cairo_stroke(cr_);
 }
 
-void Canvas::polyline(std::span<const Vec2> points, float width, Rgba c) {
+void MapCanvas::polyline(std::span<const Vec2> points, float width, Rgba c) {
   if (!(width > 0) || !std::isfinite(width)) return;
   const Vec2 lo(-kBand), hi(static_cast<float>(width_) + kBand, static_cast<float>(height_) + kBand);
   setColour(c);
@@ -225,12 +225,12 @@ void Canvas::polyline(std::span<const Vec2> points, float width, Rgba c) {
   cairo_stroke(cr_);
 }
 
-void Canvas::line(Vec2 a, Vec2 b, float width, Rgba c) {
+void MapCanvas::line(Vec2 a, Vec2 b, float width, Rgba c) {
   const Vec2 points[2] = {a, b};
   polyline(points, width, c);
 }
 
-void Canvas::fillCircle(Vec2 centre, float radius, Rgba c) {
+void MapCanvas::fillCircle(Vec2 centre, float radius, Rgba c) {
   if (!finite(centre) || !(radius > 0) || !std::isfinite(radius)) return;
   if (centre.x + radius < 0 || centre.y + radius < 0 || centre.x - radius > static_cast<float>(width_) ||
       centre.y - radius > static_cast<float>(height_))
@@ -241,7 +241,7 @@ void Canvas::fillCircle(Vec2 centre, float radius, Rgba c) {
   cairo_fill(cr_);
 }
 
-void Canvas::ring(Vec2 centre, float radius, float width, Rgba c) {
+void MapCanvas::ring(Vec2 centre, float radius, float width, Rgba c) {
   if (!finite(centre) || !(radius > 0) || !(width > 0) || !std::isfinite(radius + width)) return;
   const float outer = radius + width / 2;
   if (centre.x + outer < 0 || centre.y + outer < 0 || centre.x - outer > static_cast<float>(width_) ||
@@ -254,9 +254,9 @@ void Canvas::ring(Vec2 centre, float radius, float width, Rgba c) {
   cairo_stroke(cr_);
 }
 
-void Canvas::setFont(float px) const { cairo_set_font_size(cr_, std::max(px, 1.0f)); }
+void MapCanvas::setFont(float px) const { cairo_set_font_size(cr_, std::max(px, 1.0f)); }
 
-float Canvas::textWidth(std::string_view s, float px) const {
+float MapCanvas::textWidth(std::string_view s, float px) const {
   setFont(px);
   const std::string chars = printable(s);
   cairo_text_extents_t e;
@@ -264,14 +264,14 @@ float Canvas::textWidth(std::string_view s, float px) const {
   return static_cast<float>(e.x_advance);
 }
 
-float Canvas::capHeight(float px) const {
+float MapCanvas::capHeight(float px) const {
   setFont(px);
   cairo_text_extents_t e;
   cairo_text_extents(cr_, "H", &e);
   return static_cast<float>(-e.y_bearing);
 }
 
-void Canvas::text(Vec2 at, std::string_view s, float px, Rgba c, Align align) {
+void MapCanvas::text(Vec2 at, std::string_view s, float px, Rgba c, Align align) {
   if (!finite(at) || !(px > 0) || !std::isfinite(px)) return;
   const std::string chars = printable(s);
   const float width = textWidth(chars, px);
@@ -281,11 +281,11 @@ void Canvas::text(Vec2 at, std::string_view s, float px, Rgba c, Align align) {
   cairo_show_text(cr_, chars.c_str());
 }
 
-void Canvas::centredText(Vec2 centre, std::string_view s, float px, Rgba c) {
+void MapCanvas::centredText(Vec2 centre, std::string_view s, float px, Rgba c) {
   text(centre + Vec2(0, capHeight(px) / 2), s, px, c, Align::Centre);
 }
 
-std::vector<unsigned char> Canvas::encodePng() const {
+std::vector<unsigned char> MapCanvas::encodePng() const {
   std::vector<unsigned char> out;
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) return out;
   const auto append = [](void* context, const unsigned char* data, unsigned int size) {

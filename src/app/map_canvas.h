@@ -27,16 +27,16 @@ Rgba lighter(Rgba c, float amount);
 // `c` moved toward black by `amount`.
 Rgba darker(Rgba c, float amount);
 
-class Canvas {
+class MapCanvas {
  public:
   enum class Align : std::uint8_t { Left, Centre, Right };
 
   // A picture of `width` x `height` pixels (at least 1 x 1) filled with
   // `background`.
-  Canvas(int width, int height, Rgba background);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  MapCanvas(int width, int height, Rgba background);
+  ~MapCanvas();
+  MapCanvas(const MapCanvas&) = delete;
+  MapCanvas& operator=(const MapCanvas&) = delete;
 
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
