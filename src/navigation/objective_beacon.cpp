@@ -10,15 +10,6 @@ namespace dc {
 
 namespace {
 constexpr double kBobRadiansPerSecond = 3.14159265358979;  // one bob every two seconds
-
-// Two points, set in place: the line keeps its storage from frame to frame.
-void setLine(LineRenderer& line, const Vec3& from, const Vec3& to, float startWidth, float endWidth) {
-  line.positions.resize(2);
-  line.positions[0] = from;
-  line.positions[1] = to;
-  line.startWidth = startWidth;
-  line.endWidth = endWidth;
-}
 }  // namespace
 
 bool ObjectiveBeacon::standing() const {
@@ -48,7 +39,7 @@ void ObjectiveBeacon::lateUpdate() {
   const Vec3 base = target.get()->position();
   if (LineRenderer* p = pillar.get()) {
     if (pillarShown())
-      setLine(*p, base, base + Vec3(0, pillarHeight, 0), pillarWidth, pillarWidth * 0.5f);
+      p->setSegment(base, base + Vec3(0, pillarHeight, 0), pillarWidth, pillarWidth * 0.5f);
     else
       p->positions.clear();
   }
@@ -56,7 +47,7 @@ void ObjectiveBeacon::lateUpdate() {
     const float lift = bob * static_cast<float>(std::sin(Time::time() * kBobRadiansPerSecond));
     const Vec3 tip = base + Vec3(0, pointerHeight + lift, 0);
     // Wide at the top, narrowing to the tip: an arrowhead pointing down.
-    setLine(*p, tip + Vec3(0, pointerSize, 0), tip, pointerSize, 0);
+    p->setSegment(tip + Vec3(0, pointerSize, 0), tip, pointerSize, 0);
   }
 }
 

@@ -93,6 +93,15 @@ class LineRenderer : public Component {
   }
   void setPositionCount(std::size_t n) { positions.resize(n, Vec3(0)); }
   std::size_t positionCount() const noexcept { return positions.size(); }
+  // A two-point line from `from` to `to`, set in place: once the line holds
+  // two points, nothing is allocated.
+  void setSegment(const Vec3& from, const Vec3& to, float widthAtStart, float widthAtEnd) {
+    positions.resize(2);
+    positions[0] = from;
+    positions[1] = to;
+    startWidth = widthAtStart;
+    endWidth = widthAtEnd;
+  }
 
   // Join and leave the render world.
   void onEnable() override;

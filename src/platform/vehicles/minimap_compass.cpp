@@ -12,16 +12,6 @@ namespace {
 constexpr float kVehicleMarkLift = 2;    // over the map layer: the vehicle's mark covers the rest
 constexpr float kObjectiveMarkLift = 1;  // over the route line
 constexpr float kFrameLift = 3;          // over every mark
-
-// A mark as a two-point line: `points` stay two, so nothing is allocated
-// once the line holds two.
-void setMark(LineRenderer& line, const Vec3& from, const Vec3& to, float startWidth, float endWidth) {
-  line.positions.resize(2);
-  line.positions[0] = from;
-  line.positions[1] = to;
-  line.startWidth = startWidth;
-  line.endWidth = endWidth;
-}
 }  // namespace
 
 Vec3 MinimapCompass::markPoint(const Vec3& centre, const Vec3& objective, float reach) {
@@ -87,7 +77,7 @@ void MinimapCompass::placeVehicleMarker(const GameObject& t) {
   heading = glm::normalize(heading);
   const Vec3 at(t.position().x, kMapLayer + kVehicleMarkLift, t.position().z);
   // Tail wide, tip narrow: an arrowhead.
-  setMark(*mark, at - heading * (markerSize * 0.5f), at + heading * (markerSize * 0.7f), markerSize * 0.8f, 0);
+  mark->setSegment(at - heading * (markerSize * 0.5f), at + heading * (markerSize * 0.7f), markerSize * 0.8f, 0);
 }
 
 void MinimapCompass::placeObjectiveMarker(const GameObject& t) {
@@ -100,7 +90,7 @@ void MinimapCompass::placeObjectiveMarker(const GameObject& t) {
   }
   const Vec3 at = markPoint(t.position(), o->position(), reach) + Vec3(0, kObjectiveMarkLift, 0);
   const Vec3 half(0, 0, markerSize * 0.5f);
-  setMark(*mark, at - half, at + half, markerSize, markerSize);
+  mark->setSegment(at - half, at + half, markerSize, markerSize);
 }
 
 DC_REGISTER(MinimapCompass, c) {
