@@ -321,14 +321,15 @@ TEST_F(ControlPanelTest, TheChosenInputsButtonIsHighlighted) {
   }
   for (const char* name : {"Joystick", "Tilt"}) heliButtons.push_back(add<Image>(obj(name, heli)));
   struct Case {
-    void (ControlSelectionScript::*press)();
-    int chosen;  // child index; the helicopter has no third
-  } cases[] = {{nullptr, 0}, {&ControlSelectionScript::hookTilt, 1}, {&ControlSelectionScript::hookArrow, 2},
-               {&ControlSelectionScript::hookSteering, 0}};
+    const char* press;  // null: none
+    int chosen;         // child index; the helicopter has no third
+  } cases[] = {{nullptr, 0}, {"hookTilt", 1}, {"hookArrow", 2}, {"hookSteering", 0}};
   run();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
-    if (c.press) (panel->*c.press)();
+    if (c.press) {
+      ASSERT_EQ(panel->gameObject().sendMessage(c.press), 1);
+    }
     steps(1);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(truckButtons[i]->color, i == c.chosen ? ControlSelectionScript::kChosenColor : idle) << i;
