@@ -7,6 +7,7 @@
 #include "platform/core/registration.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
@@ -27,8 +28,36 @@ void ControlSelectionScript::showControlsForVehicle() {
   if (GameObject* heliSet = at(controls, 1)) heliSet->setActive(!trucks);
 }
 
-void ControlSelectionScript::start() { showControlsForVehicle(); }
-void ControlSelectionScript::update() { showControlsForVehicle(); }
+namespace {
+constexpr std::array<std::string_view, ControlSelectionScript::kChoices> kChoiceNames = {"Steering", "Tilt", "Arrow"};
+
+Image* buttonImage(GameObject* set, std::size_t i) {
+  GameObject* button = set ? set->child(i) : nullptr;
+  return button ? button->getComponent<Image>() : nullptr;
+}
+}  // namespace
+
+void ControlSelectionScript::highlightChoice() {
+  for (int s = 0; s < 2; ++s) {
+    GameObject* set = at(controls, s);
+    for (std::size_t i = 0; i < kChoices; ++i)
+      if (Image* img = buttonImage(set, i))
+        img->color = GameConstants::controls == kChoiceNames[i] ? kChosenColor : idleColors_[s][i];
+  }
+}
+
+void ControlSelectionScript::start() {
+  for (int s = 0; s < 2; ++s)
+    for (std::size_t i = 0; i < kChoices; ++i)
+      if (const Image* img = buttonImage(at(controls, s), i)) idleColors_[s][i] = img->color;
+  showControlsForVehicle();
+  highlightChoice();
+}
+
+void ControlSelectionScript::update() {
+  showControlsForVehicle();
+  highlightChoice();
+}
 
 void ControlSelectionScript::hookSteering() {
   playClick(buttonClick);

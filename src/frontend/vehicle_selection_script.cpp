@@ -1,10 +1,12 @@
 #include "frontend/vehicle_selection_script.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "frontend/delayed_scene_load.h"
 #include "frontend/scene_refs.h"
 #include "platform/core/registration.h"
+#include "platform/core/time.h"
 #include "platform/scene/scene_manager.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
@@ -33,7 +35,17 @@ struct ShowroomEntry {
 constexpr ShowroomEntry kShowroom[VehicleSelectionScript::kShowroomEntries] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, -1}};
 }  // namespace
 
+std::string_view VehicleSelectionScript::nameOf(int vehicle, int texture) noexcept {
+  switch (vehicle) {
+    case 0: return texture == 1 ? "Drum truck\npaint 2 of 2" : "Drum truck\npaint 1 of 2";
+    case 1: return texture == 1 ? "Bucket truck\npaint 2 of 2" : "Bucket truck\npaint 1 of 2";
+    case 2: return "Helicopter";
+    default: return {};
+  }
+}
+
 void VehicleSelectionScript::start() {
+  if (const GameObject* root = vehicles.get()) yaw_ = root->localEulerAngles().y;
   GameConstants::texture = 0;
   // The showroom opens on its current entry, and that is the vehicle chosen
   // until an arrow moves it: not whatever an earlier screen left behind.
@@ -41,7 +53,24 @@ void VehicleSelectionScript::start() {
   showPreview();
 }
 
-void VehicleSelectionScript::update() { showPreview(); }
+void VehicleSelectionScript::update() {
+  showPreview();
+  showName();
+  turnPreview();
+}
+
+void VehicleSelectionScript::showName() {
+  if (Text* label = vehicleName.get())
+    if (label->text != nameOf(GameConstants::vehicle, GameConstants::texture))
+      label->setText(nameOf(GameConstants::vehicle, GameConstants::texture));
+}
+
+void VehicleSelectionScript::turnPreview() {
+  GameObject* root = vehicles.get();
+  if (!root || !root->activeInHierarchy()) return;
+  yaw_ = std::fmod(yaw_ + kTurnDegreesPerSecond * static_cast<float>(Time::deltaTime()), 360.0f);
+  root->setLocalEulerAngles(Vec3(0, yaw_, 0));
+}
 
 void VehicleSelectionScript::showPreview() {
   GameObject* root = vehicles.get();
@@ -104,6 +133,7 @@ void VehicleSelectionScript::hookGoToVehicleSelection() {
 
 DC_REGISTER(VehicleSelectionScript, c) {
   c.field("vehicles", &VehicleSelectionScript::vehicles)
+      .field("vehicleName", &VehicleSelectionScript::vehicleName)
       .field("loadingImage", &VehicleSelectionScript::loadingImage)
       .field("buttonClick", &VehicleSelectionScript::buttonClick)
       .method("NextVehicle", &VehicleSelectionScript::NextVehicle)

@@ -311,6 +311,33 @@ TEST_F(ControlPanelTest, ButtonsChooseTheInput) {
   EXPECT_EQ(Log::count("audio: play click ControlPanel"), 1);
 }
 
+TEST_F(ControlPanelTest, TheChosenInputsButtonIsHighlighted) {
+  build();
+  const Vec4 idle(0.2f, 0.3f, 0.4f, 1);
+  std::vector<Image*> truckButtons, heliButtons;
+  for (const char* name : {"Steering", "Tilt", "Arrow"}) {
+    truckButtons.push_back(add<Image>(obj(name, trucks)));
+    truckButtons.back()->color = idle;
+  }
+  for (const char* name : {"Joystick", "Tilt"}) heliButtons.push_back(add<Image>(obj(name, heli)));
+  struct Case {
+    const char* press;  // null: none
+    int chosen;         // child index; the helicopter has no third
+  } cases[] = {{nullptr, 0}, {"hookTilt", 1}, {"hookArrow", 2}, {"hookSteering", 0}};
+  run();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    if (c.press) {
+      ASSERT_EQ(panel->gameObject().sendMessage(c.press), 1);
+    }
+    steps(1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(truckButtons[i]->color, i == c.chosen ? ControlSelectionScript::kChosenColor : idle) << i;
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(heliButtons[i]->color, i == c.chosen ? ControlSelectionScript::kChosenColor : Vec4(1)) << i;
+  }
+}
+
 TEST_F(ControlPanelTest, PlayOpensTheLoadingPanel) {
   build();
   run();
@@ -439,6 +466,28 @@ TEST_F(VehiclePanelTest, CareerArrowsTogglePaintOfTheLevelsTruck) {
   EXPECT_EQ(GameConstants::texture, 0);
   EXPECT_EQ(GameConstants::vehicle, 2);
   EXPECT_EQ(Log::count("audio: play click VehiclePanel"), 3);
+}
+
+TEST_F(VehiclePanelTest, TheNameFollowsTheVehicleAndThePreviewsTurn) {
+  GameConstants::gameMode = "Free";
+  build();
+  panel->vehicleName = add<Text>(obj("Name"));
+  run(1);
+  struct Step {
+    int side;  // -1: no press
+    const char* name;
+  } presses[] = {{-1, "Drum truck\npaint 1 of 2"}, {1, "Drum truck\npaint 2 of 2"},
+                 {1, "Bucket truck\npaint 1 of 2"}, {1, "Bucket truck\npaint 2 of 2"},
+                 {1, "Helicopter"}, {1, "Drum truck\npaint 1 of 2"}};
+  for (const auto& s : presses) {
+    if (s.side >= 0) panel->NextVehicle(s.side);
+    steps(1);
+    EXPECT_EQ(panel->vehicleName->text, s.name);
+  }
+  const float before = root->localEulerAngles().y;
+  seconds(0.5);
+  EXPECT_NEAR(root->localEulerAngles().y - before, VehicleSelectionScript::kTurnDegreesPerSecond * 0.5f, 1.0f);
+  EXPECT_TRUE(VehicleSelectionScript::nameOf(3, 0).empty());
 }
 
 TEST_F(VehiclePanelTest, BackAndDirectLoad) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -408,6 +409,35 @@ TEST_F(UiPainterCodeTest, ATextMeshOnAUiObjectIsItsText) {
   const auto quads = paintBounds();
   ASSERT_EQ(quads.size(), 9u) << "a glyph for each letter";
   for (const auto& [lo, hi] : quads) EXPECT_TRUE(lo.x >= 540 && hi.x <= 740 && lo.y >= 310 && hi.y <= 410);
+}
+
+TEST_F(UiPainterCodeTest, ALabelThatDoesNotFitItsBoxShrinksUntilItDoes) {
+  // The box is 200 x 100 at (540, 310).
+  auto* label = canvasWith("Label", 0)->addComponent<Text>();
+  label->fontSize = 60;
+  run();
+  const auto tallest = [&] {
+    float h = 0;
+    for (const auto& [lo, hi] : paintBounds()) h = std::max(h, hi.y - lo.y);
+    return h;
+  };
+  label->text = "Go";
+  const float fullSize = tallest();
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  for (const Case& c : {Case{"Steeringwheelcontrols", "one word wider than the box"},
+                        Case{"Steering wheel for the bucket truck", "wrapped lines taller than the box"}}) {
+    label->text = c.text;
+    const auto quads = paintBounds();
+    ASSERT_FALSE(quads.empty()) << c.why;
+    for (const auto& [lo, hi] : quads)
+      EXPECT_TRUE(lo.x >= 540 && hi.x <= 740 && lo.y >= 310 && hi.y <= 410) << c.why;
+    EXPECT_LT(tallest(), fullSize) << c.why;
+  }
+  label->text = "Go";
+  EXPECT_EQ(tallest(), fullSize) << "a label that fits keeps its size";
 }
 
 }  // namespace

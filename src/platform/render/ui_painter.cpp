@@ -410,9 +410,28 @@ std::string_view UiPainter::nextLine(std::string_view text, std::size_t& start, 
   return line;
 }
 
+bool UiPainter::fitsBox(std::string_view text, int pixelSize, Vec2 box) {
+  const float lineHeight = atlas_->metrics(pixelSize).lineHeight;
+  float height = 0;
+  for (std::size_t start = 0; start <= text.size(); height += lineHeight)
+    if (atlas_->measure(nextLine(text, start, pixelSize, box.x), pixelSize).x > box.x) return false;
+  return height <= box.y;
+}
+
+int UiPainter::fittingSize(std::string_view text, int pixelSize, Vec2 box) {
+  // A tenth smaller each try: few sizes, so the atlas keeps few rasterisations
+  // of a label that does not fit.
+  int size = pixelSize;
+  while (size > kMinLabelSize && !fitsBox(text, size, box))
+    size = std::max(kMinLabelSize, std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.9f)));
+  return size;
+}
+
 void UiPainter::paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box,
                           Align align, std::span<const ByteRange> links) {
   if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
+  // A centred label that does not fit its box after wrapping shrinks until it does.
+  if (align == Align::Center && box.x > 0 && box.y > 0) pixelSize = fittingSize(text, pixelSize, box);
   FontAtlas& atlas = *atlas_;
   const FontMetrics m = atlas.metrics(pixelSize);
   float y = 0;

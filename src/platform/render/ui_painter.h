@@ -57,6 +57,8 @@ class UiPainter {
   static inline const Vec4 kLinkColor{0.55f, 0.78f, 1, 1};
   // Immediate-mode labels without a font size, in screen pixels.
   static constexpr int kDefaultLabelSize = 14;
+  // The smallest size a centred label shrinks to so that it fits its box.
+  static constexpr int kMinLabelSize = 8;
   // The ad placeholders' looks.
   static inline const Vec4 kAdBannerColor{0.94f, 0.94f, 0.9f, 1};
   static inline const Vec4 kAdPanelColor{0.08f, 0.09f, 0.13f, 1};
@@ -120,6 +122,11 @@ class UiPainter {
   void adBadge(Vec2 at, float height);
   void paintOverlay();
   std::string_view nextLine(std::string_view text, std::size_t& start, int pixelSize, float width);
+  // Whether `text`, wrapped to the box's width, fits the box at that size.
+  bool fitsBox(std::string_view text, int pixelSize, Vec2 box);
+  // The largest size up to `pixelSize` (and at least kMinLabelSize) at which
+  // `text` fits the box.
+  int fittingSize(std::string_view text, int pixelSize, Vec2 box);
   // `links`: byte ranges of `text` drawn in the link colour.
   void paintText(std::string_view text, int pixelSize, const Vec4& color, const Frame& f, Vec2 box, Align align,
                  std::span<const ByteRange> links = {});
