@@ -25,13 +25,24 @@ bool ObjectiveBeacon::pillarShown() const {
   return d.x * d.x + d.z * d.z > clearWithin * clearWithin;
 }
 
+GameObject* ObjectiveBeacon::firstDue() const {
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    GameObject* c = candidates[i].get();
+    if (!c) continue;
+    const GameObject* flag = i < dueWhen.size() && dueWhen[i].get() ? dueWhen[i].get() : c;
+    if (flag->activeInHierarchy()) return c;
+  }
+  return nullptr;
+}
+
 void ObjectiveBeacon::hide() {
   if (LineRenderer* p = pillar.get()) p->positions.clear();
   if (LineRenderer* p = pointer.get()) p->positions.clear();
 }
 
 void ObjectiveBeacon::lateUpdate() {
-  if (!candidates.empty()) target = MinimapCompass::firstActive(candidates);
+  if (!candidates.empty()) target = firstDue();
+  if (!viewers.empty()) viewer = MinimapCompass::firstActive(viewers);
   if (!standing()) {
     hide();
     return;
@@ -54,7 +65,9 @@ void ObjectiveBeacon::lateUpdate() {
 DC_REGISTER(ObjectiveBeacon, c) {
   c.field("target", &ObjectiveBeacon::target)
       .field("candidates", &ObjectiveBeacon::candidates)
+      .field("dueWhen", &ObjectiveBeacon::dueWhen)
       .field("viewer", &ObjectiveBeacon::viewer)
+      .field("viewers", &ObjectiveBeacon::viewers)
       .field("clearWithin", &ObjectiveBeacon::clearWithin)
       .field("pillar", &ObjectiveBeacon::pillar)
       .field("pointer", &ObjectiveBeacon::pointer)

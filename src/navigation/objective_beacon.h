@@ -4,7 +4,10 @@
 // floating over it, pointing down and bobbing. Both are lines, so they face
 // the camera from every side and cast no shadow. The guide writes the
 // target; with none, or one not shown, nothing is drawn. In a scene with no
-// guide, `candidates` lists the objectives: the first shown is the target.
+// guide, `candidates` lists the objectives: the first due is the target. A
+// candidate is due while it is shown, or, where `dueWhen` holds an object at
+// its index, while that object is (a crane's trolley is due while its job
+// runs). Likewise the viewer is the first shown of `viewers` when listed.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,10 +21,12 @@ class ObjectiveBeacon : public Component {
  public:
   Ref<GameObject> target;
   std::vector<Ref<GameObject>> candidates;
+  std::vector<Ref<GameObject>> dueWhen;  // by candidate; missing or null: the candidate itself
   // The vehicle being driven: within `clearWithin` metres of the target
   // (across the ground) the pillar is not drawn, so it never walls off the
   // view of the job; the arrowhead stays.
   Ref<GameObject> viewer;
+  std::vector<Ref<GameObject>> viewers;
   float clearWithin = 25;
   Ref<LineRenderer> pillar;
   Ref<LineRenderer> pointer;
@@ -37,6 +42,8 @@ class ObjectiveBeacon : public Component {
   bool standing() const;
   // Whether the pillar is drawn: standing, and the viewer (if any) far enough off.
   bool pillarShown() const;
+  // The first due of `candidates`; null when none is.
+  GameObject* firstDue() const;
 
  private:
   void hide();

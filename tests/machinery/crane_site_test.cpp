@@ -15,6 +15,7 @@
 #include "machinery/crane/joy_stick.h"
 #include "machinery/crane/rotation_control_script.h"
 #include "machinery/crane/truck_animator.h"
+#include "navigation/objective_beacon.h"
 #include "platform/media/animation.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
@@ -216,6 +217,31 @@ TEST_F(CraneSite, BackGoesToTheModeMenu) {
   ASSERT_TRUE(find("Canvas/Back")->getComponent<Button>()->click());
   frames(2);
   EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameMode);
+}
+
+
+// Each job's beacon stands on its pad while the truck drives, then on its
+// crane's trolley once the job runs; the other job's beacon is gone.
+TEST_F(CraneSite, EachBeaconStandsOnItsPadThenOnItsTrolley) {
+  struct Case {
+    const char *job, *beacon, *other, *pad, *trolley;
+    float x;
+  };
+  for (const Case& c : {Case{"DiggerJob", "DiggerBeacon", "LifterBeacon", "DiggerPad", "digerCrane 1/Trolley", 10},
+                        Case{"LifterJob", "LifterBeacon", "DiggerBeacon", "LifterPad", "lifterCraneClone/Trolley", 40}}) {
+    SCOPED_TRACE(c.job);
+    TearDown();
+    SetUp();
+    auto* beacon = find(c.beacon)->getComponent<ObjectiveBeacon>();
+    auto* other = find(c.other)->getComponent<ObjectiveBeacon>();
+    EXPECT_EQ(beacon->target.get(), find(c.pad));
+    EXPECT_EQ(other->target.get(), find(c.other == std::string("LifterBeacon") ? "LifterPad" : "DiggerPad"));
+    ASSERT_TRUE(driveOntoPad(find(c.job), c.x));
+    EXPECT_TRUE(beacon->standing());
+    EXPECT_EQ(beacon->target.get(), find(c.trolley));
+    EXPECT_FALSE(other->standing());
+    EXPECT_FALSE(beacon->pointer->positions.empty());
+  }
 }
 
 }  // namespace

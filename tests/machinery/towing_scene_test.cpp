@@ -10,6 +10,7 @@
 #include "career/pick_point_objective.h"
 #include "controls/dialog_button.h"
 #include "machinery/towing/my_ray_caster.h"
+#include "navigation/objective_beacon.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"
@@ -19,6 +20,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/minimap_compass.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
@@ -160,6 +162,32 @@ TEST(TowingScene, AeroplaneLevelsCoupleByTheHitchButtonAndDeliverTheAeroplane) {
     EXPECT_FALSE(judgedEarly) << "judged before the aeroplane arrived";
     EXPECT_EQ(strip->text, "Vehicle delivered");
     EXPECT_FALSE(s.delivered(s.find("Road/Destination")));
+  }
+}
+
+// The beacon and the map's objective stand on the destination of the job
+// being driven: the road one for the tow truck, the aeroplane's for the tug
+// once the intro hands over (and nothing during the intro, with no vehicle out).
+TEST(TowingScene, TheBeaconAndTheMapMarkTheDueDestination) {
+  struct Case {
+    int level;
+    const char *vehicle, *goal;
+  } cases[] = {{1, "Road/TowTruck", "Road/Destination"}, {4, "Flug/Tug", "Flug/PlaneDestination"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TowingScene s(c.level);
+    auto* beacon = s.find("Beacon")->getComponent<ObjectiveBeacon>();
+    auto* compass = s.find("Minimap")->getComponent<MinimapCompass>();
+    if (c.level == 4) {
+      EXPECT_FALSE(beacon->standing());
+      s.step(3.2);
+    }
+    ASSERT_TRUE(s.find(c.vehicle)->activeInHierarchy());
+    EXPECT_TRUE(beacon->standing());
+    EXPECT_EQ(beacon->target.get(), s.find(c.goal));
+    EXPECT_EQ(beacon->viewer.get(), s.find(c.vehicle));
+    EXPECT_EQ(compass->objective.get(), s.find(c.goal));
+    EXPECT_EQ(compass->target.get(), s.find(c.vehicle));
   }
 }
 
