@@ -39,15 +39,9 @@ void BM_PlayFrame(benchmark::State& state, Setup setup) {
   const auto game = dc::bench::startGame(state, setup.scene, setup.warmup, kFrame);
   if (!game) return;
   dc::Engine& engine = *game;
-  const auto assetsDir = dc::bench::windowEngineConfig().assetsDir;
-  std::string error;
   dc::SceneRenderer world;
   dc::UiRenderer ui;
-  if (!world.init(engine.assets(), assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error) ||
-      !ui.loadPictures(engine.assets(), assetsDir, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!dc::bench::initRenderers(state, engine, world, ui)) return;
   world.lighting().shadows = setup.shadows;
 
   using Clock = std::chrono::steady_clock;

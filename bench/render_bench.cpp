@@ -237,13 +237,11 @@ void BM_WorldAndUiBesideFloor(benchmark::State& state, Setup setup) {
   const auto game = dc::bench::startGame(state, setup.scene, setup.warmup, kFrame);
   if (!game) return;
   dc::Engine& engine = *game;
-  const auto assetsDir = dc::bench::windowEngineConfig().assetsDir;
-  std::string error;
   dc::SceneRenderer world;
   dc::UiRenderer ui;
+  if (!dc::bench::initRenderers(state, engine, world, ui)) return;
   dc::bench::GlFloor floor;
-  if (!world.init(engine.assets(), assetsDir, error) || !ui.init(dc::FontAtlas::kDefaultFont, error) ||
-      !ui.loadPictures(engine.assets(), assetsDir, error) || !floor.init(error)) {
+  if (std::string error; !floor.init(error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "controls/proving_ground_manager.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/gl_surface.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_renderer.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
@@ -64,6 +67,18 @@ inline std::unique_ptr<Engine> startGame(benchmark::State& state, int scene, dou
   }
   for (double t = 0; t < warmup; t += frame) engine->step(frame);
   return engine;
+}
+
+// The world and UI renderers over the engine's catalogue, as play makes
+// them; false, with the benchmark skipped, when either fails.
+inline bool initRenderers(benchmark::State& state, const Engine& engine, SceneRenderer& world, UiRenderer& ui) {
+  const auto assetsDir = windowEngineConfig().assetsDir;
+  std::string error;
+  if (world.init(engine.assets(), assetsDir, error) && ui.init(FontAtlas::kDefaultFont, error) &&
+      ui.loadPictures(engine.assets(), assetsDir, error))
+    return true;
+  state.SkipWithError(error.c_str());
+  return false;
 }
 
 }  // namespace dc::bench

@@ -458,8 +458,7 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
   return status;
 }
 
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play,
-         MapRunner map) {
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play, MapRunner map) {
   RunOptions o;
   std::vector<TimelineEvent> timeline;
   try {
@@ -471,9 +470,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (const auto* p = std::get_if<PlayOptions>(&command)) {
       // Bad input is refused here, before the window program starts.
-      readTimeline(p->run.input);
-      for (const auto& s : p->run.sets) parseSet(s);
-      if (play) return play(*p, args, out, err);
+      PlayInput input{readTimeline(p->run.input), {}};
+      for (const auto& s : p->run.sets) input.sets.push_back(parseSet(s));
+      if (play) return play(*p, std::move(input), args, out, err);
       err << "dustcart: this program has no window; use 'dustcart play'\n";
       return kNoDisplay;
     }

@@ -121,11 +121,18 @@ std::unique_ptr<Engine> makeEngine(const RunOptions& o, std::ostream& err);
 // exit status.
 int finishRun(Engine& engine, const RunOptions& o, std::ostream& err);
 
-// What `play` does once its options are read: `args` is the command line
-// as given (without the program name). The headless program hands it to the
-// window program (app/main.cpp); the window program plays (app/play_main.cpp).
-using PlayRunner = int (*)(const PlayOptions& o, const std::vector<std::string>& args, std::ostream& out,
-                           std::ostream& err);
+// What `play` reads before it starts, checked: the timeline and the --set values.
+struct PlayInput {
+  std::vector<TimelineEvent> timeline;
+  std::vector<SetOverride> sets;
+};
+
+// What `play` does once its options and input are read: `args` is the
+// command line as given (without the program name). The headless program
+// hands it to the window program (app/main.cpp); the window program plays
+// (app/play_main.cpp) with the input already read.
+using PlayRunner = int (*)(const PlayOptions& o, PlayInput input, const std::vector<std::string>& args,
+                           std::ostream& out, std::ostream& err);
 
 // What `map` does once its options are read, likewise: the headless program
 // hands it to the map program (app/main.cpp), which draws (app/map_main.cpp).

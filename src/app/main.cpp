@@ -38,8 +38,8 @@ void handTo(const char* name, const char* what, const std::vector<std::string>& 
   err << "dustcart: cannot start the " << what << " program " << program << ": " << std::strerror(errno) << "\n";
 }
 
-int handToWindowProgram(const dc::cli::PlayOptions&, const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err) {
+int handToWindowProgram(const dc::cli::PlayOptions&, dc::cli::PlayInput, const std::vector<std::string>& args,
+                        std::ostream& out, std::ostream& err) {
   handTo(kWindowProgram, "window", args, out, err);
   return dc::cli::kNoDisplay;
 }

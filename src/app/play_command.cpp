@@ -224,17 +224,10 @@ std::string writePng(const std::filesystem::path& file, int width, int height, s
   return writeWholeFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
+int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostream& err) {
   const RunOptions& r = o.run;
-  std::vector<TimelineEvent> timeline;
-  std::vector<SetOverride> sets;
-  try {
-    timeline = readTimeline(r.input);
-    for (const auto& s : r.sets) sets.push_back(parseSet(s));
-  } catch (const UsageError& e) {
-    err << "dustcart: " << e.what() << "\n";
-    return kBadInput;
-  }
+  std::vector<TimelineEvent>& timeline = input.timeline;
+  const std::vector<SetOverride>& sets = input.sets;
 
   std::unique_ptr<GlSurface> surface = openWindow(o, err);
   if (!surface) return kNoDisplay;

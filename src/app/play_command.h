@@ -13,9 +13,10 @@
 
 namespace dc::cli {
 
-// Runs the play command; returns the exit status (kNoDisplay when no window
+// Runs the play command with its input already read (cli::main reads and
+// checks it); returns the exit status (kNoDisplay when no window
 // can be opened, with one line on `err`).
-int runPlay(const PlayOptions& o, std::ostream& out, std::ostream& err);
+int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostream& err);
 
 // Writes RGBA pixels (top row first) as a PNG, whole or not at all
 // (writeWholeFile: a link is followed, anything but a regular file refused).

@@ -1,14 +1,16 @@
 // `dustcart-play`: the window program `dustcart play` hands over to. It
 // reads the same command line and plays in a window (app/play_command.h).
 #include <iostream>
+#include <utility>
 
 #include "app/cli.h"
 #include "app/play_command.h"
 
 namespace {
 
-int play(const dc::cli::PlayOptions& o, const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
-  return dc::cli::runPlay(o, out, err);
+int play(const dc::cli::PlayOptions& o, dc::cli::PlayInput input, const std::vector<std::string>&, std::ostream& out,
+         std::ostream& err) {
+  return dc::cli::runPlay(o, std::move(input), out, err);
 }
 
 }  // namespace
