@@ -180,7 +180,8 @@ TEST_F(LevelRun, Level3PraisesHalfWayWithoutHoldingPlay) {
   find("Bin/Empty")->setActive(true);
   load(1);
   EXPECT_TRUE(active(at::Congrats));
-  EXPECT_EQ(congratsText(), Level3::kHalfText);
+  EXPECT_EQ(congratsText(),
+            "Congratulations! You have cleaned up half of the garbage in the city. Now continue cleaning the city.");
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_EQ(position(at::Bin), spawnPosition(2));
   EXPECT_TRUE(active("Bin/Full"));
@@ -241,7 +242,8 @@ TEST_F(LevelRun, Level5DumpsOnlyAFullLoad) {
   GameConstants::isDrumDroped = false;
   load(1);
   EXPECT_TRUE(active(at::Congrats));
-  EXPECT_EQ(congratsText(), Level5::kLoadedText);
+  EXPECT_EQ(congratsText(),
+            "Congratulations! You have picked up all the garbage cans. Now dump them to garbage collecting area.");
   EXPECT_EQ(Time::timeScale(), 1);
   steps(30);
   EXPECT_EQ(logged("ShowDumpGarbageDialogue....."), 1);
@@ -260,7 +262,9 @@ TEST_F(LevelRun, Level7SecondContainerWaitsAtItsSpot) {
   GameConstants::isContainerPicked = false;
   raise(GameConstants::isContainerDroped);
   EXPECT_TRUE(active(at::Congrats));
-  EXPECT_EQ(congratsText(), Level7::kDroppedText);
+  EXPECT_EQ(congratsText(),
+            "Congratulations! You have dropped the container at the junkyard. Now continue transporting junk container "
+            "outside the city.");
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(active(at::Container2));
   EXPECT_EQ(position(at::Container2), kSpot);
@@ -302,14 +306,15 @@ TEST_F(LevelRun, Level9FifthPatchHoldsPlayInAnyStage) {
   load(2);
   sweptCount(5);
   EXPECT_TRUE(active(at::Congrats));
-  EXPECT_EQ(congratsText(), Level9::kPatchesText);
+  EXPECT_EQ(congratsText(),
+            "Congratulations! You have cleaned the garbage on the roads. Now continue cleaning the city.");
   EXPECT_EQ(Time::timeScale(), 0);
   pressOk(9);
   raise(GameConstants::isBucketDroped);
   seconds(1);
   EXPECT_TRUE(active(at::Truck2)) << "a patch is left";
   sweepAll();
-  EXPECT_EQ(congratsText(), Level9::kTruckDoneText);
+  EXPECT_EQ(congratsText(), "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.");
   EXPECT_EQ(Time::timeScale(), 0);
   seconds(2);
   EXPECT_TRUE(active(at::Truck2)) << "the change of vehicle waits for OK";
@@ -328,7 +333,8 @@ TEST_F(LevelRun, Level10DumpDialogueOfTheSecondTruckComesWithItsEnd) {
   load(1);
   EXPECT_EQ(logged("ShowDumpGarbageDialogue....."), 1);
   raise(GameConstants::isDrumDroped);
-  EXPECT_EQ(congratsText(), Level10::kTruck1DoneText);
+  EXPECT_EQ(congratsText(),
+            "Congratulations! You have cleaned the garbage on the roads. Continue your duty using sweeper truck.");
   pressOk(10);
   seconds(0.6);
   EXPECT_TRUE(active(at::Truck2));
@@ -345,7 +351,7 @@ TEST_F(LevelRun, Level10DumpDialogueOfTheSecondTruckComesWithItsEnd) {
   sweepAll();
   raise(GameConstants::isBucketDroped);
   EXPECT_EQ(logged("ShowDumpGarbageDialogue....."), 2);
-  EXPECT_EQ(congratsText(), Level10::kTruck2DoneText);
+  EXPECT_EQ(congratsText(), "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.");
 }
 
 }  // namespace
