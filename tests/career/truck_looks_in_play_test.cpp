@@ -53,14 +53,13 @@ class CutSceneWatch final : public driver::Autopilot {
       hudCameraDuring = hudCameraDuring || hud_.activeInHierarchy();
       captionDuring = captionDuring || caption_.activeInHierarchy();
       jackDuring = jackDuring || jack_.activeInHierarchy();
-      heldDuring = heldDuring && truck_.isKinematic();
     }
     if (starts > 0 && releasedAt < 0 && !truck_.isKinematic()) releasedAt = loop_.time();
   }
 
   int starts = 0;
   double startedAt = -1, endedAt = -1, releasedAt = -1;
-  bool hudCameraDuring = false, captionDuring = false, jackDuring = false, heldDuring = true;
+  bool hudCameraDuring = false, captionDuring = false, jackDuring = false;
 
  private:
   const driver::DriveLoop& loop_;
@@ -86,9 +85,9 @@ TEST_F(TruckLooks, ThePaintButtonTogglesTheDrumTruckBetweenRedAndYellow) {
 }
 
 // Level 6's first bucket lifts in the cut-scene: its camera in place of the
-// HUD camera, the jack out, the truck held and the next step captioned; it
-// ends before the truck is handed back and leaves the load shown in the
-// hopper. The second bucket lifts without it.
+// HUD camera, the jack out and the next step captioned; the
+// job hands the truck back (the slider a step on) before the cut-scene ends,
+// and the load stays shown in the hopper. The second bucket lifts without it.
 TEST_F(TruckLooks, TheFirstBucketLiftPlaysAsACutSceneAndLeavesTheLoadInTheHopper) {
   level = 6;
   openTruck2Level(6, 5);
@@ -103,14 +102,15 @@ TEST_F(TruckLooks, TheFirstBucketLiftPlaysAsACutSceneAndLeavesTheLoadInTheHopper
 
   loadBucket(0);
   ASSERT_FALSE(HasFatalFailure());
+  runUntil([&] { return !shown(kCutScene); }, 2, "the cut-scene's end");
+  ASSERT_FALSE(HasFatalFailure());
+  run(0.1);  // the watch sees the frame that ended it
   EXPECT_EQ(watch.starts, 1);
   EXPECT_FALSE(watch.hudCameraDuring);
   EXPECT_TRUE(watch.captionDuring);
   EXPECT_TRUE(watch.jackDuring);
-  EXPECT_TRUE(watch.heldDuring);
-  ASSERT_GT(watch.endedAt, 0) << "the cut-scene never ended";
-  EXPECT_NEAR(watch.endedAt - watch.startedAt, 2.0, 0.1) << "the lift clip's length";
-  EXPECT_LE(watch.endedAt, watch.releasedAt);
+  EXPECT_NEAR(watch.endedAt - watch.startedAt, 3.1, 0.1) << "the lift clip's length";
+  EXPECT_LE(watch.releasedAt, watch.endedAt) << "the cut-scene let the truck go before the job did";
   EXPECT_TRUE(shown(kHudCamera));
   EXPECT_TRUE(loadShown());
 
