@@ -29,6 +29,10 @@ void BucketLoader::Lift() {
   GameObject* bucket = nearestInReach();
   if (!bucket) return;
   lifting_ = true;
+  if (GameObject* shown = cutScene.get(); shown && !cutSceneShown_) {
+    cutSceneShown_ = true;
+    shown->setActive(true);
+  }
   startCoroutine(carry(Ref<GameObject>(bucket)));
 }
 
@@ -57,6 +61,7 @@ Coroutine BucketLoader::carry(Ref<GameObject> bucket) {
 
 DC_REGISTER(BucketLoader, c) {
   c.field("hopper", &BucketLoader::hopper)
+      .field("cutScene", &BucketLoader::cutScene)
       .field("reach", &BucketLoader::reach, Limits::atLeast(0))
       .field("liftTime", &BucketLoader::liftTime, Limits::above(0))
       .field("holdTime", &BucketLoader::holdTime, Limits::atLeast(0))

@@ -28,7 +28,7 @@ const std::filesystem::path kAssets = DUSTCART_ASSETS_DIR;
 
 // The clips the game's sources loop (the engines, the sweeper's brushes,
 // the cockpit radio).
-const std::set<std::string> kLoops = {"engine", "brushes", "heli_music"};
+const std::set<std::string> kLoops = {"engine", "brushes", "heli_music", "rotor", "water_gun"};
 
 std::string readAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -18,6 +18,8 @@ const std::vector<Design>& designs() {
       {"level_complete", false, 0.8, levelComplete},
       {"level_failed", false, 0.8, levelFailed},
       {"light_switch", false, 0.6, lightSwitch},
+      {"rotor", true, 0.7, rotorChop},
+      {"water_gun", true, 0.6, waterGun},
   };
   return all;
 }

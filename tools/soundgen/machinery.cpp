@@ -203,3 +203,55 @@ Samples crash(double seconds) {
 }
 
 }  // namespace soundgen
+
+namespace soundgen {
+
+Samples rotorChop(double seconds) {
+  const std::size_t n = samplesOf(seconds);
+  const double loopHz = 1 / seconds;
+  // Two blades at whole turns a loop: each pass slaps the air once.
+  const double passHz = std::round(11 * seconds) * loopHz;
+  const double whineHz = std::round(1250 * seconds) * loopHz;  // the turbine
+  Samples air = noise(n, 0x707);
+  Biquad low;
+  low.lowpass(520, 0.9);
+  filter(air, low, true);
+  Samples s(n);
+  double whine = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double cycle = passHz * t - std::floor(passHz * t);
+    const double slap = std::exp(-cycle * 9);  // sharp at the pass, dying before the next
+    const double wash = 0.35 + slap;
+    const double thump = slap * std::sin(kTau * 62 * cycle / passHz);
+    s[i] = static_cast<float>(2.4 * air[i] * wash + 0.55 * thump + 0.05 * harmonics(whine, whineHz, 1, 0.4, 6));
+    whine += whineHz / kRate;
+  }
+  return s;
+}
+
+Samples waterGun(double seconds) {
+  const std::size_t n = samplesOf(seconds);
+  const double loopHz = 1 / seconds;
+  // The jet's hiss, a spray above it, and the pump's throb under both.
+  const double throbHz = std::round(7 * seconds) * loopHz;
+  const double surgeHz = std::round(1.5 * seconds) * loopHz;
+  Samples jet = noise(n, 0x3E7), spray = noise(n, 0x3E8), pump = noise(n, 0x3E9);
+  Biquad band, high, low;
+  band.bandpass(1700, 0.6);
+  high.highpass(4800);
+  low.lowpass(140, 1.1);
+  filter(jet, band, true);
+  filter(spray, high, true);
+  filter(pump, low, true);
+  Samples s(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double surge = 0.8 + 0.2 * std::sin(kTau * surgeHz * t);
+    const double throb = 0.6 + 0.4 * std::sin(kTau * throbHz * t);
+    s[i] = static_cast<float>(surge * (1.1 * jet[i] + 0.5 * spray[i]) + 3 * pump[i] * throb);
+  }
+  return s;
+}
+
+}  // namespace soundgen

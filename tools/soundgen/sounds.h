@@ -31,6 +31,8 @@ Samples garbageDrop(double seconds);   // a load sliding and falling out
 Samples garbageThrow(double seconds);  // bags thrown into the drum, which churns
 Samples horn(double seconds);          // two detuned reedy tones
 Samples crash(double seconds);         // a thud, a crunch and ringing metal
+Samples rotorChop(double seconds);     // the helicopter's blades and turbine, a loop
+Samples waterGun(double seconds);      // the water gun's jet and pump, a loop
 
 // Interface and music (music.cpp).
 Samples click(double seconds);          // a short tick
