@@ -1,4 +1,4 @@
-// The ice pen in the career city's yard: each block of ice that reaches the
+// The ice pen on the career city's plaza: each block of ice that reaches the
 // pen melts away, and the last one lights the lamp over it and puts the
 // pen's text on the objective banner.
 #include "career/career_city.h"

@@ -8,8 +8,11 @@ namespace citygen {
 
 namespace {
 
-// Clear of both trucks' bays (x 238 and 262) and of the way in from the gate.
-constexpr double kPenX = kYardX - 32, kPenZ = kYardZ - 30, kPenSize = 9;
+// In the south-east corner of the plaza south-west of the centre (its
+// middle at -50, -50), clear of its planters and lamps and of the container
+// the helicopter levels stand at the plaza's middle; the yard itself stays
+// free of solids.
+constexpr double kPenX = -23, kPenZ = -77, kPenSize = 9;
 constexpr double kBlockSize = 1.6;
 const std::string kSite = "IceSite";
 
@@ -43,10 +46,10 @@ Json pen() {
               {"children", Json::array({rim()})}};
 }
 
-// Blocks north and east of the pen, a short push from it.
+// Blocks east and south of the pen, a short push from it.
 Json blocks() {
   std::vector<Json> out;
-  const Vec3 at[] = {{kPenX + 9, 0, kPenZ + 2}, {kPenX + 3, 0, kPenZ + 10}, {kPenX + 10, 0, kPenZ + 9}};
+  const Vec3 at[] = {{kPenX + 6, 0, kPenZ + 2}, {kPenX + 2, 0, kPenZ - 6}, {kPenX + 6, 0, kPenZ - 6}};
   for (int i = 0; i < 3; ++i) {
     Json b = box("Block" + std::to_string(i), {at[i].x, kRoadTop + kBlockSize / 2, at[i].z},
                  {kBlockSize, kBlockSize, kBlockSize}, "glass");
