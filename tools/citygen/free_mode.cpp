@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "free_mode_parts.h"
 #include "game_parts.h"
 
 namespace citygen {
@@ -49,8 +50,10 @@ Json vehicles(const City& city) {
   drum["overrides"] =
       Json::array({fieldsOverride("", "AnimateLifter", {{"garbageDummyDrum", kDrum + "/Placeholder"}}),
                    fieldsOverride("", "Truck1DumpScript", {{"garbageDumpCamera", kYard + "/Truck1DumpCamera"}})});
+  for (Json& o : freeModeTruckOverrides(kDrumTruck)) drum["overrides"].push_back(std::move(o));
   Json bucket = instance("BucketTruck", "BucketTruck", first.truck2.position, std::nullopt, first.truck2.heading);
   bucket["active"] = false;
+  bucket["overrides"] = freeModeTruckOverrides(kBucketTruck);
   Json heli = instance("Helicopter", "Helicopter", kHelipad);
   heli["active"] = false;
   heli["overrides"] = Json::array(
@@ -59,6 +62,7 @@ Json vehicles(const City& city) {
        fieldsOverride(
            "Hud/DumpButton", "Button",
            {{"onClick", {binding(kDropOff + "/DropTrigger", "EnvironmentCollidWithHeli1", "OnClickContainerDump")}}})});
+  for (Json& o : freeModeHeliOverrides()) heli["overrides"].push_back(std::move(o));
   return group("Vehicles", {std::move(drum), std::move(bucket), std::move(heli)});
 }
 
@@ -150,7 +154,7 @@ Json managerCanvas() {
                                                                       {"anchorMax", {1, 1}},
                                                                       {"anchoredPosition", {0, 0}},
                                                                       {"sizeDelta", {0, 0}}})})},
-              {"children", Json::array({button("PauseButton", "II", "Pause", rect(0.5, 1, 0, -60, 100, 90)),
+              {"children", Json::array({button("PauseButton", "II", "Pause", rect(0.5, 1, 0, -60, 100, 90)), holdButton(),
                                         vehicleWheel(), messageDialog(), pausePanel()})}};
 }
 

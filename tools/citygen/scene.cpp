@@ -1,5 +1,6 @@
 // The career scene: the city's parts, then the game's objects.
 #include "city.h"
+#include "ice.h"
 
 namespace citygen {
 
@@ -30,6 +31,7 @@ Json careerScene() {
   Json objects = Json::array();
   for (Json& part : cityParts(city)) objects.push_back(std::move(part));
   for (Json& extra : gameObjects(city)) objects.push_back(std::move(extra));
+  objects.push_back(iceSite());
   objects.push_back(laneMarkings(city));
   return Json{{"comment", "CareerMode: the career city. Written by tools/citygen (scripts/gen-scenes); do not edit."},
               {"objects", std::move(objects)}};
