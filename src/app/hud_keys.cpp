@@ -38,7 +38,9 @@ using K = DriveKey;
 
 // The HUDs. A key presses every control of the HUD that is shown; the
 // control sets of one HUD show one control a key at a time (arrows or
-// wheel, brake or the tilt brake).
+// wheel, brake or the tilt brake). The camera key is the exception: it
+// presses only the first camera control shown, as two switchers over the
+// same cameras would leave two of them on.
 constexpr HudControl kGarbageTruck[] = {
     {"Hud/Canvas/Accelerator", G::Hold, S::Widget, K::Gas, {}},
     {"Hud/Canvas/Brake", G::Hold, S::Widget, K::Brake, {}},
@@ -48,6 +50,8 @@ constexpr HudControl kGarbageTruck[] = {
     {"Hud/Canvas/Steering", G::Turn, S::Widget, K::Left, {}},
     {"Hud/Canvas/Handbrake", G::Hold, S::Widget, K::Handbrake, {}},
     {"Hud/HudRig/CameraButton", G::Hold, S::Picture, K::Camera, "Hud/HudRig/HudCamera"},
+    // Free mode hides the picture button: its "Cab" button cycles the views.
+    {"Hud/Canvas/CabView", G::Hold, S::Widget, K::Camera, {}},
 };
 // The arrows push the left stick; the control panel reads its own keys (W,
 // S, A, D, Q, E, Space, C) by name.
@@ -206,17 +210,22 @@ void HudKeys::pressNew(Engine& engine) {
   engine.forEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
     for (const Hud& hud : kHuds)
-      if (hud.name == go.name())
-        for (const HudControl& c : hud.controls)
-          if (wentDown(c)) tryPress(engine, c, go);
+      if (hud.name == go.name()) {
+        bool cameraPressed = false;
+        for (const HudControl& c : hud.controls) {
+          if (!wentDown(c) || (c.key == K::Camera && cameraPressed)) continue;
+          const bool now = tryPress(engine, c, go);
+          cameraPressed = cameraPressed || (now && c.key == K::Camera);
+        }
+      }
   });
 }
 
-void HudKeys::tryPress(Engine& engine, const HudControl& c, GameObject& hud) {
+bool HudKeys::tryPress(Engine& engine, const HudControl& c, GameObject& hud) {
   GameObject* target = c.control.empty() ? &hud : hud.findChild(c.control);
-  if (!target || pressed(target)) return;
+  if (!target || pressed(target)) return false;
   const int slot = freeFinger();
-  if (slot < 0) return;
+  if (slot < 0) return false;
   Place place;
   bool shown = false;
   switch (c.spot) {
@@ -230,11 +239,12 @@ void HudKeys::tryPress(Engine& engine, const HudControl& c, GameObject& hud) {
       shown = placeDial(engine, *target, place);
       break;
   }
-  if (!shown) return;
+  if (!shown) return false;
   Press& p = presses_[static_cast<std::size_t>(slot)];
   p = Press{&c, Ref<GameObject>(target), kFirstFinger + slot, place.centre, place.radius, 0, place.centre, true};
   if (c.gesture == Gesture::Turn) p.at = onRim(place.centre, place.radius, 0);
   engine.input().queueTouch(p.finger, TouchPhase::Began, p.at);
+  return true;
 }
 
 bool HudKeys::pressed(const GameObject* target) const noexcept {

@@ -64,7 +64,8 @@ class HudKeys {
   bool wentDown(const HudControl& c) const noexcept;
   void follow(Engine& engine, Press& p, float dt);
   void pressNew(Engine& engine);
-  void tryPress(Engine& engine, const HudControl& c, GameObject& hud);
+  // Presses the control if it is shown and a finger is free; says whether it did.
+  bool tryPress(Engine& engine, const HudControl& c, GameObject& hud);
   bool pressed(const GameObject* target) const noexcept;
   int freeFinger() const noexcept;
 

@@ -157,6 +157,25 @@ TEST(HudKeys, AHeldKeyPressesTheShownControlUntilReleased) {
   }
 }
 
+// The camera key presses one camera control: the picture button where it is
+// shown, else the "Cab" button (free mode hides the picture button).
+TEST(HudKeys, TheCameraKeyPressesOnlyTheFirstCameraControlShown) {
+  for (const bool pictureShown : {true, false}) {
+    SCOPED_TRACE(pictureShown ? "picture button shown" : "picture button hidden");
+    Ground g(PG::DrumTruck, ids::controls::Arrow);
+    const std::string hud = vehicle(PG::DrumTruck) + "/Hud";
+    g.find(hud + "/HudRig/CameraButton")->setActive(pictureShown);
+    g.keys.setHeld(DriveKey::Camera, true);
+    g.frames(3);
+    EXPECT_EQ(g.keys.pressing(DriveKey::Camera),
+              g.find(hud + (pictureShown ? "/HudRig/CameraButton" : "/Canvas/CabView")));
+    EXPECT_EQ(g.engine().input().touchCount(), 1) << "one finger";
+    g.keys.setHeld(DriveKey::Camera, false);
+    g.frames(2);
+    EXPECT_EQ(g.engine().input().touchCount(), 0);
+  }
+}
+
 // Left and Right turn a wheel or a dial round its rim, each its own way.
 TEST(HudKeys, LeftAndRightTurnTheWheelAndTheDial) {
   struct Case {

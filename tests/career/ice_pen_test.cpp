@@ -39,8 +39,8 @@ TEST_F(IcePen, TheLastBlockInClearsThePenAndPutsUpTheBanner) {
   pushIn(2);
   EXPECT_EQ(pen.NumberOFBlockToRemove, 0);
   EXPECT_TRUE(shown("IceSite/Cleared"));
-  EXPECT_EQ(get(kBanner).getComponent<TextMesh3D>()->text.find("Ice cleared from the yard") != std::string::npos, true)
-      << get(kBanner).getComponent<TextMesh3D>()->text;
+  const std::string& banner = get(kBanner).getComponent<TextMesh3D>()->text;
+  EXPECT_NE(banner.find("Ice cleared from the plaza"), std::string::npos) << banner;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ Json activeOverride(const std::string& path, bool active) { return Json{{"path",
 Json freeModeTruckOverrides(const std::string& truckPath) {
   return Json::array(
       {activeOverride("FreeMode", true),
+       // "Cab" cycles the views here: a second switcher would leave two cameras on.
+       activeOverride("Hud/HudRig/CameraButton", false),
        fieldsOverride("Hud/Canvas/CabView", "Button",
                       {{"onClick", {binding(truckPath + "/FreeMode", "CameraSwitcher1", "CameraSwitch")}}})});
 }

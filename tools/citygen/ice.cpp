@@ -41,7 +41,7 @@ Json pen() {
                                                                     {"center", vec(0, 2, 0)}}),
                                           component("RemoveIceObjective", {{"NumberOFBlockToRemove", 3},
                                                                            {"blockTagToRemove", "block"},
-                                                                           {"ObjectiveText", "Ice cleared from the yard"},
+                                                                           {"ObjectiveText", "Ice cleared from the plaza"},
                                                                            {"next", kSite + "/Cleared"}})})},
               {"children", Json::array({rim()})}};
 }
