@@ -8,13 +8,16 @@
 #include <string>
 
 #include "career/play_truck1.h"
+#include "machinery/clip_pose.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui.h"
 
 namespace dc::test {
 namespace {
 
 constexpr const char* kDumpDialogue = "CareerManager/Canvas/DumpGarbageDialogue";
 constexpr const char* kDumpSign = "Jobs/Truck1DumpSign";
+constexpr const char* kDumpCutScene = "GarbageYard/DumpCutScene";
 
 class PlayLevelsTruck1 : public PlayTruck1<> {
  protected:
@@ -78,7 +81,23 @@ TEST_F(PlayLevelsTruck1, Level5TwoBinsThenTheDumpAtTheYard) {
   ASSERT_NO_FATAL_FAILURE(driveToYardAndDock());
   EXPECT_FALSE(shown(congrats())) << "shown once";
   ASSERT_NO_FATAL_FAILURE(dumpAtYard());
+  // The yard's closing shot: the truck, its HUD and its camera go, a
+  // stand-in tips its body in the bay, and the panel comes up over it.
+  runUntil([&] { return shown(kDumpCutScene); }, 1, "the yard's closing shot");
+  loop->frame();  // its start, on the frame after it is shown
+  EXPECT_FALSE(shown(kTruck));
+  EXPECT_FALSE(get(std::string(kTruck) + "/Hud/Canvas").activeSelf());
+  EXPECT_FALSE(get(std::string(kTruck) + "/Cameras/FollowCamera").activeSelf());
+  run(3.1);
+  const Quat tipped = get(std::string(kDumpCutScene) + "/StandInTruck/Body").localRotation();
+  EXPECT_NEAR(glm::degrees(glm::angle(tipped)), 40, 1) << "the stand-in's body tips all the way";
   ASSERT_NO_FATAL_FAILURE(expectCompleted(5));
+  EXPECT_TRUE(shown(std::string(kDumpCutScene) + "/CutSceneCamera"));
+  for (const char* button : {"NextLevel", "MainMenu"}) {
+    const GameObject& g = get(std::string(kLevelComplete) + "/" + button);
+    EXPECT_EQ(engine->ui().pressTarget(g.getComponent<RectTransform>()->rect().center()), &g)
+        << button << " takes a tap over the closing shot";
+  }
   ASSERT_NO_FATAL_FAILURE(expectOpenUpTo(5));
 }
 
@@ -138,6 +157,31 @@ TEST_F(PlayLevelsTruck1, ACrashOnTheWayFailsTheLevelAndSavesNothing) {
     EXPECT_FALSE(shown(kLevelComplete));
     EXPECT_EQ(completedLevels(), c.completed);
   }
+}
+
+// The crew member on the drum truck's rear step, moved by the HUD's touch
+// controls: held left, the figure sways out to the right (the turn throws
+// it outward); let go, it stands upright again; backing up, it looks back.
+TEST_F(PlayLevelsTruck1, TheRearRiderSwaysOutOfATurnAndLooksBackWhileReversing) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(3, 2));
+  const std::string rider = std::string(kTruck) + "/RearRider/Figure";
+  const ClipPose& body = *get(rider).getComponent<ClipPose>();
+  const ClipPose& head = *get(rider + "/Head").getComponent<ClipPose>();
+  const auto press = [&](const char* control, TouchPhase phase) {
+    const GameObject& g = get(std::string(kDriveControls) + "/" + control);
+    engine->input().queueTouch(0, phase, g.getComponent<RectTransform>()->rect().center());
+    loop->frame();
+  };
+  press("LeftArrow", TouchPhase::Began);
+  run(1.5);  // longer than the clip: played again, it holds the pose
+  EXPECT_NEAR(body.currentEuler().z, -18, 0.5) << "swayed right";
+  press("LeftArrow", TouchPhase::Ended);
+  run(1.5);
+  EXPECT_NEAR(body.currentEuler().z, 0, 0.5) << "upright again";
+  press("Brake", TouchPhase::Began);
+  runUntil([&] { return head.currentEuler().y > 150; }, 8, "looking back");
+  EXPECT_LT(glm::dot(truck1Body().velocity(), get(kTruck).forward()), 0) << "backing up";
+  press("Brake", TouchPhase::Ended);
 }
 
 }  // namespace

@@ -95,17 +95,17 @@ Json careerManager() {
   Json levels = Json::array();
   for (int k = 1; k <= kLevels; ++k) levels.push_back("Levels/Level" + std::to_string(k));
   Json m{{"prefab", "CareerManager"}, {"name", kManager}};
-  m["overrides"] = Json::array({fieldsOverride("", "CareerModeManager",
-                                               {{"refGameModeScript", "ModeMenuEntry"},
-                                                {"Levels", levels},
-                                                {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
-                                                {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
-                                                {"heliObjects", {kHeli, kHeli + "/Hud"}}}),
-                                // The pause panel hides the job buttons and the pause button under it.
-                                fieldsOverride("Canvas/PausePanel", "PanelCover",
-                                               {{"covers",
-                                                 {kManager + "/Canvas/PauseButton", kDrumTruck + "/JobHud",
-                                                  kBucketTruck + "/JobHud"}}})});
+  m["overrides"] = Json::array(
+      {fieldsOverride("", "CareerModeManager",
+                      {{"refGameModeScript", "ModeMenuEntry"},
+                       {"Levels", levels},
+                       {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
+                       {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
+                       {"heliObjects", {kHeli, kHeli + "/Hud"}}}),
+       // The pause panel hides the job buttons and the pause button under it.
+       fieldsOverride(
+           "Canvas/PausePanel", "PanelCover",
+           {{"covers", {kManager + "/Canvas/PauseButton", kDrumTruck + "/JobHud", kBucketTruck + "/JobHud"}}})});
   return m;
 }
 
@@ -133,29 +133,28 @@ Json routeLine(const std::string& name, const std::string& material, double scro
 }
 
 Json navigation() {
-  Json route{
-      {"name", "Route"},
-      {"components", Json::array({component("mapPathCreator", {{"minimapLineRenderer", kMinimap + "/RouteLine"},
-                                                               {"onRoadLineRenderer", kNavigation + "/RoadLine"},
-                                                               {"onRoadYPosition", kRoadLineHeight},
-                                                               {"width", kMapLineWidth},
-                                                               {"onRoadLineWidth", kRoadLineWidth},
-                                                               {"StartTransform", kDrumTruck},
-                                                               {"repathInterval", kRepathSeconds}})})}};
+  Json route{{"name", "Route"},
+             {"components", Json::array({component("mapPathCreator", {{"minimapLineRenderer", kMinimap + "/RouteLine"},
+                                                                      {"onRoadLineRenderer", kNavigation + "/RoadLine"},
+                                                                      {"onRoadYPosition", kRoadLineHeight},
+                                                                      {"width", kMapLineWidth},
+                                                                      {"onRoadLineWidth", kRoadLineWidth},
+                                                                      {"StartTransform", kDrumTruck},
+                                                                      {"repathInterval", kRepathSeconds}})})}};
   // Over the vehicle being driven, with north at the top of the map; the
   // map's route line is its own.
   Json minimap{{"prefab", "Minimap"}, {"name", "Minimap"}};
   Json beacon{{"prefab", "ObjectiveBeacon"}, {"name", "Beacon"}};
   Json mapTarget{{"name", "MapTarget"},
-                 {"components", Json::array({component("ChangeMapTarget", {{"MMCompass", kMinimap},
-                                                                           {"truck1", kDrumTruck},
-                                                                           {"truck2", kBucketTruck},
-                                                                           {"heli", kHeli}})})}};
-  Json arrow{{"name", "GuideArrow"},
-             {"active", false},
-             {"components",
-              Json::array({component("Renderer", {{"materials", {"light_orange"}}}),
-                           component("LineRenderer", Json::object()), component("Arrow", Json::object())})}};
+                 {"components",
+                  Json::array({component(
+                      "ChangeMapTarget",
+                      {{"MMCompass", kMinimap}, {"truck1", kDrumTruck}, {"truck2", kBucketTruck}, {"heli", kHeli}})})}};
+  Json arrow{
+      {"name", "GuideArrow"},
+      {"active", false},
+      {"components", Json::array({component("Renderer", {{"materials", {"light_orange"}}}),
+                                  component("LineRenderer", Json::object()), component("Arrow", Json::object())})}};
   return group(kNavigation, {routeLine("RoadLine", "road_marking", -2), route, minimap, beacon, mapTarget, arrow});
 }
 
@@ -326,6 +325,7 @@ Json levelObject(const City& city, int k) {
     f["trashBar"] = kSlider;
   }
   if (shape.garage) f["Garage"] = "Jobs/YardBeacon";
+  if (number == 5) f["dumpCutScene"] = kYard + "/DumpCutScene";
   if (shape.slider) f["slider"] = kSlider;
   f["mainCam"] = kMainCam;
   f["manager"] = kManager;

@@ -107,7 +107,12 @@ Json garbageYard() {
                                                 {"truckBack", kBucketTruck + "/Container"},
                                                 {"truckControls", kBucketTruck + "/Hud/Canvas"},
                                                 {"dumpButton", kBucketTruck + "/JobHud/DumpButton"},
-                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}})});
+                                                {"garbageCamera", kBucketTruck + "/Cameras/GarbageCamera"}}),
+                                // The closing shot of the level that ends at the yard.
+                                fieldsOverride("DumpCutScene", "MainPartgarbageAnimation",
+                                               {{"PlayerTruck", kDrumTruck},
+                                                {"CanvasObj", kDrumTruck + "/Hud/Canvas"},
+                                                {"Came", kDrumTruck + "/Cameras/FollowCamera"}})});
   return y;
 }
 
