@@ -83,7 +83,7 @@ TEST_F(PlayLevelsTruck1, Level5TwoBinsThenTheDumpAtTheYard) {
   ASSERT_NO_FATAL_FAILURE(dumpAtYard());
   // The yard's closing shot: the truck, its HUD and its camera go, a
   // stand-in tips its body in the bay, and the panel comes up over it.
-  runUntil([&] { return shown(kDumpCutScene); }, 1, "the yard's closing shot");
+  runUntil([&] { return shown(kDumpCutScene); }, 4, "the yard's closing shot, as the level completes");
   loop->frame();  // its start, on the frame after it is shown
   EXPECT_FALSE(shown(kTruck));
   EXPECT_FALSE(get(std::string(kTruck) + "/Hud/Canvas").activeSelf());

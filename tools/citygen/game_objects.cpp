@@ -325,7 +325,6 @@ Json levelObject(const City& city, int k) {
     f["trashBar"] = kSlider;
   }
   if (shape.garage) f["Garage"] = "Jobs/YardBeacon";
-  if (number == 5) f["dumpCutScene"] = kYard + "/DumpCutScene";
   if (shape.slider) f["slider"] = kSlider;
   f["mainCam"] = kMainCam;
   f["manager"] = kManager;

@@ -80,10 +80,7 @@ void Level5::dumpStage() {
 
 void Level5::PressOk() { closeCongrats(congratsDialog); }
 
-// The closing shot starts with the wait: it puts the truck, its HUD and its
-// camera away, and the level is over, so nothing waits for them again.
 Coroutine Level5::LevelCompleted() {
-  setActive(dumpCutScene, true);
   co_await wait(kLevelCompletedWait);
   putAway(truck1Objects);
   GameConstants::isLevelCompleted = true;
@@ -117,7 +114,6 @@ DC_REGISTER(Level5, c) {
       .field("Garage", &Level5::Garage)
       .field("objective", &Level5::objective)
       .field("mainCam", &Level5::mainCam)
-      .field("dumpCutScene", &Level5::dumpCutScene)
       .field("manager", &Level5::manager)
       .field("truck1Pos", &Level5::truck1Pos)
       .field("truck1Textures", &Level5::truck1Textures)

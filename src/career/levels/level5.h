@@ -29,8 +29,6 @@ class Level5 : public Component {
   Ref<GameObject> Garage;
   int objective = 0;
   Ref<GameObject> mainCam;
-  // Optional: the yard's closing shot, started when the last stage is done.
-  Ref<GameObject> dumpCutScene;
   Ref<CareerModeManager> manager;
   Vec3 truck1Pos{3, 3, 3};
   std::vector<std::string> truck1Textures;
