@@ -1,8 +1,9 @@
 #include "world/animal_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "machinery/crane/joy_stick.h"
 #include "platform/core/registration.h"

@@ -34,17 +34,42 @@ constexpr Exemption kExempt[] = {
     {"GameConstants", "the game state that crosses scenes: static fields, read by the state dump, never on an object"},
 };
 
-// Classes other work is placing on its own branches; each entry goes once a
-// scene holds the class (the check fails on an entry a scene now holds).
+// PLACED BY WORK IN PROGRESS: classes other work is placing on its own
+// branches. Empty this list as those branches merge: the check fails on an
+// entry a scene now holds.
 constexpr std::string_view kPlacedByWorkInProgress[] = {
-    "FreeModeHeli",         "FreeModeFirstPerson",      "FreeModePauseButton",     "FreeModeTruck",
-    "FirstPerson",          "RemoveIceObjective",       "Utils1",                  "HornSoundScript",
-    "GameScipt",            "PressureBreaksSounds",     "CameraSwitcher1",         "LOOKAT",
-    "RotateCameraTarget",   "CameraRotation",           "RotateCamera",            "PlayAnimations_Garbage",
-    "PlayAnimations",       "ChangeTruckTexture",       "BikeAnimationController", "MainPartgarbageAnimation",
-    "HookCollision",        "HookCollisionScript",      "HookScript",              "AnimationChecker",
-    "SecondTowAnimation",   "TowingTyre_Suv",           "Towing_Object_Tyre",      "CarLoadingAnimation",
-    "destroy",              "PlainerDetection",         "RayCastTest",             "ClampTest",
+    "FreeModeHeli",
+    "FreeModeFirstPerson",
+    "FreeModePauseButton",
+    "FreeModeTruck",
+    "FirstPerson",
+    "RemoveIceObjective",
+    "Utils1",
+    "HornSoundScript",
+    "GameScipt",
+    "PressureBreaksSounds",
+    "CameraSwitcher1",
+    "LOOKAT",
+    "RotateCameraTarget",
+    "CameraRotation",
+    "RotateCamera",
+    "PlayAnimations_Garbage",
+    "PlayAnimations",
+    "ChangeTruckTexture",
+    "BikeAnimationController",
+    "MainPartgarbageAnimation",
+    "HookCollision",
+    "HookCollisionScript",
+    "HookScript",
+    "AnimationChecker",
+    "SecondTowAnimation",
+    "TowingTyre_Suv",
+    "Towing_Object_Tyre",
+    "CarLoadingAnimation",
+    "destroy",
+    "PlainerDetection",
+    "RayCastTest",
+    "ClampTest",
 };
 
 struct Opening {
@@ -79,14 +104,12 @@ bool met(const ClassInfo& c, const std::set<const ClassInfo*>& held) {
   return std::any_of(held.begin(), held.end(), [&](const ClassInfo* h) { return h->isA(c); });
 }
 
-template <class List>
-bool listed(const List& list, std::string_view name) {
-  return std::any_of(std::begin(list), std::end(list), [&](const auto& e) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(e)>, Exemption>)
-      return e.name == name;
-    else
-      return e == name;
-  });
+bool exempt(std::string_view name) {
+  return std::any_of(std::begin(kExempt), std::end(kExempt), [&](const Exemption& e) { return e.name == name; });
+}
+bool waitingForOtherWork(std::string_view name) {
+  return std::find(std::begin(kPlacedByWorkInProgress), std::end(kPlacedByWorkInProgress), name) !=
+         std::end(kPlacedByWorkInProgress);
 }
 
 class ClassReach : public ::testing::Test {
@@ -131,9 +154,9 @@ TEST_F(ClassReach, EveryGameClassStandsInSomeSceneAPlayerOpens) {
   for (const ClassInfo* c : registry.all()) {
     if (!isGameClass(*c) || c->name.empty()) continue;
     const bool isHeld = met(*c, held);
-    const bool exempt = listed(kExempt, c->name), waiting = listed(kPlacedByWorkInProgress, c->name);
-    if (!isHeld && !exempt && !waiting) missing += " " + c->name;
-    if (isHeld && (exempt || waiting)) stale += " " + c->name;
+    const bool listed = exempt(c->name) || waitingForOtherWork(c->name);
+    if (!isHeld && !listed) missing += " " + c->name;
+    if (isHeld && listed) stale += " " + c->name;
   }
   EXPECT_TRUE(missing.empty()) << "game classes no scene holds:" << missing;
   EXPECT_TRUE(stale.empty()) << "listed as not placed, yet a scene holds them (drop them from the list):" << stale;

@@ -1,11 +1,12 @@
 // The animal's controller: the game speed it restores, the speed it reads
 // from the stick, and the stick's height in the log only when it changes.
+#include "world/animal_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "machinery/crane/joy_stick.h"
 #include "platform/core/time.h"
 #include "platform/services/log.h"
-#include "world/animal_controller.h"
 #include "world/world_scene.h"
 
 namespace dc::test {

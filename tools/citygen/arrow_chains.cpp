@@ -51,8 +51,8 @@ Json yardArrows() {
   Json pointer{{"prefab", "ArrowPointer"},
                {"name", "GatePointer"},
                {"position", vec(kYardX, kPointerHeight, gate + 6)},
-               {"overrides", Json::array({fieldsOverride("", "ArrowDirection",
-                                                         {{"objectToLookAt", kYard + "/Truck1BayPose"}})})}};
+               {"overrides",
+                Json::array({fieldsOverride("", "ArrowDirection", {{"objectToLookAt", kYard + "/Truck1BayPose"}})})}};
   return group(kYardArrows, {chain("Truck1", way(1)), chain("Truck2", way(-1)), pointer});
 }
 
