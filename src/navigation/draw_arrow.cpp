@@ -5,6 +5,8 @@
 
 namespace dc {
 
+void DrawArrow::start() { RefreshDirection(); }
+
 void DrawArrow::RefreshDirection() {
   for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
     GameObject* marker = Points[i].get();

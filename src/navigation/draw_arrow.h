@@ -1,6 +1,7 @@
 #pragma once
 // A chain of arrow markers laid along a route: each marker heads towards the
-// next and lies flat on the ground beneath it.
+// next and lies flat on the ground beneath it. The chain lays its markers so
+// when it starts; RefreshDirection does it again.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -13,6 +14,7 @@ class DrawArrow : public Component {
   std::vector<Ref<GameObject>> Points;  // the markers, in route order
   Ref<GameObject> ArrowPrefab;          // kept for the scenes; nothing reads it
 
+  void start() override;
   // Turns every marker but the last towards the next one, tilted onto the
   // ground under it.
   void RefreshDirection();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/registration.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/services/log.h"
 
@@ -14,7 +15,14 @@ void CheckForTrafficCollision::update() {
   checkAhead.origin = gameObject().position() + offset;
   checkAhead.direction = gameObject().forward();
   rayHitting = Physics::raycast(checkAhead, hit, 10);
-  if (!rayHitting) return;
+  if (!rayHitting) {
+    seen_ = Ref<Collider>();
+    return;
+  }
+  // One line when the sensor meets something new, not one a frame while it
+  // stays in front.
+  if (hit.collider == seen_) return;
+  seen_ = hit.collider;
   const GameObject* other = hit.gameObject();
   Log::write(fmt::format("Ray Hit With Collider Named: {}", other ? other->name() : std::string()));
 }

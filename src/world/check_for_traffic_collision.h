@@ -1,5 +1,6 @@
 #pragma once
 // A forward sensor: whether something is within 10 m ahead of the object.
+// It logs the collider it meets when that changes, not every frame.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/media/render.h"
@@ -16,6 +17,9 @@ class CheckForTrafficCollision : public Component {
 
   void start() override;
   void update() override;
+
+ private:
+  Ref<Collider> seen_;  // the collider last logged, while the ray stays on it
 };
 
 }  // namespace dc

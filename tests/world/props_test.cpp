@@ -68,6 +68,8 @@ TEST_F(PropsTest, RaycastingSeesOnlyATruckWithinSixMetresAhead) {
   EXPECT_FALSE(ray->CheckRaycasting());
 }
 
+// It logs what it meets once, while the ray stays on it, and again after the
+// ray cleared or met something else.
 TEST_F(PropsTest, ForwardSensorReportsWhatIsWithinTenMetres) {
   GameObject* sensor = obj("Sensor");
   auto* s = sensor->addComponent<CheckForTrafficCollision>();
@@ -75,7 +77,13 @@ TEST_F(PropsTest, ForwardSensorReportsWhatIsWithinTenMetres) {
   GameObject* wall = box("Wall", {0, 1, 9}, {4, 1, 1});
   run(2);
   EXPECT_TRUE(s->rayHitting);
-  EXPECT_TRUE(Log::contains("Ray Hit With Collider Named: Wall"));
+  EXPECT_EQ(Log::count("Ray Hit With Collider Named: Wall"), 1);
+  GameObject* crate = box("Crate", {0, 1, 5}, {1, 1, 1});
+  steps(3);
+  EXPECT_EQ(Log::count("Ray Hit With Collider Named: Crate"), 1);
+  crate->setActive(false);
+  steps(3);
+  EXPECT_EQ(Log::count("Ray Hit With Collider Named: Wall"), 2);
   wall->setLocalPosition({0, 1, 12});
   steps(2);
   EXPECT_FALSE(s->rayHitting);
@@ -83,6 +91,7 @@ TEST_F(PropsTest, ForwardSensorReportsWhatIsWithinTenMetres) {
   wall->setLocalPosition({0, 1, -5});
   steps(2);
   EXPECT_TRUE(s->rayHitting);
+  EXPECT_EQ(Log::count("Ray Hit With Collider Named: Wall"), 3);
 }
 
 TEST_F(PropsTest, TimedDestructionDeactivatesAndReArmsOnEveryDisabling) {

@@ -382,7 +382,7 @@ Json levels(const City& city) {
 
 std::vector<Json> gameObjects(const City& city) {
   return {controls(),    modeMenuEntry(), vehicles(city),  jobs(),
-          garbageYard(), levels(city),    careerManager(), navigation()};
+          garbageYard(), levels(city),    careerManager(), navigation(), yardArrows()};
 }
 
 }  // namespace citygen

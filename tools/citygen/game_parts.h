@@ -46,5 +46,7 @@ Json controls();
 // A container for the helicopter to pick up, and a drop zone to leave it in.
 Json heliContainer(const std::string& name, const Vec3& at);
 Json dropZone(const std::string& name, const Vec3& at, bool active);
+// The arrow chains from the yard's gate to the trucks' bays, and the pointer over the gate.
+Json yardArrows();
 
 }  // namespace citygen
