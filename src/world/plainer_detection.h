@@ -1,12 +1,34 @@
 #pragma once
-// A diagnostic: logs what lies below the object, every frame.
+// A diagnostic: looks straight down from the object every frame and logs what
+// lies below it when that changes (the first hit, and every different one
+// after it; a miss is not logged). The reading, the name of the object below,
+// is also written on `readout` when one is set, so a probe over a test pad
+// shows what stands on the pad.
+#include <string>
+
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace dc {
 
+class TextMesh3D;
+
 class PlainerDetection : public Component {
  public:
+  Ref<TextMesh3D> readout;       // optional: shows "Below: <name>", or "Below: nothing"
+  std::string readoutPrefix = "Below: ";
+
   void update() override;
+
+  // The name of what the last frame's look found; empty after a miss.
+  const std::string& below() const noexcept { return below_; }
+
+ private:
+  void show(const std::string& name);
+
+  std::string below_;
+  bool found_ = false;
+  bool looked_ = false;  // a frame has looked: `below_` and `found_` are a reading
 };
 
 }  // namespace dc
