@@ -25,11 +25,9 @@ void PlainerDetection::update() {
 }
 
 void PlainerDetection::show(const std::string& name) {
-  if (TextMesh3D* text = readout.get()) text->setText(readoutPrefix + (name.empty() ? std::string("nothing") : name));
+  if (TextMesh3D* text = readout.get()) text->setText("Below: " + (name.empty() ? std::string("nothing") : name));
 }
 
-DC_REGISTER(PlainerDetection, c) {
-  c.field("readout", &PlainerDetection::readout).field("readoutPrefix", &PlainerDetection::readoutPrefix);
-}
+DC_REGISTER(PlainerDetection, c) { c.field("readout", &PlainerDetection::readout); }
 
 }  // namespace dc

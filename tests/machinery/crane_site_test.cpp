@@ -251,7 +251,6 @@ TEST_F(CraneSite, BackGoesToTheModeMenu) {
   EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameMode);
 }
 
-
 // Each job's beacon stands on its pad while the truck drives, then on its
 // crane's trolley once the job runs; the other job's beacon is gone.
 TEST_F(CraneSite, EachBeaconStandsOnItsPadThenOnItsTrolley) {
@@ -259,8 +258,9 @@ TEST_F(CraneSite, EachBeaconStandsOnItsPadThenOnItsTrolley) {
     const char *job, *beacon, *other, *pad, *trolley;
     float x;
   };
-  for (const Case& c : {Case{"DiggerJob", "DiggerBeacon", "LifterBeacon", "DiggerPad", "digerCrane 1/Trolley", 10},
-                        Case{"LifterJob", "LifterBeacon", "DiggerBeacon", "LifterPad", "lifterCraneClone/Trolley", 40}}) {
+  for (const Case& c :
+       {Case{"DiggerJob", "DiggerBeacon", "LifterBeacon", "DiggerPad", "digerCrane 1/Trolley", 10},
+        Case{"LifterJob", "LifterBeacon", "DiggerBeacon", "LifterPad", "lifterCraneClone/Trolley", 40}}) {
     SCOPED_TRACE(c.job);
     TearDown();
     SetUp();

@@ -23,10 +23,10 @@ class HookCollisionScript : public Component {
 
  private:
   // What the log last told, so that steady states are told once.
-  Ref<GameObject> below_;             // the object the last look down hit
-  bool found_ = false;                // the last look hit something
-  bool looked_ = false;               // a look has been logged
-  Ref<GameObject> stayLogged_;        // the contact whose stay was logged
+  Ref<GameObject> below_;       // the object the last look down hit
+  bool found_ = false;          // the last look hit something
+  bool looked_ = false;         // a look has been logged
+  Ref<GameObject> stayLogged_;  // the contact whose stay was logged
 };
 
 }  // namespace dc
