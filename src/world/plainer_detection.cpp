@@ -1,21 +1,33 @@
 #include "world/plainer_detection.h"
 
-#include <fmt/format.h>
-
 #include "platform/core/registration.h"
 #include "platform/physics/physics.h"
 #include "platform/services/log.h"
+#include "platform/ui/ui.h"
 
 namespace dc {
 
+// The name is compared as well as logged: a still scene logs once, not once
+// a frame. Equal names on different objects read the same, as they log the same.
 void PlainerDetection::update() {
   const GameObject& g = gameObject();
   RaycastHit hit;
-  if (!Physics::raycast(g.position(), -g.up(), hit)) return;
-  const GameObject* other = hit.gameObject();
-  Log::write(fmt::format("Hit object: {}", other ? other->name() : std::string()));
+  const bool found = Physics::raycast(g.position(), -g.up(), hit);
+  static const std::string kNone;
+  const GameObject* other = found ? hit.gameObject() : nullptr;
+  const std::string& name = other ? other->name() : kNone;
+  if (looked_ && found == found_ && name == below_) return;
+  if (found) Log::write("Hit object: " + name);
+  below_ = name;
+  found_ = found;
+  looked_ = true;
+  show(found ? name : kNone);
 }
 
-DC_REGISTER(PlainerDetection, c) {}
+void PlainerDetection::show(const std::string& name) {
+  if (TextMesh3D* text = readout.get()) text->setText("Below: " + (name.empty() ? std::string("nothing") : name));
+}
+
+DC_REGISTER(PlainerDetection, c) { c.field("readout", &PlainerDetection::readout); }
 
 }  // namespace dc

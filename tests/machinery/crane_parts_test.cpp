@@ -473,5 +473,23 @@ TEST_F(Crane, HookMovesItsHolderAndTheBarrelFindsTheTruckAboveTheHook) {
   EXPECT_EQ(g->parent(), barrelParent);
 }
 
+// A hook resting on the barrel is told as it starts staying, not every step;
+// after it leaves, the next stay is told again.
+TEST_F(Crane, ABarrelTellsAStayingHookOnce) {
+  GameObject* hook = obj("Hook");
+  hook->setTag("hook");
+  auto* oil = obj("Barrel")->addComponent<HookCollisionScript>();
+  run();
+  Collision c;
+  c.gameObject = hook;
+  for (int round = 1; round <= 2; ++round) {
+    for (int step = 0; step < 5; ++step) oil->onCollisionStay(c);
+    EXPECT_EQ(Log::count("OIL BARREL OnCollisionStay hook   Hook"), round);
+    EXPECT_TRUE(oil->isCollidedWithHook);
+    oil->onCollisionExit(c);
+    EXPECT_FALSE(oil->isCollidedWithHook);
+  }
+}
+
 }  // namespace
 }  // namespace dc::test

@@ -183,13 +183,45 @@ TEST_F(CraneSite, TheSliderWorksTheBoomAndTheLifterLandsThePipesOnce) {
   EXPECT_NEAR(defaultClipState(find("lifterCraneClone/Swing/Jib"))->time, 0.375, 0.02);  // 1.5 x 0.5 a second
   EXPECT_EQ(find("CraneHud/SliderTrack/SliderKnob")->localPosition(), Vec3(0));          // back at rest
 
-  GameObject* pipes = find("lifterCraneClone/Swing/Pipes");
+  GameObject* pipes = find("lifterCraneClone/PipeRack/Pipes");
   ASSERT_TRUE(holdUntil(
       0, kKnob, Vec3(kFull, 0, 0), [&] { return !pipes->activeSelf(); }, 60 * 10));
   EXPECT_GT(lifter->horizRotate, 50);
   EXPECT_TRUE(find("lifterCraneClone/Trolley/PipesOnTrolley")->activeSelf());
   hold(0, kKnob, Vec3(kFull, 0, 0), 60);
   EXPECT_EQ(std::count(heard->heard.begin(), heard->heard.end(), job), 1);
+}
+
+// The lifter's hook starts empty over the pipe rack; swinging it down onto
+// the bundle's sling catches the bundle, which then rides the hook (it moves
+// with the claw and under it in the tree) until it lands on the trolley. The
+// bundle tells each look down once, not every frame.
+TEST_F(CraneSite, TheLifterHookCatchesThePipesOffTheRackAndCarriesThem) {
+  ASSERT_TRUE(driveOntoPad(find("LifterJob"), 40));
+  GameObject* pipes = find("lifterCraneClone/PipeRack/Pipes");
+  GameObject* claw = find("lifterCraneClone/Swing/Jib/Claw");
+  const Vec3 onRack = pipes->position();
+  frames(30);
+  EXPECT_EQ(pipes->position(), onRack) << "the bundle waits on its rack";
+  EXPECT_FALSE(Log::contains("hook hit"));
+  const auto looks = Log::count(" Raycast Collider Name = ") + Log::count("Ray Cast not hit");
+  EXPECT_EQ(looks, 1);
+  EXPECT_EQ(Log::count("Ray hitting:"), 1);  // the pipes' look for the trolley, too
+
+  ASSERT_TRUE(holdUntil(
+      0, kKnob, Vec3(kFull, 0, 0), [&] { return pipes->parent() == claw; }, 60 * 5));
+  EXPECT_EQ(Log::count("hook hit"), 1);
+  EXPECT_TRUE(Log::contains("OIL BARREL OnTriggerEnter hook   Hook"));
+  const Vec3 caught = pipes->position() - claw->position();
+  hold(0, kKnob, Vec3(kFull, 0, 0), 20);  // on down: the bundle keeps its place under the hook
+  EXPECT_GT(glm::distance(pipes->position(), onRack), 0.1f);
+  EXPECT_LT(glm::distance(pipes->position() - claw->position(), caught), 0.05f);
+
+  ASSERT_TRUE(holdUntil(
+      0, kKnob, Vec3(kFull, 0, 0), [&] { return !pipes->activeSelf(); }, 60 * 10));
+  EXPECT_TRUE(find("lifterCraneClone/Trolley/PipesOnTrolley")->activeSelf());
+  EXPECT_LE(Log::count(" Raycast Collider Name = ") + Log::count("Ray Cast not hit"), looks + 4);
+  EXPECT_LE(Log::count("Ray hitting:"), 4);
 }
 
 // Each job opens with its instructions over the crane and the knobs'
@@ -219,7 +251,6 @@ TEST_F(CraneSite, BackGoesToTheModeMenu) {
   EXPECT_EQ(engine->activeScene()->name(), ids::scene::GameMode);
 }
 
-
 // Each job's beacon stands on its pad while the truck drives, then on its
 // crane's trolley once the job runs; the other job's beacon is gone.
 TEST_F(CraneSite, EachBeaconStandsOnItsPadThenOnItsTrolley) {
@@ -227,8 +258,9 @@ TEST_F(CraneSite, EachBeaconStandsOnItsPadThenOnItsTrolley) {
     const char *job, *beacon, *other, *pad, *trolley;
     float x;
   };
-  for (const Case& c : {Case{"DiggerJob", "DiggerBeacon", "LifterBeacon", "DiggerPad", "digerCrane 1/Trolley", 10},
-                        Case{"LifterJob", "LifterBeacon", "DiggerBeacon", "LifterPad", "lifterCraneClone/Trolley", 40}}) {
+  for (const Case& c :
+       {Case{"DiggerJob", "DiggerBeacon", "LifterBeacon", "DiggerPad", "digerCrane 1/Trolley", 10},
+        Case{"LifterJob", "LifterBeacon", "DiggerBeacon", "LifterPad", "lifterCraneClone/Trolley", 40}}) {
     SCOPED_TRACE(c.job);
     TearDown();
     SetUp();

@@ -191,6 +191,102 @@ TEST(TowingScene, TheBeaconAndTheMapMarkTheDueDestination) {
   }
 }
 
+// Hooking up: the tow chain swings from hanging under the hook back onto the
+// towed vehicle's front over the loading clip, then the chain that stays
+// takes its place; the HUD's hint goes 7 s after the truck comes out.
+TEST(TowingScene, HookingUpSwingsTheChainOntoTheVehicleAndTheHintGoes) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    TowingScene s(level);
+    GameObject* hoist = s.find("Road/TowTruck/Loading/Hoist");
+    GameObject* chain = s.find("Road/TowTruck/Looks/TowChain");
+    ASSERT_TRUE(hoist && hoist->activeInHierarchy());
+    EXPECT_FALSE(chain->activeSelf());
+    const Vec3 down(0, -1, 0);
+    const auto swing = [&](const GameObject* g) { return glm::degrees(std::acos(glm::dot(-g->up(), down))); };
+    // The scene has run 1 s of the 2.5 s clip: the chain is two fifths over.
+    EXPECT_NEAR(swing(hoist), 49 * 0.4f, 2);
+    s.step(0.5);
+    EXPECT_NEAR(swing(hoist), 49 * 0.6f, 2);
+    s.step(1.1);
+    EXPECT_FALSE(s.find("Road/TowTruck/Loading")->activeSelf());
+    ASSERT_TRUE(chain->activeInHierarchy());
+    EXPECT_NEAR(swing(chain), 49, 2);
+    // The chain's end is at the front of the vehicle coupled at this level.
+    GameObject* towed = s.find(level == 1 ? "Road/Towed/TowedCar" : "Road/Towed/TowedBus");
+    const auto* hull = s.find(towed->name() == "TowedCar" ? "Road/Towed/TowedCar/Hull" : "Road/Towed/TowedBus/Hull")
+                           ->getComponent<BoxCollider>();
+    const Vec3 front = towed->transformPoint(Vec3(0, 0, hull->size().z / 2));
+    const Vec3 end = chain->transformPoint(Vec3(0, -1.06f, 0));
+    EXPECT_LT(std::abs(end.z - front.z), 0.25f);
+    EXPECT_GT(end.y, towed->position().y - 0.3f);
+
+    ASSERT_TRUE(s.find("Road/TowTruck/Hud/TowHint"));
+    s.step(4.2);  // 6.8 s out
+    EXPECT_TRUE(s.find("Road/TowTruck/Hud/TowHint"));
+    s.step(0.3);
+    EXPECT_FALSE(s.find("Road/TowTruck/Hud/TowHint"));
+  }
+}
+
+// The towed vehicle's tyres turn on past their roll by 5 degrees a frame, the
+// way the vehicle rolls, while the tow truck's pedal is full down, and not
+// otherwise: the car's and the bus's about their own z (laid along the axle),
+// the jeep's about their own x (the axle).
+TEST(TowingScene, TheTowedTyresTurnWhileTheTowTrucksPedalIsDown) {
+  struct Case {
+    int level;
+    const char* vehicle;
+  } cases[] = {{1, "TowedCar"}, {3, "TowedJeep"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vehicle);
+    TowingScene s(c.level);
+    const std::string wheel = std::string("Road/Towed/") + c.vehicle + "/Wheels/RearLeft";
+    GameObject* tyre = s.find(wheel + "/Hub/Tyre");
+    const Quat rest = tyre->localRotation();
+    // The turn in the hub's frame, about its axle (+x: forward roll is positive).
+    const auto turned = [&] {
+      const Quat q = tyre->localRotation() * glm::inverse(rest);
+      const Vec3 axis = glm::axis(q);
+      return glm::degrees(glm::angle(q)) * (axis.x < 0 ? -1.0f : 1.0f);
+    };
+    s.step(0.5);
+    EXPECT_NEAR(turned(), 0, 1e-3f) << "turned with the pedal up";
+    GameObject* pedal = s.find("Road/TowTruck/Hud/Accelerator");
+    pedal->sendMessage("clickStart");
+    s.step(0.25);  // 15 frames
+    EXPECT_NEAR(turned(), 75, 0.5f);
+    pedal->sendMessage("clickEnd");
+    s.step(0.25);
+    EXPECT_NEAR(turned(), 75, 0.5f);
+    EXPECT_GT(s.find(wheel)->getComponent<WheelCollider>()->spin(), 0) << "rolling forward, the same way";
+  }
+}
+
+// Three seconds after the road vehicle is delivered, the road set-up (the tow
+// truck, the towed vehicles, the top camera) gives way to the second tow: the
+// tug and the aeroplane, whose destination the beacon and the map then mark.
+TEST(TowingScene, ADeliveryHandsOverToTheSecondTowTheAeroplane) {
+  TowingScene s(1);
+  GameObject* goal = s.find("Road/Destination");
+  ASSERT_TRUE(s.driveUntil("Road/TowTruck", 60, [&] { return s.delivered(goal); }));
+  s.step(2.8);
+  EXPECT_TRUE(s.find("Road/TowTruck")->activeSelf());
+  EXPECT_FALSE(s.find("Flug")->activeSelf());
+  s.step(0.4);
+  EXPECT_FALSE(s.find("Road/TowTruck")->activeSelf());
+  EXPECT_FALSE(s.find("Road/Towed")->activeSelf());
+  EXPECT_FALSE(s.find("Road/Plow2dCamera")->activeSelf());
+  ASSERT_TRUE(s.find("Flug/Tug")->activeInHierarchy());
+  EXPECT_FALSE(s.find("Handover")->getComponent<BoxCollider>()->enabled());
+  s.step(0.1);
+  EXPECT_EQ(s.find("Beacon")->getComponent<ObjectiveBeacon>()->target.get(), s.find("Flug/PlaneDestination"));
+  EXPECT_EQ(s.find("Minimap")->getComponent<MinimapCompass>()->target.get(), s.find("Flug/Tug"));
+  GameObject* tug = s.find("Flug/Tug");
+  const float z = tug->position().z;
+  ASSERT_TRUE(s.driveUntil("Flug/Tug", 3, [&] { return tug->position().z > z + 3; }));  // the tug drives
+}
+
 TEST(TowingScene, TheBackButtonOpensTheModeMenu) {
   TowingScene s(1);
   ASSERT_EQ(s.find("Canvas")->sendMessage("hookLoadGameMode"), 1);

@@ -34,44 +34,6 @@ constexpr Exemption kExempt[] = {
     {"GameConstants", "the game state that crosses scenes: static fields, read by the state dump, never on an object"},
 };
 
-// PLACED BY WORK IN PROGRESS: classes other work is placing on its own
-// branches. Empty this list as those branches merge: the check fails on an
-// entry a scene now holds.
-constexpr std::string_view kPlacedByWorkInProgress[] = {
-    "FreeModeHeli",
-    "FreeModeFirstPerson",
-    "FreeModePauseButton",
-    "FreeModeTruck",
-    "FirstPerson",
-    "RemoveIceObjective",
-    "Utils1",
-    "HornSoundScript",
-    "GameScipt",
-    "PressureBreaksSounds",
-    "CameraSwitcher1",
-    "LOOKAT",
-    "RotateCameraTarget",
-    "CameraRotation",
-    "RotateCamera",
-    "PlayAnimations_Garbage",
-    "PlayAnimations",
-    "ChangeTruckTexture",
-    "BikeAnimationController",
-    "MainPartgarbageAnimation",
-    "HookCollision",
-    "HookCollisionScript",
-    "HookScript",
-    "AnimationChecker",
-    "SecondTowAnimation",
-    "TowingTyre_Suv",
-    "Towing_Object_Tyre",
-    "CarLoadingAnimation",
-    "destroy",
-    "PlainerDetection",
-    "RayCastTest",
-    "ClampTest",
-};
-
 struct Opening {
   std::string scene;
   std::string_view mode = ids::mode::Free;
@@ -107,11 +69,6 @@ bool met(const ClassInfo& c, const std::set<const ClassInfo*>& held) {
 bool exempt(std::string_view name) {
   return std::any_of(std::begin(kExempt), std::end(kExempt), [&](const Exemption& e) { return e.name == name; });
 }
-bool waitingForOtherWork(std::string_view name) {
-  return std::find(std::begin(kPlacedByWorkInProgress), std::end(kPlacedByWorkInProgress), name) !=
-         std::end(kPlacedByWorkInProgress);
-}
-
 class ClassReach : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,12 +111,12 @@ TEST_F(ClassReach, EveryGameClassStandsInSomeSceneAPlayerOpens) {
   for (const ClassInfo* c : registry.all()) {
     if (!isGameClass(*c) || c->name.empty()) continue;
     const bool isHeld = met(*c, held);
-    const bool listed = exempt(c->name) || waitingForOtherWork(c->name);
+    const bool listed = exempt(c->name);
     if (!isHeld && !listed) missing += " " + c->name;
     if (isHeld && listed) stale += " " + c->name;
   }
   EXPECT_TRUE(missing.empty()) << "game classes no scene holds:" << missing;
-  EXPECT_TRUE(stale.empty()) << "listed as not placed, yet a scene holds them (drop them from the list):" << stale;
+  EXPECT_TRUE(stale.empty()) << "exempted, yet a scene holds them (drop them from the exemptions):" << stale;
 }
 
 }  // namespace

@@ -226,7 +226,10 @@ const EdgeCase kCases[] = {
     {"ProvingCarTruckTurned", ids::scene::ProvingGround, 4, 0, kCar, kCar, nullptr, Pedal::Car, Start::Turned, Vec3(0),
      270},
     {"ProvingDriveTruckAhead", ids::scene::ProvingGround, 5, 0, kDrive, kDrive, nullptr, Pedal::Drive},
-    {"TowingAhead", ids::scene::Towing, 0, 1, kTowTruck, kTowTruck, kTowedCar, Pedal::Car},
+    // Not straight ahead: that runs through the destination, and a delivery
+    // hands the scene over to the aeroplane's tow, putting the tow truck away.
+    {"TowingTurnedAround", ids::scene::Towing, 0, 1, kTowTruck, kTowTruck, kTowedCar, Pedal::Car, Start::Turned,
+     Vec3(0), 180},
     {"TowingTurned", ids::scene::Towing, 0, 1, kTowTruck, kTowTruck, kTowedCar, Pedal::Car, Start::Turned, Vec3(0), 90},
     {"TowingTugTowardEdge", ids::scene::Towing, 0, 4, kTug, kTug, nullptr, Pedal::Car, Start::TowardEdge, Vec3(0), 0,
      4},

@@ -14,7 +14,9 @@ void CheckForTrali::update() {
   if (!Physics::raycast(origin->position(), -origin->up(), hit, kReach)) return;
   GameObject* g = hit.gameObject();
   if (!g) return;
-  Log::write("Ray hitting:" + g->name());
+  // A load held still over the same ground tells it once, not every frame.
+  if (g != lastHit_.get()) Log::write("Ray hitting:" + g->name());
+  lastHit_ = g;
   if (!g->compareTag("trali")) return;
   if (GameObject* pipes = destPipes.get()) pipes->setActive(true);
   if (CraneObjective* objective = craneObjective.get()) objective->ObjectiveCompleted();

@@ -20,9 +20,11 @@ void logContact(std::string_view prefix, const GameObject* other) {
 }
 }  // namespace
 
+// A contact lasting many steps is logged as it starts staying, not every step.
 void HookCollisionScript::onCollisionStay(const Collision& c) {
   GameObject* other = c.gameObject.get();
-  logContact("OIL BARREL OnCollisionStay ", other);
+  if (!other || other != stayLogged_.get()) logContact("OIL BARREL OnCollisionStay ", other);
+  stayLogged_ = other;
   if (!other || !other->compareTag(kHookTag)) return;
   dsObj = getComponent<DriveScript>();
   isCollidedWithHook = true;
@@ -31,6 +33,7 @@ void HookCollisionScript::onCollisionStay(const Collision& c) {
 void HookCollisionScript::onCollisionExit(const Collision& c) {
   GameObject* other = c.gameObject.get();
   logContact("OIL BARREL OnCollisionExit ", other);
+  if (other == stayLogged_.get()) stayLogged_ = nullptr;
   if (other && other->compareTag(kHookTag)) isCollidedWithHook = false;
 }
 
@@ -46,13 +49,20 @@ void HookCollisionScript::onTriggerEnter(Collider& other) {
     Log::write("OIL BARREL OnTriggerEnter ============================ NOT ColLided");
 }
 
+// The look down is logged when what it finds changes (the first look, a
+// different object, a hit after a miss or a miss after a hit), not every frame.
 void HookCollisionScript::update() {
   RaycastHit hit;
-  if (!Physics::raycast(gameObject().position(), -gameObject().up(), hit)) {
+  const bool found = Physics::raycast(gameObject().position(), -gameObject().up(), hit);
+  GameObject* g = found ? hit.gameObject() : nullptr;
+  if (looked_ && found == found_ && g == below_.get()) return;
+  looked_ = true;
+  found_ = found;
+  below_ = g;
+  if (!found) {
     Log::write("Ray Cast not hit RaycastHit");
     return;
   }
-  GameObject* g = hit.gameObject();
   const std::string name = g ? g->name() : std::string();
   Log::write(" Raycast Collider Name = " + name);
   if (name == "trali") Log::write("pipes Unloaded");
