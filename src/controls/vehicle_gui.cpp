@@ -48,10 +48,15 @@ void VehicleGUI::drawGauges(const Readings& r) {
   thisAngle = needleAngle(r.rpm);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
 
-  GUI::setColor(kHalfWhite);
-  GUI::drawTexture(Rect{0.50625f * w, 0.90625f * h, 0.15520833f * w, 0.0625f * h}, shiftGUI);
+  // The boost bar shows while there is boost to show: an empty frame under
+  // the dial would be a dark box that says nothing.
+  if (r.boost > 0) {
+    GUI::setColor(kHalfWhite);
+    GUI::drawTexture(Rect{0.50625f * w, 0.90625f * h, 0.15520833f * w, 0.0625f * h}, shiftGUI);
+    GUI::setColor(kWhite);
+    GUI::drawTexture(Rect{0.54375f * w, 0.93125f * h, Utils1::getX(r.boost), 0.03125f * h}, barShiftGUI);
+  }
   GUI::setColor(kWhite);
-  GUI::drawTexture(Rect{0.54375f * w, 0.93125f * h, Utils1::getX(r.boost), 0.03125f * h}, barShiftGUI);
 
   GUI::beginGroup(Rect{0.5625f * w, 0.75f * h, 0.41666663f * w, 0.46875f * h});
   const Rect dial{0.016666668f * w, 0.025f * h, 0.10416666f * w, 0.15625f * h};

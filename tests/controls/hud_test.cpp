@@ -385,6 +385,20 @@ TEST_F(GaugesTest, LayoutOnTheScreen) {
   EXPECT_EQ(cmds.back().kind, GuiCommand::EndGroup);
 }
 
+TEST_F(GaugesTest, BoostBarShowsOnlyWithBoost) {
+  build();
+  for (const float boost : {0.0f, -1.0f}) {
+    SCOPED_TRACE(boost);
+    const auto cmds = draw({1, 1000, boost, 0});
+    EXPECT_FALSE(texture(cmds, "boostFrame"));
+    EXPECT_FALSE(texture(cmds, "boostFill"));
+    EXPECT_TRUE(texture(cmds, "dial"));
+    EXPECT_EQ(labels(cmds)[0]->text, "N");
+    EXPECT_EQ(labels(cmds)[0]->color, Vec4(1));  // white, as after a bar
+  }
+  EXPECT_TRUE(texture(draw({1, 1000, 0.5f, 20}), "boostFrame"));
+}
+
 TEST_F(GaugesTest, DrawsTheCarControllersReadingsEveryFrame) {
   GameObject* car = obj("Car");
   car->addComponent<Rigidbody>()->setMass(1200);

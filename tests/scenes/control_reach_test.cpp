@@ -1,9 +1,11 @@
 // Every control the player can press, on every screen of the game and every
 // screen shape from 4:3 to 21:9: each active, interactable control lies
 // inside the screen, and a touch at its centre reaches that control and no
-// other (no label, panel or neighbour over it). The screens are reached the
-// way a player reaches them: tours of taps at the controls' centres through
-// the real scene files, with a check at each stop.
+// other (no label, panel or neighbour over it); no control or label lies
+// under a banner ad that is up; and every label reads against what it is
+// drawn on (text_contrast.h). The screens are reached the way a player
+// reaches them: tours of taps at the controls' centres through the real
+// scene files, with a check at each stop.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,11 +19,13 @@
 #include "ads/ads_manager.h"
 #include "frontend/game_mode_script.h"
 #include "platform/runtime.h"
+#include "platform/services/adnet.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
+#include "text_contrast.h"
 
 namespace dc::test {
 namespace {
@@ -81,6 +85,37 @@ std::vector<std::string> unreachableControls(Engine& engine) {
                                                                               : std::string("no target")) +
                                                   ")"));
   });
+  return out;
+}
+
+bool showsText(const GameObject& g) {
+  const auto* t = g.getComponent<Text>();
+  const auto* m = g.getComponent<TextMesh3D>();
+  return (t && t->isActiveAndEnabled() && !t->text.empty()) || (m && m->isActiveAndEnabled() && !m->text.empty());
+}
+
+// One line per control or label that a banner ad now up covers: the banner
+// draws over the whole UI.
+std::vector<std::string> underBanners(Engine& engine) {
+  std::vector<std::string> out;
+  const int w = engine.screenWidth(), h = engine.screenHeight();
+  for (const auto& banner : engine.adNetwork().banners()) {
+    if (!banner->visible()) continue;
+    const adnet::AdFrame a = adnet::bannerFrame(banner->size(), banner->position(), w, h);
+    // The frame is in pixels from the top-left corner; the layout's y is up.
+    const Rect ad{static_cast<float>(a.x), static_cast<float>(h - a.y - a.height), static_cast<float>(a.width),
+                  static_cast<float>(a.height)};
+    engine.forEachObject([&](GameObject& g) {
+      if (!g.activeInHierarchy() || g.destroyQueued() || !onLiveCanvas(g) || !(takesPresses(g) || showsText(g)))
+        return;
+      const auto* rt = g.getComponent<RectTransform>();
+      if (!rt) return;
+      const Rect r = rt->rect();
+      if (r.x < ad.xMax() && ad.x < r.xMax() && r.y < ad.yMax() && ad.y < r.yMax())
+        out.push_back(g.path() + " " + box(r.x, r.y, r.xMax(), r.yMax()) + " lies under the banner " +
+                      box(ad.x, ad.y, ad.xMax(), ad.yMax()));
+    });
+  }
   return out;
 }
 
@@ -289,10 +324,16 @@ TEST_P(ControlReach, EveryControlOnEveryScreenShapeTakesATouchAtItsCentre) {
       case Step::Kind::Check:
         for (const ScreenShape& shape : kShapes) {
           engine.setScreenSize(shape.width, shape.height);
-          const auto found = unreachableControls(engine);
+          auto found = unreachableControls(engine);
+          for (auto& f : underBanners(engine)) found.push_back(std::move(f));
           std::string lines;
           for (const auto& f : found) lines += "\n  " + f;
           EXPECT_TRUE(found.empty()) << s.arg << " at " << shape.width << "x" << shape.height << ":" << lines;
+          const TextContrast contrast(engine);
+          std::string weak;
+          for (const auto& f : contrast.failures()) weak += "\n  " + f;
+          EXPECT_TRUE(contrast.failures().empty()) << s.arg << " at " << shape.width << "x" << shape.height
+                                                   << ", text that does not read:" << weak;
         }
         engine.setScreenSize(1280, 720);
         break;
