@@ -119,6 +119,29 @@ std::vector<std::string> underBanners(Engine& engine) {
   return out;
 }
 
+// One line per label drawn over a control it is not part of: its box, where
+// the text may run, overlaps the control's.
+std::vector<std::string> labelsOverControls(Engine& engine) {
+  std::vector<GameObject*> controls, labels;
+  engine.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy() || g.destroyQueued() || !onLiveCanvas(g) || !g.getComponent<RectTransform>()) return;
+    if (takesPresses(g)) controls.push_back(&g);
+    if (showsText(g)) labels.push_back(&g);
+  });
+  std::vector<std::string> out;
+  for (GameObject* l : labels) {
+    const Rect a = l->getComponent<RectTransform>()->rect();
+    for (GameObject* c : controls) {
+      if (l == c || l->isChildOf(c) || c->isChildOf(l)) continue;
+      const Rect b = c->getComponent<RectTransform>()->rect();
+      if (a.x < b.xMax() - 1 && b.x < a.xMax() - 1 && a.y < b.yMax() - 1 && b.y < a.yMax() - 1)
+        out.push_back(l->path() + " " + box(a.x, a.y, a.xMax(), a.yMax()) + " lies over " + c->path() + " " +
+                      box(b.x, b.y, b.xMax(), b.yMax()));
+    }
+  }
+  return out;
+}
+
 // A step of a tour: load a scene, wait, tap a control, press a key, set
 // something up in the scene, or check the screen.
 struct Step {
@@ -326,6 +349,7 @@ TEST_P(ControlReach, EveryControlOnEveryScreenShapeTakesATouchAtItsCentre) {
           engine.setScreenSize(shape.width, shape.height);
           auto found = unreachableControls(engine);
           for (auto& f : underBanners(engine)) found.push_back(std::move(f));
+          for (auto& f : labelsOverControls(engine)) found.push_back(std::move(f));
           std::string lines;
           for (const auto& f : found) lines += "\n  " + f;
           EXPECT_TRUE(found.empty()) << s.arg << " at " << shape.width << "x" << shape.height << ":" << lines;
