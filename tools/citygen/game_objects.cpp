@@ -101,11 +101,16 @@ Json careerManager() {
                                                 {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
                                                 {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
                                                 {"heliObjects", {kHeli, kHeli + "/Hud"}}}),
-                                // The pause panel hides the job buttons and the pause button under it.
+                                // The pause panel hides what lies under it: the job buttons, the
+                                // pause button and the dialogues, which come back on resume.
                                 fieldsOverride("Canvas/PausePanel", "PanelCover",
                                                {{"covers",
                                                  {kManager + "/Canvas/PauseButton", kDrumTruck + "/JobHud",
-                                                  kBucketTruck + "/JobHud"}}})});
+                                                  kBucketTruck + "/JobHud", kManager + "/Canvas/PickBucketDialogue",
+                                                  kManager + "/Canvas/DumpGarbageDialogue",
+                                                  kManager + "/Canvas/PickContainerDialogue",
+                                                  kManager + "/Canvas/DumpContainerDialogue",
+                                                  kManager + "/Canvas/CleanDirtyRoadsDialogue"}}})});
   return m;
 }
 
