@@ -79,11 +79,12 @@ std::vector<std::string> unreachableControls(Engine& engine) {
       out.push_back(g.path() + " " + box(x0, y0, x1, y1) + " lies past the screen's edges");
     const Vec2 centre((x0 + x1) / 2, (y0 + y1) / 2);
     if (const GameObject* hit = engine.ui().pressTarget(centre); hit != &g)
-      out.push_back(g.path() + ": a touch at its centre reaches " +
-                    (hit ? hit->path() : std::string("nothing") + " (under " +
-                                                  (engine.ui().hitTest(centre) ? engine.ui().hitTest(centre)->path()
-                                                                              : std::string("no target")) +
-                                                  ")"));
+      out.push_back(
+          g.path() + ": a touch at its centre reaches " +
+          (hit ? hit->path()
+               : std::string("nothing") + " (under " +
+                     (engine.ui().hitTest(centre) ? engine.ui().hitTest(centre)->path() : std::string("no target")) +
+                     ")"));
   });
   return out;
 }
@@ -106,8 +107,7 @@ std::vector<std::string> underBanners(Engine& engine) {
     const Rect ad{static_cast<float>(a.x), static_cast<float>(h - a.y - a.height), static_cast<float>(a.width),
                   static_cast<float>(a.height)};
     engine.forEachObject([&](GameObject& g) {
-      if (!g.activeInHierarchy() || g.destroyQueued() || !onLiveCanvas(g) || !(takesPresses(g) || showsText(g)))
-        return;
+      if (!g.activeInHierarchy() || g.destroyQueued() || !onLiveCanvas(g) || !(takesPresses(g) || showsText(g))) return;
       const auto* rt = g.getComponent<RectTransform>();
       if (!rt) return;
       const Rect r = rt->rect();
@@ -261,7 +261,9 @@ const Tour kTours[] = {
      [](Engine&) { GameConstants::gameMode = ids::mode::Free; },
      {load(std::string(ids::scene::LevelSelection)), wait(6.5), check("vehicles"), tap("Canvas/VehiclePanel/Next"),
       wait(0.5), check("controls")}},
-    {"CareerLevel3Steering", careerLevel(3, "Steering"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
+    {"CareerLevel3Steering",
+     careerLevel(3, "Steering"),
+     {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
     {"CareerLevel5Tilt", careerLevel(5, "Tilt"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
     {"CareerLevel7", careerLevel(7, "Steering"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
     {"CareerLevel9", careerLevel(9, "Arrow"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
@@ -356,8 +358,8 @@ TEST_P(ControlReach, EveryControlOnEveryScreenShapeTakesATouchAtItsCentre) {
           const TextContrast contrast(engine);
           std::string weak;
           for (const auto& f : contrast.failures()) weak += "\n  " + f;
-          EXPECT_TRUE(contrast.failures().empty()) << s.arg << " at " << shape.width << "x" << shape.height
-                                                   << ", text that does not read:" << weak;
+          EXPECT_TRUE(contrast.failures().empty())
+              << s.arg << " at " << shape.width << "x" << shape.height << ", text that does not read:" << weak;
         }
         engine.setScreenSize(1280, 720);
         break;

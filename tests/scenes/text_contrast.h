@@ -124,8 +124,8 @@ class TextContrast {
     if (worst >= kMinTextContrast) return;
     char line[256];
     std::snprintf(line, sizeof line, ": \"%.40s\" (%.2f %.2f %.2f %.2f) on (%.2f %.2f %.2f): %.2f to 1",
-                  std::string(text).c_str(), color.r, color.g, color.b, color.a, worstFill.r, worstFill.g,
-                  worstFill.b, worst);
+                  std::string(text).c_str(), color.r, color.g, color.b, color.a, worstFill.r, worstFill.g, worstFill.b,
+                  worst);
     failures_.push_back(g.path() + line);
   }
 
