@@ -1,8 +1,8 @@
 #pragma once
 // Whether the UI's labels read against what they are drawn on: each active
-// label's colour against the fill under its centre, the images painted
-// before it there (its own and the panels under it) blended in paint order,
-// as the window's painter draws them. The measure is the contrast ratio of
+// label's colour against the fill under its centre, the images and slider
+// fills painted before it there (its own and the panels under it) blended in
+// paint order, as the window's painter draws them. The measure is the contrast ratio of
 // relative luminances used by the web's accessibility rules, from 1 (the
 // same) to 21 (black on white).
 //
@@ -87,10 +87,19 @@ class TextContrast {
   void walk(const GameObject& g) {
     if (!g.activeInHierarchy() || g.destroyQueued()) return;
     if (const auto* rt = g.getComponent<RectTransform>(); rt && rt->rect().width > 0 && rt->rect().height > 0) {
+      Vec4 graphic(1);
       if (const auto* img = g.getComponent<Image>(); live(img)) {
         Vec4 tint(1);
         if (const auto* b = g.getComponent<Button>(); live(b) && !b->interactable) tint = {0.6f, 0.6f, 0.6f, 0.5f};
-        fills_.push_back({rt, std::clamp(img->fillAmount, 0.0f, 1.0f), img->color * spriteColor(img->sprite) * tint});
+        graphic = img->color * spriteColor(img->sprite) * tint;
+        fills_.push_back({rt, std::clamp(img->fillAmount, 0.0f, 1.0f), graphic});
+      }
+      // A slider's filled part, from the left, in a colour that stands out
+      // against its track: darker on a light one, lighter on a dark one.
+      if (const auto* sl = g.getComponent<Slider>(); live(sl) && sl->normalizedValue() > 0) {
+        const float luma = 0.3f * graphic.r + 0.59f * graphic.g + 0.11f * graphic.b;
+        const Vec3 rgb = luma > 0.5f ? Vec3(graphic) * 0.55f : glm::mix(Vec3(graphic), Vec3(1), 0.6f);
+        fills_.push_back({rt, std::clamp(sl->normalizedValue(), 0.0f, 1.0f), Vec4(rgb, graphic.a)});
       }
       if (const auto* t = g.getComponent<Text>(); live(t) && !t->text.empty()) check(g, *rt, t->text, t->color);
       if (const auto* m = g.getComponent<TextMesh3D>(); live(m) && !m->text.empty()) check(g, *rt, m->text, m->color);

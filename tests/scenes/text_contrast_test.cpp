@@ -29,13 +29,15 @@ TEST(TextContrast, RatioOfKnownColourPairs) {
 }
 
 // A canvas with a panel over the whole screen and a label on it, the label
-// with or without an image of its own.
+// with or without an image of its own, the panel with or without a slider
+// filled to `slider`.
 struct Fixture {
   Vec4 panel;  // alpha 0: no panel
   Vec4 own;    // alpha 0: no image of its own
   Vec4 text;
   bool reads;
   const char* what;
+  float slider = -1;  // below 0: no slider
 };
 
 TEST(TextContrast, FindsTheLabelsThatDoNotReadOnTheirFill) {
@@ -49,6 +51,9 @@ TEST(TextContrast, FindsTheLabelsThatDoNotReadOnTheirFill) {
       {none, Vec4(0, 0, 0, 0.6f), white, true, "white on a dark strip over the world"},
       {none, none, white, false, "white straight over the world"},
       {navy, none, Vec4(1, 1, 1, 0.2f), false, "faint text: its own alpha blends it into the panel"},
+      {navy, none, white, true, "white on a dark track filled short of the label", 0.3f},
+      {navy, none, white, false, "white on a dark track's light fill", 0.8f},
+      {white, none, Vec4(0.08f, 0.1f, 0.14f, 1), true, "dark on a light track's darker fill", 0.8f},
   };
   for (const Fixture& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,6 +67,7 @@ TEST(TextContrast, FindsTheLabelsThatDoNotReadOnTheirFill) {
     auto* pr = panel->addComponent<RectTransform>();
     pr->anchorMin = Vec2(0), pr->anchorMax = Vec2(1), pr->sizeDelta = Vec2(0);
     if (c.panel.a > 0) panel->addComponent<Image>()->color = c.panel;
+    if (c.slider >= 0) panel->addComponent<Slider>()->value = c.slider;
     GameObject* label = scene->addRoot(std::make_unique<GameObject>("Label"));
     label->setParent(panel, false);
     label->addComponent<RectTransform>()->sizeDelta = Vec2(300, 60);
