@@ -32,6 +32,9 @@ struct Digits {
   Digits& operator=(const Digits&) = delete;
 };
 
+// Text sizes as shares of the screen's width: the speed, and the gear and
+// the unit (13 and 20 pixels on a screen 1280 wide, 10 and 16 at 1024).
+constexpr float kSmallText = 1.0f / 96, kSpeedText = 1.0f / 64;
 int fontSize(float fractionOfWidth, float w) { return static_cast<int>(fractionOfWidth * w); }
 }  // namespace
 
@@ -48,10 +51,15 @@ void VehicleGUI::drawGauges(const Readings& r) {
   thisAngle = needleAngle(r.rpm);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
 
-  GUI::setColor(kHalfWhite);
-  GUI::drawTexture(Rect{0.50625f * w, 0.90625f * h, 0.15520833f * w, 0.0625f * h}, shiftGUI);
+  // The boost bar shows while there is boost to show: an empty frame under
+  // the dial would be a dark box that says nothing.
+  if (r.boost > 0) {
+    GUI::setColor(kHalfWhite);
+    GUI::drawTexture(Rect{0.50625f * w, 0.90625f * h, 0.15520833f * w, 0.0625f * h}, shiftGUI);
+    GUI::setColor(kWhite);
+    GUI::drawTexture(Rect{0.54375f * w, 0.93125f * h, Utils1::getX(r.boost), 0.03125f * h}, barShiftGUI);
+  }
   GUI::setColor(kWhite);
-  GUI::drawTexture(Rect{0.54375f * w, 0.93125f * h, Utils1::getX(r.boost), 0.03125f * h}, barShiftGUI);
 
   GUI::beginGroup(Rect{0.5625f * w, 0.75f * h, 0.41666663f * w, 0.46875f * h});
   const Rect dial{0.016666668f * w, 0.025f * h, 0.10416666f * w, 0.15625f * h};
@@ -63,7 +71,7 @@ void VehicleGUI::drawGauges(const Readings& r) {
 
   // The text below is in TachometerSkin's style; the draw list carries the
   // sizes and colours.
-  GUI::setFontSize(fontSize(0.0072916667f, w));
+  GUI::setFontSize(fontSize(kSmallText, w));
   const Rect gearRect{0.07916667f * w, 0.125f * h, 0.020833336f * w, 0.03125f * h};
   if (gearst >= 1 && r.speed > kMovingSpeed) {
     GUI::setColor(kGreen);
@@ -75,7 +83,7 @@ void VehicleGUI::drawGauges(const Readings& r) {
     GUI::label(gearRect, "N");
   }
 
-  GUI::setFontSize(fontSize(0.010416668f, w));
+  GUI::setFontSize(fontSize(kSpeedText, w));
   GUI::setColor(kHalfBlack);
   const Rect speedRect{0.055208337f * w, 0.0828125f * h, 0.10416666f * w, 0.046875f * h};
   GUI::label(speedRect, "000");  // the unlit digits
@@ -84,7 +92,7 @@ void VehicleGUI::drawGauges(const Readings& r) {
   const float speed = r.speed >= 0 ? std::min(r.speed, 99999.0f) : 0.0f;
   GUI::label(speedRect, Digits(static_cast<int>(speed)).text);
 
-  GUI::setFontSize(fontSize(0.0072916667f, w));
+  GUI::setFontSize(fontSize(kSmallText, w));
   GUI::label(Rect{0.05729167f * w, 0.1046875f * h, 0.10416666f * w, 0.046875f * h}, "KM/H");
   GUI::endGroup();
 }

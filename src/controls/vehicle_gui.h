@@ -1,6 +1,7 @@
 #pragma once
 // The tachometer, gear indicator, boost bar and speedometer ("KM/H") of a
-// car-controller vehicle, drawn over the game in immediate mode.
+// car-controller vehicle, drawn over the game in immediate mode. The boost
+// bar shows only while the boost is above 0.
 #include <string>
 
 #include "platform/core/component.h"

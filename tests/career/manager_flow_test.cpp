@@ -147,10 +147,11 @@ TEST_F(CareerRun, WhilePausedNoDialogueHidesAndNoEndPanelComesUp) {
     manager->Pause();
     c.end(*manager);
     seconds(10);
-    EXPECT_TRUE(active(kCanvas + "PickBucketDialogue"));
+    EXPECT_FALSE(active(kCanvas + "PickBucketDialogue"));  // under the pause panel, hidden with it
     EXPECT_FALSE(active(kCanvas + c.panel));
     manager->Resume();
     steps(2);
+    EXPECT_TRUE(active(kCanvas + "PickBucketDialogue"));  // back, its time not run out
     EXPECT_TRUE(active(kCanvas + c.panel));
     seconds(3.9);
     EXPECT_TRUE(active(kCanvas + "PickBucketDialogue"));

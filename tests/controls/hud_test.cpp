@@ -372,17 +372,31 @@ TEST_F(GaugesTest, LayoutOnTheScreen) {
 
   const auto ls = labels(cmds);
   ASSERT_EQ(ls.size(), 4u);
-  EXPECT_EQ(ls[0]->fontSize, 9);  // whole part of 0.0072916667 x 1280
+  EXPECT_EQ(ls[0]->fontSize, 13);  // whole part of 1280 / 96
   EXPECT_EQ(ls[1]->text, "000");
   EXPECT_EQ(ls[1]->color, Vec4(0, 0, 0, 0.5f));
-  EXPECT_EQ(ls[1]->fontSize, 13);
+  EXPECT_EQ(ls[1]->fontSize, 20);
   EXPECT_EQ(ls[2]->text, "57");
   EXPECT_EQ(ls[2]->color, Vec4(1, 1, 0, 1));
   EXPECT_EQ(ls[2]->rect, ls[1]->rect);
   EXPECT_EQ(ls[3]->text, "KM/H");
-  EXPECT_EQ(ls[3]->fontSize, 9);
+  EXPECT_EQ(ls[3]->fontSize, 13);
   EXPECT_FLOAT_EQ(ls[3]->rect.x, group.x + 0.05729167f * w);
   EXPECT_EQ(cmds.back().kind, GuiCommand::EndGroup);
+}
+
+TEST_F(GaugesTest, BoostBarShowsOnlyWithBoost) {
+  build();
+  for (const float boost : {0.0f, -1.0f}) {
+    SCOPED_TRACE(boost);
+    const auto cmds = draw({1, 1000, boost, 0});
+    EXPECT_FALSE(texture(cmds, "boostFrame"));
+    EXPECT_FALSE(texture(cmds, "boostFill"));
+    EXPECT_TRUE(texture(cmds, "dial"));
+    EXPECT_EQ(labels(cmds)[0]->text, "N");
+    EXPECT_EQ(labels(cmds)[0]->color, Vec4(1));  // white, as after a bar
+  }
+  EXPECT_TRUE(texture(draw({1, 1000, 0.5f, 20}), "boostFrame"));
 }
 
 TEST_F(GaugesTest, DrawsTheCarControllersReadingsEveryFrame) {

@@ -1,9 +1,11 @@
 // Every control the player can press, on every screen of the game and every
 // screen shape from 4:3 to 21:9: each active, interactable control lies
 // inside the screen, and a touch at its centre reaches that control and no
-// other (no label, panel or neighbour over it). The screens are reached the
-// way a player reaches them: tours of taps at the controls' centres through
-// the real scene files, with a check at each stop.
+// other (no label, panel or neighbour over it); no control or label lies
+// under a banner ad that is up; and every label reads against what it is
+// drawn on (text_contrast.h). The screens are reached the way a player
+// reaches them: tours of taps at the controls' centres through the real
+// scene files, with a check at each stop.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,11 +19,13 @@
 #include "ads/ads_manager.h"
 #include "frontend/game_mode_script.h"
 #include "platform/runtime.h"
+#include "platform/services/adnet.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
+#include "text_contrast.h"
 
 namespace dc::test {
 namespace {
@@ -75,12 +79,66 @@ std::vector<std::string> unreachableControls(Engine& engine) {
       out.push_back(g.path() + " " + box(x0, y0, x1, y1) + " lies past the screen's edges");
     const Vec2 centre((x0 + x1) / 2, (y0 + y1) / 2);
     if (const GameObject* hit = engine.ui().pressTarget(centre); hit != &g)
-      out.push_back(g.path() + ": a touch at its centre reaches " +
-                    (hit ? hit->path() : std::string("nothing") + " (under " +
-                                                  (engine.ui().hitTest(centre) ? engine.ui().hitTest(centre)->path()
-                                                                              : std::string("no target")) +
-                                                  ")"));
+      out.push_back(
+          g.path() + ": a touch at its centre reaches " +
+          (hit ? hit->path()
+               : std::string("nothing") + " (under " +
+                     (engine.ui().hitTest(centre) ? engine.ui().hitTest(centre)->path() : std::string("no target")) +
+                     ")"));
   });
+  return out;
+}
+
+bool showsText(const GameObject& g) {
+  const auto* t = g.getComponent<Text>();
+  const auto* m = g.getComponent<TextMesh3D>();
+  return (t && t->isActiveAndEnabled() && !t->text.empty()) || (m && m->isActiveAndEnabled() && !m->text.empty());
+}
+
+// One line per control or label that a banner ad now up covers: the banner
+// draws over the whole UI.
+std::vector<std::string> underBanners(Engine& engine) {
+  std::vector<std::string> out;
+  const int w = engine.screenWidth(), h = engine.screenHeight();
+  for (const auto& banner : engine.adNetwork().banners()) {
+    if (!banner->visible()) continue;
+    const adnet::AdFrame a = adnet::bannerFrame(banner->size(), banner->position(), w, h);
+    // The frame is in pixels from the top-left corner; the layout's y is up.
+    const Rect ad{static_cast<float>(a.x), static_cast<float>(h - a.y - a.height), static_cast<float>(a.width),
+                  static_cast<float>(a.height)};
+    engine.forEachObject([&](GameObject& g) {
+      if (!g.activeInHierarchy() || g.destroyQueued() || !onLiveCanvas(g) || !(takesPresses(g) || showsText(g))) return;
+      const auto* rt = g.getComponent<RectTransform>();
+      if (!rt) return;
+      const Rect r = rt->rect();
+      if (r.x < ad.xMax() && ad.x < r.xMax() && r.y < ad.yMax() && ad.y < r.yMax())
+        out.push_back(g.path() + " " + box(r.x, r.y, r.xMax(), r.yMax()) + " lies under the banner " +
+                      box(ad.x, ad.y, ad.xMax(), ad.yMax()));
+    });
+  }
+  return out;
+}
+
+// One line per label drawn over a control it is not part of: its box, where
+// the text may run, overlaps the control's.
+std::vector<std::string> labelsOverControls(Engine& engine) {
+  std::vector<GameObject*> controls, labels;
+  engine.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy() || g.destroyQueued() || !onLiveCanvas(g) || !g.getComponent<RectTransform>()) return;
+    if (takesPresses(g)) controls.push_back(&g);
+    if (showsText(g)) labels.push_back(&g);
+  });
+  std::vector<std::string> out;
+  for (GameObject* l : labels) {
+    const Rect a = l->getComponent<RectTransform>()->rect();
+    for (GameObject* c : controls) {
+      if (l == c || l->isChildOf(c) || c->isChildOf(l)) continue;
+      const Rect b = c->getComponent<RectTransform>()->rect();
+      if (a.x < b.xMax() - 1 && b.x < a.xMax() - 1 && a.y < b.yMax() - 1 && b.y < a.yMax() - 1)
+        out.push_back(l->path() + " " + box(a.x, a.y, a.xMax(), a.yMax()) + " lies over " + c->path() + " " +
+                      box(b.x, b.y, b.xMax(), b.yMax()));
+    }
+  }
   return out;
 }
 
@@ -203,7 +261,9 @@ const Tour kTours[] = {
      [](Engine&) { GameConstants::gameMode = ids::mode::Free; },
      {load(std::string(ids::scene::LevelSelection)), wait(6.5), check("vehicles"), tap("Canvas/VehiclePanel/Next"),
       wait(0.5), check("controls")}},
-    {"CareerLevel3Steering", careerLevel(3, "Steering"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
+    {"CareerLevel3Steering",
+     careerLevel(3, "Steering"),
+     {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
     {"CareerLevel5Tilt", careerLevel(5, "Tilt"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
     {"CareerLevel7", careerLevel(7, "Steering"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
     {"CareerLevel9", careerLevel(9, "Arrow"), {load(std::string(ids::scene::CareerMode)), wait(1), check("hud")}},
@@ -289,10 +349,17 @@ TEST_P(ControlReach, EveryControlOnEveryScreenShapeTakesATouchAtItsCentre) {
       case Step::Kind::Check:
         for (const ScreenShape& shape : kShapes) {
           engine.setScreenSize(shape.width, shape.height);
-          const auto found = unreachableControls(engine);
+          auto found = unreachableControls(engine);
+          for (auto& f : underBanners(engine)) found.push_back(std::move(f));
+          for (auto& f : labelsOverControls(engine)) found.push_back(std::move(f));
           std::string lines;
           for (const auto& f : found) lines += "\n  " + f;
           EXPECT_TRUE(found.empty()) << s.arg << " at " << shape.width << "x" << shape.height << ":" << lines;
+          const TextContrast contrast(engine);
+          std::string weak;
+          for (const auto& f : contrast.failures()) weak += "\n  " + f;
+          EXPECT_TRUE(contrast.failures().empty())
+              << s.arg << " at " << shape.width << "x" << shape.height << ", text that does not read:" << weak;
         }
         engine.setScreenSize(1280, 720);
         break;

@@ -95,17 +95,22 @@ Json careerManager() {
   Json levels = Json::array();
   for (int k = 1; k <= kLevels; ++k) levels.push_back("Levels/Level" + std::to_string(k));
   Json m{{"prefab", "CareerManager"}, {"name", kManager}};
-  m["overrides"] = Json::array(
-      {fieldsOverride("", "CareerModeManager",
-                      {{"refGameModeScript", "ModeMenuEntry"},
-                       {"Levels", levels},
-                       {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
-                       {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
-                       {"heliObjects", {kHeli, kHeli + "/Hud"}}}),
-       // The pause panel hides the job buttons and the pause button under it.
-       fieldsOverride(
-           "Canvas/PausePanel", "PanelCover",
-           {{"covers", {kManager + "/Canvas/PauseButton", kDrumTruck + "/JobHud", kBucketTruck + "/JobHud"}}})});
+  m["overrides"] = Json::array({fieldsOverride("", "CareerModeManager",
+                                               {{"refGameModeScript", "ModeMenuEntry"},
+                                                {"Levels", levels},
+                                                {"truck1Objects", {kDrumTruck, kDrumTruck + "/Hud/Canvas"}},
+                                                {"truck2Objects", {kBucketTruck, kBucketTruck + "/Hud/Canvas"}},
+                                                {"heliObjects", {kHeli, kHeli + "/Hud"}}}),
+                                // The pause panel hides what lies under it: the job buttons, the
+                                // pause button and the dialogues, which come back on resume.
+                                fieldsOverride("Canvas/PausePanel", "PanelCover",
+                                               {{"covers",
+                                                 {kManager + "/Canvas/PauseButton", kDrumTruck + "/JobHud",
+                                                  kBucketTruck + "/JobHud", kManager + "/Canvas/PickBucketDialogue",
+                                                  kManager + "/Canvas/DumpGarbageDialogue",
+                                                  kManager + "/Canvas/PickContainerDialogue",
+                                                  kManager + "/Canvas/DumpContainerDialogue",
+                                                  kManager + "/Canvas/CleanDirtyRoadsDialogue"}}})});
   return m;
 }
 
