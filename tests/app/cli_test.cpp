@@ -314,15 +314,17 @@ TEST_F(Cli, StateIsWrittenThroughLinksAndNeverOverWhatIsNoFile) {
 TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
   const Command c = parseCommand({"play", "--scene", "ProvingGround", "--seconds", "5", "--screen", "640x360",
                                   "--screenshot", "late.png", "--screenshot-at", "3", "--screenshot", "early.png",
-                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen", "--quality", "low"});
+                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen", "--quality", "low",
+                                  "--record", "session.json"});
   const auto* p = std::get_if<PlayOptions>(&c);
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->timed);
   EXPECT_EQ(p->run.seconds, 5);
   EXPECT_EQ(p->run.scene, "ProvingGround");
   EXPECT_EQ(p->run.width, 640);
-  EXPECT_TRUE(p->desktopKeys);
+  EXPECT_TRUE(p->run.desktopKeys);
   EXPECT_TRUE(p->fullscreen);
+  EXPECT_EQ(p->record, "session.json");
   EXPECT_EQ(p->quality, PlayOptions::Quality::Low);
   ASSERT_EQ(p->screenshots.size(), 2u);
   EXPECT_EQ(p->screenshots[0].file, "early.png");  // in time order, each with its own time
@@ -331,7 +333,9 @@ TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
 
   const auto untimed = std::get<PlayOptions>(parseCommand({"play"}));
   EXPECT_FALSE(untimed.timed) << "without --seconds it runs until the window closes";
-  EXPECT_FALSE(untimed.desktopKeys);
+  EXPECT_FALSE(untimed.run.desktopKeys);
+  EXPECT_TRUE(untimed.record.empty());
+  EXPECT_TRUE(std::get<RunOptions>(parseCommand({"run", "--desktop-keys"})).desktopKeys);
   EXPECT_EQ(untimed.quality, PlayOptions::Quality::High);
 }
 
