@@ -153,6 +153,14 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
       {R"([{"at": 0, "call": "Rigidbody.setMass", "arg": -1}])", "setMass takes a float: expected a number from 0.001"},
+      {R"([{"at": 0, "key": "a", "state": "held"}])", "event 0: state: expected \"down\" or \"up\", got \"held\""},
+      {R"([{"at": 0, "key": "a", "state": "down", "for": 1}])", "\"for\" or \"state\", not both"},
+      {R"([{"at": 0, "mouse": {"x": 1, "y": 2, "button": 0}}])", "mouse: \"button\" and \"down\" go together"},
+      {R"([{"at": 0, "mouse": {"x": 1, "y": 2, "button": 3, "down": true}}])", "mouse: button: expected 0, 1 or 2"},
+      {R"([{"at": 0, "mouse": {"x": 1}}])", "mouse: expected \"y\""},
+      {R"([{"at": 0, "screen": {"width": 0, "height": 720}}])", "screen: width:"},
+      {R"([{"at": 0, "screen": {"width": 1280, "height": 16385}}])", "screen: height:"},
+      {R"([{"at": 0, "device": {}}])", "device: expected \"mouseMirrorsTouches\""},
   };
   for (const auto& c : cases) {
     const auto file = write("timeline.json", c.text);
