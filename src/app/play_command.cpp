@@ -154,8 +154,7 @@ bool pollEvents(const GlSurface& surface, SessionInput& session, LiveInput& live
       rate.toggle();
       continue;
     }
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-      followSize(surface, session, live);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followSize(surface, session, live);
     live.handle(e);
   }
   live.flush();

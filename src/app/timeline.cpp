@@ -86,7 +86,7 @@ struct HoldEvent {
 struct KeyEvent {
   double at = 0;
   std::string key;
-  Optional<double> holdFor;    // without it the key is pressed and released
+  Optional<double> holdFor;     // without it the key is pressed and released
   Optional<std::string> state;  // "down" (and held) or "up"
   template <class V>
   void visitFields(V& v) {
@@ -322,8 +322,8 @@ class EventReader {
     if (!action.empty()) return action;
     for (auto it = ev_.begin(); it != ev_.end(); ++it)
       if (it.key() != "at")
-        throw bad(fmt::format("unknown field {}; expected one of the actions {}", quotedExcerpt(it.key()),
-                              kActionList));
+        throw bad(
+            fmt::format("unknown field {}; expected one of the actions {}", quotedExcerpt(it.key()), kActionList));
     throw bad(fmt::format("no action; expected one of {}", kActionList));
   }
 
@@ -455,7 +455,7 @@ class EventReader {
       if (k.state.value != "down" && k.state.value != "up")
         throw bad("state: expected \"down\" or \"up\", got " + quotedExcerpt(k.state.value));
     }
-    const TimelineEvent::Kind kind = !k.state.given           ? TimelineEvent::Kind::Key
+    const TimelineEvent::Kind kind = !k.state.given            ? TimelineEvent::Kind::Key
                                      : k.state.value == "down" ? TimelineEvent::Kind::KeyDown
                                                                : TimelineEvent::Kind::KeyUp;
     TimelineEvent e = event(kind, k.at);

@@ -26,12 +26,12 @@ struct TimelineEvent {
   std::string key;
   int touchId = 0;
   TouchPhase phase = TouchPhase::Began;
-  Vec2 point{0};        // touch and mouse, pixels from the bottom-left corner
+  Vec2 point{0};         // touch and mouse, pixels from the bottom-left corner
   int mouseButton = -1;  // mouse: the button that goes up or down; -1 a move
   bool mouseDown = false;
   std::vector<std::pair<std::string, float>> axes;
   Vec3 tilt{0};
-  int width = 0, height = 0;   // screen
+  int width = 0, height = 0;    // screen
   bool mirrorsTouches = false;  // device
 };
 

@@ -320,10 +320,27 @@ TEST_F(Cli, StateIsWrittenThroughLinksAndNeverOverWhatIsNoFile) {
 }
 
 TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
-  const Command c = parseCommand({"play", "--scene", "ProvingGround", "--seconds", "5", "--screen", "640x360",
-                                  "--screenshot", "late.png", "--screenshot-at", "3", "--screenshot", "early.png",
-                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen", "--quality", "low",
-                                  "--record", "session.json"});
+  const Command c = parseCommand({"play",
+                                  "--scene",
+                                  "ProvingGround",
+                                  "--seconds",
+                                  "5",
+                                  "--screen",
+                                  "640x360",
+                                  "--screenshot",
+                                  "late.png",
+                                  "--screenshot-at",
+                                  "3",
+                                  "--screenshot",
+                                  "early.png",
+                                  "--screenshot-at",
+                                  "1",
+                                  "--desktop-keys",
+                                  "--fullscreen",
+                                  "--quality",
+                                  "low",
+                                  "--record",
+                                  "session.json"});
   const auto* p = std::get_if<PlayOptions>(&c);
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->timed);

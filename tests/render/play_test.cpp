@@ -423,14 +423,14 @@ Replayed recordAndReplay(const Play& t, const OwnDisplay& display, const std::st
   const pid_t player = ::fork();
   if (player == 0) {
     const std::string cmd = "exec timeout 300 env DISPLAY=" + display.name() + " " + DUSTCART_BINARY + " play " +
-                            options + " --record " + record.string() + " --state " + playState.string() +
-                            " --prefs " + (t.dir / "play-prefs.json").string() + " >" +
-                            (t.dir / "play-out.txt").string() + " 2>" + (t.dir / "play-err.txt").string();
+                            options + " --record " + record.string() + " --state " + playState.string() + " --prefs " +
+                            (t.dir / "play-prefs.json").string() + " >" + (t.dir / "play-out.txt").string() + " 2>" +
+                            (t.dir / "play-err.txt").string();
     ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  const std::string xdotool = "DISPLAY=" + display.name() +
-                              " timeout 60 xdotool search --sync --onlyvisible --name Dustcart " + actions;
+  const std::string xdotool =
+      "DISPLAY=" + display.name() + " timeout 60 xdotool search --sync --onlyvisible --name Dustcart " + actions;
   EXPECT_EQ(std::system(xdotool.c_str()), 0) << xdotool;
   int raw = 0;
   ::waitpid(player, &raw, 0);
@@ -473,9 +473,8 @@ TEST_F(Play, ATouchInTheWindowReplaysHeadless) {
   if (!display.up()) GTEST_SKIP() << kNoOwnDisplay;
   const Box gas = rectOf("ProvingGround", "Vehicles/DrumTruck/Hud/Canvas/Accelerator");
   const std::string at = std::to_string((gas.x0 + gas.x1) / 2) + " " + std::to_string(kHeight - (gas.y0 + gas.y1) / 2);
-  const Replayed r =
-      recordAndReplay(*this, display, "--scene ProvingGround --seconds 5 --screen 640x360",
-                      "mousemove --window %1 " + at + " sleep 0.3 mousedown 1 sleep 1.5 mouseup 1");
+  const Replayed r = recordAndReplay(*this, display, "--scene ProvingGround --seconds 5 --screen 640x360",
+                                     "mousemove --window %1 " + at + " sleep 0.3 mousedown 1 sleep 1.5 mouseup 1");
   ASSERT_EQ(r.play.status, 0) << r.play.err;
   ASSERT_EQ(r.run.status, 0) << r.run.err;
   EXPECT_EQ(r.run.out, r.play.out);
