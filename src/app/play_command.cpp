@@ -279,7 +279,8 @@ int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostre
   HudKeys* const keysOnHud = r.desktopKeys ? nullptr : &hudKeys;
   auto lastFrame = FrameRate::Clock::now();
   double elapsed = 0;
-  for (std::uint64_t done = 0; done < steps && !engine->quitRequested();) {
+  std::uint64_t done = 0;
+  while (done < steps && !engine->quitRequested()) {
     if (!pollEvents(*surface, session, live, rate)) break;
     if (keysOnHud) readDriveKeys(live, hudKeys);
     const int due = clock.stepsFor(elapsed);
@@ -314,11 +315,18 @@ int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostre
   // The session ends here however it ended: the window closed, the time
   // ran out, or the game quit.
   bool recordFailed = false;
-  if (!o.record.empty())
+  if (!o.record.empty()) {
     if (const std::string why = writeWholeFile(o.record, session.recording()); !why.empty()) {
       err << "dustcart: --record " << o.record.string() << ": " << why << "\n";
       recordFailed = true;
+    } else {
+      // The session's length, for a replay of a session that ended early.
+      err << fmt::format(
+          "dustcart: recorded {} steps to {}: replay with 'dustcart run --seconds {:.6f} --input {}'"
+          " and the same options\n",
+          done, o.record.string(), static_cast<double>(done) / r.fps, o.record.string());
     }
+  }
 
   int status = finishRun(*engine, r, err);
   if ((shotFailed || recordFailed) && status == kDone) status = kBadInput;

@@ -407,9 +407,25 @@ class OwnDisplay {
 constexpr const char* kNoOwnDisplay =
     "no display of its own for the key presses (install xvfb and xdotool: scripts/install-deps)";
 
+// The exit status of `pid`, waited for up to `seconds`; killed after that.
+int exitStatus(pid_t pid, int seconds) {
+  int raw = 0;
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (::waitpid(pid, &raw, WNOHANG) == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    ::usleep(100'000);
+  }
+  ADD_FAILURE() << "still running after " << seconds << " s";
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &raw, 0);
+  return -1;
+}
+
 // `play --record` on a display of its own while xdotool works the window
 // (`actions`: xdotool commands after the window is found, %1 the window),
-// then `run --input` of the recording with the same options.
+// then `run --input` of the recording with the same options. Without
+// --seconds in `options`, the session ends after the actions as closing the
+// window ends it (SDL's quit event, which SIGTERM raises too), and the
+// replay runs as long as play says it ran.
 struct Replayed {
   Result play, run;
   std::string playState, runState;
@@ -419,11 +435,12 @@ Replayed recordAndReplay(const Play& t, const OwnDisplay& display, const std::st
                          const std::string& actions) {
   const fs::path record = t.dir / "session.json", playState = t.dir / "play-state.json",
                  runState = t.dir / "run-state.json";
+  const bool timed = options.find("--seconds") != std::string::npos;
   Replayed r;
   const pid_t player = ::fork();
   if (player == 0) {
-    const std::string cmd = "exec timeout 300 env DISPLAY=" + display.name() + " " + DUSTCART_BINARY + " play " +
-                            options + " --record " + record.string() + " --state " + playState.string() + " --prefs " +
+    const std::string cmd = "exec env DISPLAY=" + display.name() + " " + DUSTCART_BINARY + " play " + options +
+                            " --record " + record.string() + " --state " + playState.string() + " --prefs " +
                             (t.dir / "play-prefs.json").string() + " >" + (t.dir / "play-out.txt").string() + " 2>" +
                             (t.dir / "play-err.txt").string();
     ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
@@ -432,13 +449,21 @@ Replayed recordAndReplay(const Play& t, const OwnDisplay& display, const std::st
   const std::string xdotool =
       "DISPLAY=" + display.name() + " timeout 60 xdotool search --sync --onlyvisible --name Dustcart " + actions;
   EXPECT_EQ(std::system(xdotool.c_str()), 0) << xdotool;
-  int raw = 0;
-  ::waitpid(player, &raw, 0);
-  r.play.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (!timed) ::kill(player, SIGTERM);
+  r.play.status = exitStatus(player, 300);
   r.play.out = slurp(t.dir / "play-out.txt");
   r.play.err = slurp(t.dir / "play-err.txt");
   r.playState = slurp(playState);
-  r.run = t.run("", options + " --input " + record.string() + " --state " + runState.string(), "run");
+  std::string seconds;
+  if (!timed) {
+    const auto at = r.play.err.find("--seconds ");
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "play does not say how long it ran: " << r.play.err;
+      return r;
+    }
+    seconds = " " + r.play.err.substr(at, r.play.err.find(' ', at + 10) - at);
+  }
+  r.run = t.run("", options + seconds + " --input " + record.string() + " --state " + runState.string(), "run");
   r.runState = slurp(runState);
   return r;
 }
@@ -452,14 +477,15 @@ double positionZ(const std::string& state, const std::string& path) {
 }
 
 // Keys pressed in the window (Up held on the gas pedal through the keys on
-// the HUD, Left a while on the left arrow) are recorded and replayed headless:
-// the same log and state, byte for byte, and the truck went forward.
+// the HUD, Left a while on the left arrow) are recorded, also when the
+// session ends by closing the window, and replayed headless: the same log
+// and state, byte for byte, and the truck went forward.
 TEST_F(Play, KeysPressedInTheWindowReplayHeadless) {
   const OwnDisplay display;
   if (!display.up()) GTEST_SKIP() << kNoOwnDisplay;
-  const Replayed r = recordAndReplay(*this, display, "--scene ProvingGround --seconds 5 --screen 320x180",
+  const Replayed r = recordAndReplay(*this, display, "--scene ProvingGround --screen 320x180",
                                      "mousemove --window %1 160 90 sleep 0.3 keydown Up sleep 1.5 keydown Left "
-                                     "sleep 0.5 keyup Left keyup Up");
+                                     "sleep 0.5 keyup Left keyup Up sleep 0.5");
   ASSERT_EQ(r.play.status, 0) << r.play.err;
   ASSERT_EQ(r.run.status, 0) << r.run.err;
   EXPECT_EQ(r.run.out, r.play.out);
