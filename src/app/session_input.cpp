@@ -1,6 +1,7 @@
 #include "app/session_input.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/hud_keys.h"
 
@@ -94,7 +95,18 @@ void SessionInput::note(const TimelineEvent& e, double now) {
 void SessionInput::start(Engine& engine) {
   player_.applyAtStart(engine);
   for (const TimelineEvent& e : player_.applied()) note(e, 0);
-  flush(engine, 0);
+  // One event for the window the session starts in, so that a replay sets
+  // it up before its scene too, and a change on the first step stays a
+  // change on the first step.
+  const auto setsUp = [](const TimelineEvent& e) { return e.kind == Kind::Screen || e.kind == Kind::Device; };
+  for (const TimelineEvent& e : held_)
+    if (setsUp(e)) applyInputEvent(engine, e);
+  std::erase_if(held_, setsUp);
+  TimelineEvent window = eventOf(Kind::Window);
+  window.width = engine.screenWidth();
+  window.height = engine.screenHeight();
+  window.mirrorsTouches = engine.input().mouseMirrorsTouches();
+  note(window, 0);
 }
 
 void SessionInput::beforeStep(Engine& engine, HudKeys* keys, float dt) {

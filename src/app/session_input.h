@@ -34,9 +34,10 @@ class SessionInput final : public InputSink {
   // The window's size in screen pixels, for the engine's screen.
   void setScreenSize(int width, int height);
 
-  // Before the first scene opens: the timeline's own start (its screen and
-  // device events at 0), then what is held (the window's size, how the mouse
-  // reports), at time 0.
+  // Before the first scene opens: the timeline's own start (its window
+  // events at 0), then the window's size and how the mouse reports, as held,
+  // recorded as one window event at 0. Anything else held waits for the
+  // first step.
   void start(Engine& engine);
   // Before each step: the timeline's events due now, then `keys` (when the
   // keyboard presses the touch controls), then what is held, in order.

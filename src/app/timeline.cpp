@@ -181,6 +181,27 @@ struct DeviceEvent {
   }
 };
 
+struct WindowFields {
+  int width = 0, height = 0;
+  bool mouseMirrorsTouches = false;
+  template <class V>
+  void visitFields(V& v) {
+    v("width", width, Limits::range(1, ScreenFields::kMaxSide));
+    v("height", height, Limits::range(1, ScreenFields::kMaxSide));
+    v("mouseMirrorsTouches", mouseMirrorsTouches);
+  }
+};
+
+struct WindowEvent {
+  double at = 0;
+  WindowFields window;
+  template <class V>
+  void visitFields(V& v) {
+    v("at", at);
+    v("window", window);
+  }
+};
+
 struct AxisEvent {
   double at = 0;
   AxisValues axis;
@@ -252,9 +273,9 @@ struct Codec<cli::AxisValues> {
 namespace dc::cli {
 namespace {
 
-constexpr std::string_view kActions[] = {"call",  "tap",  "hold", "key",    "touch",
-                                         "mouse", "axis", "tilt", "screen", "device"};
-constexpr std::string_view kActionList = "call, tap, hold, key, touch, mouse, axis, tilt, screen, device";
+constexpr std::string_view kActions[] = {"call", "tap",  "hold",   "key",    "touch", "mouse",
+                                         "axis", "tilt", "screen", "device", "window"};
+constexpr std::string_view kActionList = "call, tap, hold, key, touch, mouse, axis, tilt, screen, device, window";
 constexpr int kMouseButtons = 3;
 
 // The first required field a record lists that `j` leaves out, searching
@@ -306,6 +327,7 @@ class EventReader {
     if (action == "axis") return axis(decode<AxisEvent>());
     if (action == "screen") return screen(decode<ScreenEvent>());
     if (action == "device") return device(decode<DeviceEvent>());
+    if (action == "window") return window(decode<WindowEvent>());
     return tilt(decode<TiltEvent>());
   }
 
@@ -513,6 +535,14 @@ class EventReader {
     return e;
   }
 
+  TimelineEvent window(const WindowEvent& w) const {
+    TimelineEvent e = event(TimelineEvent::Kind::Window, w.at);
+    e.width = w.window.width;
+    e.height = w.window.height;
+    e.mirrorsTouches = w.window.mouseMirrorsTouches;
+    return e;
+  }
+
   TimelineEvent axis(AxisEvent a) const {
     TimelineEvent e = event(TimelineEvent::Kind::Axis, a.at);
     e.axes = std::move(a.axis.values);
@@ -622,13 +652,14 @@ Json eventJson(const TimelineEvent& e) {
     case K::Device:
       j["device"] = {{"mouseMirrorsTouches", e.mirrorsTouches}};
       break;
+    case K::Window:
+      j["window"] = {{"width", e.width}, {"height", e.height}, {"mouseMirrorsTouches", e.mirrorsTouches}};
+      break;
   }
   return j;
 }
 
-bool setsUpTheStart(const TimelineEvent& e) {
-  return e.at == 0 && (e.kind == TimelineEvent::Kind::Screen || e.kind == TimelineEvent::Kind::Device);
-}
+bool setsUpTheStart(const TimelineEvent& e) { return e.at == 0 && e.kind == TimelineEvent::Kind::Window; }
 
 }  // namespace
 
@@ -669,6 +700,10 @@ void applyInputEvent(Engine& engine, const TimelineEvent& e) {
       engine.setScreenSize(e.width, e.height);
       return;
     case TimelineEvent::Kind::Device:
+      in.setMouseMirrorsTouches(e.mirrorsTouches);
+      return;
+    case TimelineEvent::Kind::Window:
+      engine.setScreenSize(e.width, e.height);
       in.setMouseMirrorsTouches(e.mirrorsTouches);
       return;
     case TimelineEvent::Kind::Key:

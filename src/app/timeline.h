@@ -14,9 +14,10 @@ namespace dc::cli {
 struct TimelineEvent {
   // Key is a press (down one frame, or held for `holdFor`); KeyDown and KeyUp
   // are a key going down and staying down, and coming up (a recorded
-  // session's keys). Screen is the window's size, Device how the input
-  // reports (whether the mouse mirrors the touches).
-  enum class Kind { Call, Tap, Hold, Key, KeyDown, KeyUp, Touch, Mouse, Axis, Tilt, Screen, Device };
+  // session's keys). Screen is a change of the window's size, Device of how
+  // the input reports (whether the mouse mirrors the touches); Window is
+  // both as a session starts, before its first scene opens.
+  enum class Kind { Call, Tap, Hold, Key, KeyDown, KeyUp, Touch, Mouse, Axis, Tilt, Screen, Device, Window };
   double at = 0;
   Kind kind = Kind::Call;
   std::string cls, method, object;  // call; tap/hold path in `object`
@@ -47,8 +48,8 @@ std::vector<TimelineEvent> parseTimeline(const std::string& text, const std::str
 std::string timelineText(const std::vector<TimelineEvent>& events);
 
 // Applies an event that needs nothing from earlier ones (touch, key press,
-// down or up, mouse, axis, tilt, screen, device) to a running engine's input
-// and screen. A tap, a hold, a key held `for` a time and a call go through a
+// down or up, mouse, axis, tilt, screen, device, window) to a running
+// engine's input and screen. A tap, a hold, a key held `for` a time and a call go through a
 // TimelinePlayer.
 void applyInputEvent(Engine& engine, const TimelineEvent& e);
 
@@ -56,8 +57,8 @@ void applyInputEvent(Engine& engine, const TimelineEvent& e);
 class TimelinePlayer {
  public:
   explicit TimelinePlayer(std::vector<TimelineEvent> events) : events_(std::move(events)) {}
-  // Before the first scene opens: the screen and device events the timeline
-  // starts with at 0, which set up what the scene opens on.
+  // Before the first scene opens: the window events the timeline starts
+  // with at 0, which set up the screen the scene opens on.
   void applyAtStart(Engine& engine);
   // Applies everything due at `now` (simulated seconds) before the next frame.
   void apply(Engine& engine, double now);

@@ -161,6 +161,8 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "screen": {"width": 0, "height": 720}}])", "screen: width:"},
       {R"([{"at": 0, "screen": {"width": 1280, "height": 16385}}])", "screen: height:"},
       {R"([{"at": 0, "device": {}}])", "device: expected \"mouseMirrorsTouches\""},
+      {R"([{"at": 0, "window": {"width": 320, "height": 0, "mouseMirrorsTouches": true}}])", "window: height:"},
+      {R"([{"at": 0, "window": {"width": 320, "height": 180}}])", "window: expected \"mouseMirrorsTouches\""},
   };
   for (const auto& c : cases) {
     const auto file = write("timeline.json", c.text);

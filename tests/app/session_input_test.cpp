@@ -37,17 +37,27 @@ std::string slurp(const fs::path& file) {
   return ss.str();
 }
 
+// The environment variable that makes this program the play side of a test.
+constexpr const char* kPlaySide = "DUSTCART_TEST_PLAY_SIDE";
+
 struct Session : ::testing::Test {
   fs::path dir;
+  // This process is the play side of the test: `dir` is the test's own.
+  const bool playSide = std::getenv(kPlaySide) != nullptr;
+
   void SetUp() override {
+    GameConstants::resetToInitialValues();
+    if (playSide) {
+      dir = std::getenv(kPlaySide);
+      return;
+    }
     dir = fs::temp_directory_path() / ("dc_session_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    GameConstants::resetToInitialValues();
   }
   void TearDown() override {
-    fs::remove_all(dir);
+    if (!playSide) fs::remove_all(dir);
     GameConstants::resetToInitialValues();
   }
 
@@ -56,10 +66,30 @@ struct Session : ::testing::Test {
   using Live = std::function<void(int step, SessionInput&, HudKeys&, Engine&)>;
 
   // Plays `seconds` of the proving ground as play's frame does, the window's
-  // input coming from `live`, and records it; the log goes to `log`, the
-  // state to `state`.
-  void play(const std::string& timeline, const std::vector<std::string>& sets, double seconds, const Live& live,
-            bool desktop, std::string& log, const fs::path& state, const fs::path& record) {
+  // input coming from `live`, and records it to dir/rec.json, the log to
+  // dir/play-out.txt and the state to dir/play-state.json. In a process of
+  // its own, as play is (this program again, running this test alone), so
+  // that no static another test left behind is in its state. False in that
+  // process, which then has nothing more to do.
+  bool play(const std::string& timeline, const std::vector<std::string>& sets, double seconds, const Live& live,
+            bool desktop) {
+    if (playSide) {
+      std::string log;
+      playHere(timeline, sets, seconds, live, desktop, log, dir / "play-state.json", dir / "rec.json");
+      std::ofstream(dir / "play-out.txt") << log;
+      return false;
+    }
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string cmd = std::string(kPlaySide) + "=" + dir.string() + " " +
+                            fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=" + test->test_suite_name() +
+                            "." + test->name() + " >" + (dir / "play-side.txt").string() + " 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << slurp(dir / "play-side.txt");
+    return true;
+  }
+
+  void playHere(const std::string& timeline, const std::vector<std::string>& sets, double seconds, const Live& live,
+                bool desktop, std::string& log, const fs::path& state, const fs::path& record) {
     RunOptions o;
     o.scene = "ProvingGround";
     o.width = 320;
@@ -165,10 +195,9 @@ TEST_F(Session, ARecordedDeviceSessionReplaysByteForByte) {
         break;
     }
   };
-  std::string log;
+  if (!play(timeline, {}, 4, live, false)) return;
   const fs::path playState = dir / "play-state.json", runState = dir / "run-state.json", record = dir / "rec.json";
-  play(timeline, {}, 4, live, false, log, playState, record);
-  EXPECT_EQ(replay({}, 4, false, record, runState), log);
+  EXPECT_EQ(replay({}, 4, false, record, runState), slurp(dir / "play-out.txt"));
   EXPECT_EQ(slurp(runState), asDustcartDumps(playState, runState));
   EXPECT_GT(positionZ(runState, "Vehicles/DrumTruck"), 1) << "the keys on the HUD drove the truck";
   EXPECT_NE(slurp(record).find("\"hold\":\"Vehicles/DrumTruck/Hud/Canvas/LeftArrow\""), std::string::npos)
@@ -184,10 +213,9 @@ TEST_F(Session, ARecordedDesktopSessionReplaysWithDesktopKeys) {
     if (step == 20) s.queueMouse(0, true, Vec2(100, 100));
     if (step == 25) s.queueMouse(0, false, Vec2(110, 100));
   };
-  std::string log;
+  if (!play("[]", sets, 3, live, true)) return;
   const fs::path playState = dir / "play-state.json", runState = dir / "run-state.json", record = dir / "rec.json";
-  play("[]", sets, 3, live, true, log, playState, record);
-  EXPECT_EQ(replay(sets, 3, true, record, runState), log);
+  EXPECT_EQ(replay(sets, 3, true, record, runState), slurp(dir / "play-out.txt"));
   EXPECT_EQ(slurp(runState), asDustcartDumps(playState, runState));
   EXPECT_GT(positionZ(runState, "Vehicles/DriveTruck"), 2) << "the axis drove the truck";
 }
@@ -196,6 +224,7 @@ TEST_F(Session, ARecordedDesktopSessionReplaysWithDesktopKeys) {
 // the last bit, in the order written.
 TEST_F(Session, ARecordingReadsBackAsWritten) {
   const auto events = parseTimeline(R"([
+    {"at": 0, "window": {"width": 640, "height": 360, "mouseMirrorsTouches": true}},
     {"at": 0, "device": {"mouseMirrorsTouches": true}},
     {"at": 0, "screen": {"width": 800, "height": 450}},
     {"at": 0.1, "call": "LevelSelecScript.hookLevelSelected", "arg": 3, "object": "Canvas/LevelPanel"},
