@@ -211,7 +211,7 @@ TEST_F(Play, WithoutTheWindowProgramItExitsFourNamingIt) {
 }
 
 // Where play would write is checked before the window opens: a FIFO or a
-// folder named by --screenshot or --state is a bad argument (2), even where
+// folder named by --screenshot, --state or --record is a bad argument (2), even where
 // there is no display (which would be 4).
 TEST_F(Play, OutputPathsThatAreNoFilesAreRefusedBeforeTheWindow) {
   ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
@@ -225,6 +225,8 @@ TEST_F(Play, OutputPathsThatAreNoFilesAreRefusedBeforeTheWindow) {
        "dustcart: --screenshot " + (dir / "folder.png").string() + ": a directory, not a regular file\n"},
       {"--state " + (dir / "fifo.png").string(),
        "dustcart: --state " + (dir / "fifo.png").string() + ": a FIFO, not a regular file\n"},
+      {"--record " + (dir / "folder.png").string(),
+       "dustcart: --record " + (dir / "folder.png").string() + ": a directory, not a regular file\n"},
   };
   for (const auto& c : cases) {
     const Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 1 " + c.args);
