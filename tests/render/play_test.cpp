@@ -211,8 +211,8 @@ TEST_F(Play, WithoutTheWindowProgramItExitsFourNamingIt) {
 }
 
 // Where play would write is checked before the window opens: a FIFO or a
-// folder named by --screenshot, --state or --record is a bad argument (2), even where
-// there is no display (which would be 4).
+// folder named by --screenshot, --state or --record is a bad argument (2),
+// even where there is no display (which would be 4).
 TEST_F(Play, OutputPathsThatAreNoFilesAreRefusedBeforeTheWindow) {
   ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
   fs::create_directories(dir / "folder.png");
