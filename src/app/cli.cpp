@@ -12,6 +12,7 @@
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/application.h"
 #include "platform/services/log.h"
 #include "platform/traffic/traffic_light_group.h"
 #include "platform/ui/ui.h"
@@ -88,6 +89,8 @@ void addRunOptions(CLI::App& cmd, RunOptions& o, RunArgs& a, const char* seconds
   cmd.add_option("--set", o.sets, "Class.field=value, set on every component of that class as it is created");
   cmd.add_option("--state", o.state, "Write the final state as JSON to FILE");
   cmd.add_flag("--quiet", o.quiet, "Do not print the log");
+  cmd.add_flag("--desktop-keys", o.desktopKeys,
+               "Report the desktop platform, so the game's keyboard and mouse branches drive");
 }
 
 void finishRunOptions(RunOptions& o, const RunArgs& a) {
@@ -159,8 +162,9 @@ Command parseCommand(const std::vector<std::string>& args) {
   play->add_option("--screenshot", shotFiles, "Write the frame at --screenshot-at S to FILE.png (repeatable)");
   play->add_option("--screenshot-at", shotTimes, "Simulated seconds of the frame --screenshot writes")
       ->check(finiteIn(0, kMaxSeconds));
-  play->add_flag("--desktop-keys", p.desktopKeys,
-                 "Report the desktop platform, so the game's keyboard and mouse branches drive");
+  play->add_option("--record", p.record,
+                   "Write the session's input (with --input's events) to FILE as a timeline that 'run --input' "
+                   "replays");
   play->add_option("--quality", quality, "How the world is drawn: high, with the sun's shadows (the default), or low")
       ->check(CLI::IsMember({"low", "high"}));
 
@@ -194,6 +198,8 @@ Command parseCommand(const std::vector<std::string>& args) {
     p.timed = playArgs.seconds->count() > 0;
     p.screenshots = screenshots(shotFiles, shotTimes, p);
     p.quality = quality == "low" ? PlayOptions::Quality::Low : PlayOptions::Quality::High;
+    if (play->count("--record") > 0 && p.record.empty()) throw UsageError("--record: expected a file name");
+    checkOutput("--record", p.record);
     return p;
   }
   finishRunOptions(o, runArgs);
@@ -427,6 +433,12 @@ LogPrinter::~LogPrinter() {
   Log::setCapture(true);
 }
 
+PlatformScope::PlatformScope(bool desktop) {
+  Application::setPlatform(desktop ? Application::kDesktopPlatform : Application::kDevicePlatform);
+}
+
+PlatformScope::~PlatformScope() { Application::setPlatform(Application::kDevicePlatform); }
+
 std::unique_ptr<Engine> makeEngine(const RunOptions& o, std::ostream& err) {
   EngineConfig cfg;
   cfg.assetsDir = assetsDir();
@@ -486,6 +498,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kBadInput;
   }
 
+  const PlatformScope platform(o.desktopKeys);
   LogPrinter printer(out, o.quiet);
   std::unique_ptr<Engine> engine = makeEngine(o, err);
   if (!engine) return kSceneFailed;
@@ -499,10 +512,11 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kBadInput;
   }
 
-  // The first scene.
+  // The first scene, on the screen the timeline starts with.
+  TimelinePlayer player(std::move(timeline));
+  player.applyAtStart(*engine);
   if (const int status = openScene(*engine, o.scene, err)) return status;
 
-  TimelinePlayer player(std::move(timeline));
   const double dt = 1.0 / o.fps;
   const auto frames = static_cast<std::uint64_t>(o.seconds * o.fps + 0.5);
   for (std::uint64_t f = 0; f < frames && !engine->quitRequested(); ++f) {

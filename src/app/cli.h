@@ -39,6 +39,7 @@ struct RunOptions {
   std::vector<std::string> sets;  // Class.field=value
   std::filesystem::path state;
   bool quiet = false;
+  bool desktopKeys = false;  // report the desktop platform, so the keyboard branches drive
 };
 
 struct MapOptions {
@@ -62,8 +63,8 @@ struct PlayOptions {
   RunOptions run;
   bool timed = false;  // --seconds given: end after run.seconds; else when the window closes
   bool fullscreen = false;
-  bool desktopKeys = false;             // report the desktop platform, so the keyboard branches drive
   std::vector<Screenshot> screenshots;  // in time order
+  std::filesystem::path record;         // write the session's input as a timeline (empty: none)
   // How the world is drawn: high with the sun's shadows, low without.
   enum class Quality { Low, High };
   Quality quality = Quality::High;
@@ -111,6 +112,16 @@ class LogPrinter {
   ~LogPrinter();
   LogPrinter(const LogPrinter&) = delete;
   LogPrinter& operator=(const LogPrinter&) = delete;
+};
+
+// The platform the game sees while a run or play lives: the desktop for
+// --desktop-keys, else the device; back to the device after.
+class PlatformScope {
+ public:
+  explicit PlatformScope(bool desktop);
+  ~PlatformScope();
+  PlatformScope(const PlatformScope&) = delete;
+  PlatformScope& operator=(const PlatformScope&) = delete;
 };
 
 // The engine `run` and `play` drive: catalogue, prefs, screen, ad floor. Null,

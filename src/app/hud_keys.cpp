@@ -174,17 +174,16 @@ bool HudKeys::wentDown(const HudControl& c) const noexcept {
   return false;
 }
 
-void HudKeys::apply(Engine& engine, float dt) {
+void HudKeys::apply(Engine& engine, InputSink& input, float dt) {
   for (Press& p : presses_)
-    if (p.live) follow(engine, p, dt);
-  if (std::find(down_.begin(), down_.end(), true) != down_.end()) pressNew(engine);
+    if (p.live) follow(input, p, dt);
+  if (std::find(down_.begin(), down_.end(), true) != down_.end()) pressNew(engine, input);
   down_.fill(false);
 }
 
 // A finger already down: lifted once its keys are all up (also when its
 // control has gone, so the touch ends), else turned or pushed.
-void HudKeys::follow(Engine& engine, Press& p, float dt) {
-  InputState& in = engine.input();
+void HudKeys::follow(InputSink& in, Press& p, float dt) {
   if (!wanted(*p.control)) {
     in.queueTouch(p.finger, TouchPhase::Ended, p.at);
     p = Press{};
@@ -205,7 +204,7 @@ void HudKeys::follow(Engine& engine, Press& p, float dt) {
   in.queueTouch(p.finger, TouchPhase::Moved, to);
 }
 
-void HudKeys::pressNew(Engine& engine) {
+void HudKeys::pressNew(Engine& engine, InputSink& input) {
   // A key press is rare: the scene is walked for the HUDs then, not each frame.
   engine.forEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
@@ -214,14 +213,14 @@ void HudKeys::pressNew(Engine& engine) {
         bool cameraPressed = false;
         for (const HudControl& c : hud.controls) {
           if (!wentDown(c) || (c.key == K::Camera && cameraPressed)) continue;
-          const bool now = tryPress(engine, c, go);
+          const bool now = tryPress(engine, input, c, go);
           cameraPressed = cameraPressed || (now && c.key == K::Camera);
         }
       }
   });
 }
 
-bool HudKeys::tryPress(Engine& engine, const HudControl& c, GameObject& hud) {
+bool HudKeys::tryPress(Engine& engine, InputSink& input, const HudControl& c, GameObject& hud) {
   GameObject* target = c.control.empty() ? &hud : hud.findChild(c.control);
   if (!target || pressed(target)) return false;
   const int slot = freeFinger();
@@ -243,7 +242,7 @@ bool HudKeys::tryPress(Engine& engine, const HudControl& c, GameObject& hud) {
   Press& p = presses_[static_cast<std::size_t>(slot)];
   p = Press{&c, Ref<GameObject>(target), kFirstFinger + slot, place.centre, place.radius, 0, place.centre, true};
   if (c.gesture == Gesture::Turn) p.at = onRim(place.centre, place.radius, 0);
-  engine.input().queueTouch(p.finger, TouchPhase::Began, p.at);
+  input.queueTouch(p.finger, TouchPhase::Began, p.at);
   return true;
 }
 

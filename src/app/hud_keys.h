@@ -21,6 +21,7 @@
 namespace dc {
 class Engine;
 class GameObject;
+class InputSink;
 }  // namespace dc
 
 namespace dc::cli {
@@ -41,8 +42,9 @@ class HudKeys {
 
   // Before each step of `dt` seconds: lifts the fingers whose keys came up,
   // moves the turning and pushing ones, and presses the controls of the keys
-  // that went down.
-  void apply(Engine& engine, float dt);
+  // that went down. The touches go to `input` (the engine's input, or the
+  // window's session in front of it); the controls are found in `engine`.
+  void apply(Engine& engine, InputSink& input, float dt);
 
   // The object a key's finger holds pressed, if any (for tests).
   GameObject* pressing(DriveKey key) const noexcept;
@@ -62,10 +64,10 @@ class HudKeys {
   static std::size_t index(DriveKey k) noexcept { return static_cast<std::size_t>(k); }
   bool wanted(const HudControl& c) const noexcept;
   bool wentDown(const HudControl& c) const noexcept;
-  void follow(Engine& engine, Press& p, float dt);
-  void pressNew(Engine& engine);
+  void follow(InputSink& input, Press& p, float dt);
+  void pressNew(Engine& engine, InputSink& input);
   // Presses the control if it is shown and a finger is free; says whether it did.
-  bool tryPress(Engine& engine, const HudControl& c, GameObject& hud);
+  bool tryPress(Engine& engine, InputSink& input, const HudControl& c, GameObject& hud);
   bool pressed(const GameObject* target) const noexcept;
   int freeFinger() const noexcept;
 

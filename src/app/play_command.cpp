@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/hud_keys.h"
+#include "app/session_input.h"
 #include "app/step_clock.h"
 #include "platform/core/file_io.h"
 #include "platform/render/audio_output.h"
@@ -37,17 +38,6 @@ namespace {
 // sums of the frame time, a little off the exact multiples.
 constexpr double kTimeSlack = 1e-6;
 constexpr const char* kTitle = "Dustcart";
-
-// The platform the game sees while play runs: the desktop for
-// --desktop-keys, else the device; back to the device after.
-struct PlatformScope {
-  explicit PlatformScope(bool desktop) {
-    Application::setPlatform(desktop ? Application::kDesktopPlatform : Application::kDevicePlatform);
-  }
-  ~PlatformScope() { Application::setPlatform(Application::kDevicePlatform); }
-  PlatformScope(const PlatformScope&) = delete;
-  PlatformScope& operator=(const PlatformScope&) = delete;
-};
 
 // Gamepads are optional: without the subsystem the keyboard and mouse drive.
 struct GamepadScope {
@@ -106,13 +96,13 @@ void chooseAudioDrivers() {
               std::filesystem::exists("/dev/snd", ec) ? "pipewire,pulseaudio,alsa" : "pipewire,pulseaudio");
 }
 
-// The window's size in its own coordinates and in pixels, to the engine and
-// the input mapping.
-void followSize(const GlSurface& surface, Engine& engine, LiveInput& live) {
+// The window's size in its own coordinates and in pixels, to the engine (on
+// the next step, as any input) and the input mapping.
+void followSize(const GlSurface& surface, SessionInput& session, LiveInput& live) {
   int w = 0, h = 0;
   SDL_GetWindowSize(surface.window(), &w, &h);
   if (w <= 0 || h <= 0 || surface.width() <= 0 || surface.height() <= 0) return;  // minimised
-  engine.setScreenSize(surface.width(), surface.height());
+  session.setScreenSize(surface.width(), surface.height());
   live.setSizes(w, h, surface.width(), surface.height());
 }
 
@@ -156,7 +146,7 @@ void readDriveKeys(const LiveInput& live, HudKeys& keys) {
 }
 
 // The frame's events. False once the window is closed.
-bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live, FrameRate& rate) {
+bool pollEvents(const GlSurface& surface, SessionInput& session, LiveInput& live, FrameRate& rate) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
@@ -164,7 +154,7 @@ bool pollEvents(const GlSurface& surface, Engine& engine, LiveInput& live, Frame
       rate.toggle();
       continue;
     }
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followSize(surface, engine, live);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followSize(surface, session, live);
     live.handle(e);
   }
   live.flush();
@@ -226,14 +216,13 @@ std::string writePng(const std::filesystem::path& file, int width, int height, s
 
 int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostream& err) {
   const RunOptions& r = o.run;
-  std::vector<TimelineEvent>& timeline = input.timeline;
   const std::vector<SetOverride>& sets = input.sets;
 
   std::unique_ptr<GlSurface> surface = openWindow(o, err);
   if (!surface) return kNoDisplay;
   std::string error;
 
-  PlatformScope platform(o.desktopKeys);
+  const PlatformScope platform(r.desktopKeys);
   // Links the game opens go to the desktop's browser (after their log line,
   // as headless): SDL hands them to the desktop's opener, never a shell.
   const Application::LinkOpenerScope links([&err](const std::string& url) {
@@ -256,9 +245,13 @@ int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostre
     return kSceneFailed;
   }
 
+  // The window's input reaches the game through the session, step by step
+  // after the timeline's, as `run` replays what it records.
+  SessionInput session(std::move(input.timeline), !o.record.empty());
   GamepadScope gamepads;
-  LiveInput live(engine->input(), o.desktopKeys);
-  followSize(*surface, *engine, live);
+  LiveInput live(session, r.desktopKeys);
+  followSize(*surface, session, live);
+  session.start(*engine);
   if (const int status = openScene(*engine, r.scene, err)) return status;
 
   AudioOutput audio;
@@ -270,9 +263,8 @@ int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostre
   if (!audio.open(error)) err << "dustcart: no sound (" << error << ")\n";
 
   // Each drawn frame runs the fixed steps wall time asks for (StepClock),
-  // each exactly as `run` runs it: the timeline applied, then one step. A
-  // frame with a screenshot due ends its steps at the one that shows it.
-  TimelinePlayer player(std::move(timeline));
+  // each exactly as `run` runs it: the input applied, then one step. A frame
+  // with a screenshot due ends its steps at the one that shows it.
   const double dt = 1.0 / r.fps;
   const std::uint64_t steps =
       o.timed ? static_cast<std::uint64_t>(r.seconds * r.fps + 0.5) : std::numeric_limits<std::uint64_t>::max();
@@ -284,19 +276,19 @@ int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostre
   // On a device the keyboard presses the touch controls; on the desktop the
   // game reads the keys itself.
   HudKeys hudKeys;
-  const bool keysPressHud = !o.desktopKeys;
+  HudKeys* const keysOnHud = r.desktopKeys ? nullptr : &hudKeys;
   auto lastFrame = FrameRate::Clock::now();
   double elapsed = 0;
-  for (std::uint64_t done = 0; done < steps && !engine->quitRequested();) {
-    if (!pollEvents(*surface, *engine, live, rate)) break;
-    if (keysPressHud) readDriveKeys(live, hudKeys);
+  std::uint64_t done = 0;
+  while (done < steps && !engine->quitRequested()) {
+    if (!pollEvents(*surface, session, live, rate)) break;
+    if (keysOnHud) readDriveKeys(live, hudKeys);
     const int due = clock.stepsFor(elapsed);
     double frameTime = engine->realtime();
     int ran = 0;
     while (ran < due && done < steps && !engine->quitRequested()) {
       frameTime = engine->realtime();
-      player.apply(*engine, frameTime);
-      if (keysPressHud) hudKeys.apply(*engine, static_cast<float>(dt));
+      session.beforeStep(*engine, keysOnHud, static_cast<float>(dt));
       engine->step(dt);
       ++done;
       ++ran;
@@ -320,8 +312,24 @@ int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostre
     err << fmt::format("dustcart: --screenshot {}: the game ended before {} s; not written\n",
                        o.screenshots[nextShot].file.string(), o.screenshots[nextShot].at);
 
+  // The session ends here however it ended: the window closed, the time
+  // ran out, or the game quit.
+  bool recordFailed = false;
+  if (!o.record.empty()) {
+    if (const std::string why = writeWholeFile(o.record, session.recording()); !why.empty()) {
+      err << "dustcart: --record " << o.record.string() << ": " << why << "\n";
+      recordFailed = true;
+    } else {
+      // The session's length, for a replay of a session that ended early.
+      err << fmt::format(
+          "dustcart: recorded {} steps to {}: replay with 'dustcart run --seconds {:.6f} --input {}'"
+          " and the same options\n",
+          done, o.record.string(), static_cast<double>(done) / r.fps, o.record.string());
+    }
+  }
+
   int status = finishRun(*engine, r, err);
-  if (shotFailed && status == kDone) status = kBadInput;
+  if ((shotFailed || recordFailed) && status == kDone) status = kBadInput;
   out.flush();
   return status;
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "app/cli.h"
 #include "platform/core/json_document.h"
@@ -84,12 +86,14 @@ struct HoldEvent {
 struct KeyEvent {
   double at = 0;
   std::string key;
-  Optional<double> holdFor;  // without it the key is pressed and released
+  Optional<double> holdFor;     // without it the key is pressed and released
+  Optional<std::string> state;  // "down" (and held) or "up"
   template <class V>
   void visitFields(V& v) {
     v("at", at);
     v("key", key);
     v("for", holdFor);
+    v("state", state);
   }
 };
 
@@ -113,6 +117,88 @@ struct TouchEvent {
   void visitFields(V& v) {
     v("at", at);
     v("touch", touch);
+  }
+};
+
+struct MouseFields {
+  float x = 0, y = 0;  // pixels from the bottom-left corner
+  Optional<int> button;
+  Optional<bool> down;
+  template <class V>
+  void visitFields(V& v) {
+    v("x", x);
+    v("y", y);
+    v("button", button);
+    v("down", down);
+  }
+};
+
+struct MouseEvent {
+  double at = 0;
+  MouseFields mouse;
+  template <class V>
+  void visitFields(V& v) {
+    v("at", at);
+    v("mouse", mouse);
+  }
+};
+
+struct ScreenFields {
+  static constexpr double kMaxSide = 16384;
+  int width = 0, height = 0;
+  template <class V>
+  void visitFields(V& v) {
+    v("width", width, Limits::range(1, kMaxSide));
+    v("height", height, Limits::range(1, kMaxSide));
+  }
+};
+
+struct ScreenEvent {
+  double at = 0;
+  ScreenFields screen;
+  template <class V>
+  void visitFields(V& v) {
+    v("at", at);
+    v("screen", screen);
+  }
+};
+
+struct DeviceFields {
+  bool mouseMirrorsTouches = false;
+  template <class V>
+  void visitFields(V& v) {
+    v("mouseMirrorsTouches", mouseMirrorsTouches);
+  }
+};
+
+struct DeviceEvent {
+  double at = 0;
+  DeviceFields device;
+  template <class V>
+  void visitFields(V& v) {
+    v("at", at);
+    v("device", device);
+  }
+};
+
+struct WindowFields {
+  int width = 0, height = 0;
+  bool mouseMirrorsTouches = false;
+  template <class V>
+  void visitFields(V& v) {
+    v("width", width, Limits::range(1, ScreenFields::kMaxSide));
+    v("height", height, Limits::range(1, ScreenFields::kMaxSide));
+    v("mouseMirrorsTouches", mouseMirrorsTouches);
+  }
+};
+
+struct WindowEvent {
+  double at = 0;
+  WindowFields window;
+  template <class V>
+  void visitFields(V& v) {
+    v("at", at);
+    v("window", window);
   }
 };
 
@@ -187,7 +273,10 @@ struct Codec<cli::AxisValues> {
 namespace dc::cli {
 namespace {
 
-constexpr std::string_view kActions[] = {"call", "tap", "hold", "key", "touch", "axis", "tilt"};
+constexpr std::string_view kActions[] = {"call", "tap",  "hold",   "key",    "touch", "mouse",
+                                         "axis", "tilt", "screen", "device", "window"};
+constexpr std::string_view kActionList = "call, tap, hold, key, touch, mouse, axis, tilt, screen, device, window";
+constexpr int kMouseButtons = 3;
 
 // The first required field a record lists that `j` leaves out, searching
 // nested records too: `where` is the path to the record that lacks it
@@ -214,6 +303,10 @@ struct FirstMissing : FieldVisitorTag {
       }
     }
   }
+  template <class T>
+  void operator()(const char* field, T& member, const Limits&) {
+    (*this)(field, member);
+  }
 };
 
 // A text from the file, quoted and cut short for a message.
@@ -230,7 +323,11 @@ class EventReader {
     if (action == "hold") return hold(decode<HoldEvent>());
     if (action == "key") return key(decode<KeyEvent>());
     if (action == "touch") return touch(decode<TouchEvent>());
+    if (action == "mouse") return mouse(decode<MouseEvent>());
     if (action == "axis") return axis(decode<AxisEvent>());
+    if (action == "screen") return screen(decode<ScreenEvent>());
+    if (action == "device") return device(decode<DeviceEvent>());
+    if (action == "window") return window(decode<WindowEvent>());
     return tilt(decode<TiltEvent>());
   }
 
@@ -247,9 +344,9 @@ class EventReader {
     if (!action.empty()) return action;
     for (auto it = ev_.begin(); it != ev_.end(); ++it)
       if (it.key() != "at")
-        throw bad("unknown field " + quotedExcerpt(it.key()) +
-                  "; expected one of the actions call, tap, hold, key, touch, axis, tilt");
-    throw bad("no action; expected one of call, tap, hold, key, touch, axis, tilt");
+        throw bad(
+            fmt::format("unknown field {}; expected one of the actions {}", quotedExcerpt(it.key()), kActionList));
+    throw bad(fmt::format("no action; expected one of {}", kActionList));
   }
 
   template <class R>
@@ -375,7 +472,15 @@ class EventReader {
     if (!keys::isKnown(k.key)) throw bad(unknownKey(k.key));
     if (k.holdFor.given && k.holdFor.value < 0)
       throw bad(fmt::format("\"key\" holds for a time of 0 or more, got {}", k.holdFor.value));
-    TimelineEvent e = event(TimelineEvent::Kind::Key, k.at);
+    if (k.state.given) {
+      if (k.holdFor.given) throw bad("\"key\" takes \"for\" or \"state\", not both");
+      if (k.state.value != "down" && k.state.value != "up")
+        throw bad("state: expected \"down\" or \"up\", got " + quotedExcerpt(k.state.value));
+    }
+    const TimelineEvent::Kind kind = !k.state.given            ? TimelineEvent::Kind::Key
+                                     : k.state.value == "down" ? TimelineEvent::Kind::KeyDown
+                                                               : TimelineEvent::Kind::KeyUp;
+    TimelineEvent e = event(kind, k.at);
     e.key = k.key;
     e.holdFor = k.holdFor.given ? k.holdFor.value : -1;
     return e;
@@ -402,6 +507,39 @@ class EventReader {
     e.touchId = t.touch.id;
     e.phase = t.touch.phase;
     e.point = Vec2(t.touch.x, t.touch.y);
+    return e;
+  }
+
+  TimelineEvent mouse(const MouseEvent& m) const {
+    const MouseFields& f = m.mouse;
+    if (f.button.given != f.down.given) throw bad("mouse: \"button\" and \"down\" go together");
+    if (f.button.given && (f.button.value < 0 || f.button.value >= kMouseButtons))
+      throw bad(fmt::format("mouse: button: expected 0, 1 or 2, got {}", f.button.value));
+    TimelineEvent e = event(TimelineEvent::Kind::Mouse, m.at);
+    e.point = Vec2(f.x, f.y);
+    e.mouseButton = f.button.given ? f.button.value : -1;
+    e.mouseDown = f.down.value;
+    return e;
+  }
+
+  TimelineEvent screen(const ScreenEvent& s) const {
+    TimelineEvent e = event(TimelineEvent::Kind::Screen, s.at);
+    e.width = s.screen.width;
+    e.height = s.screen.height;
+    return e;
+  }
+
+  TimelineEvent device(const DeviceEvent& d) const {
+    TimelineEvent e = event(TimelineEvent::Kind::Device, d.at);
+    e.mirrorsTouches = d.device.mouseMirrorsTouches;
+    return e;
+  }
+
+  TimelineEvent window(const WindowEvent& w) const {
+    TimelineEvent e = event(TimelineEvent::Kind::Window, w.at);
+    e.width = w.window.width;
+    e.height = w.window.height;
+    e.mirrorsTouches = w.window.mouseMirrorsTouches;
     return e;
   }
 
@@ -446,8 +584,146 @@ std::vector<TimelineEvent> parseTimeline(const std::string& text, const std::str
   return out;
 }
 
+namespace {
+
+// A call's argument as the file gives it.
+void writeArg(const TimelineEvent& e, Json& j) {
+  const ClassInfo* info = TypeRegistry::instance().find(e.cls);
+  const MethodInfo* m = info ? info->findMethod(e.method) : nullptr;
+  if (m && m->arg == ArgKind::Object) {
+    j["arg"] = e.argPath;
+    return;
+  }
+  std::visit(
+      [&j](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+                      std::is_same_v<T, std::string>)
+          j["arg"] = v;
+      },
+      e.arg);
+}
+
+Json eventJson(const TimelineEvent& e) {
+  using K = TimelineEvent::Kind;
+  Json j = {{"at", e.at}};
+  switch (e.kind) {
+    case K::Call:
+      j["call"] = e.cls + "." + e.method;
+      writeArg(e, j);
+      if (!e.object.empty()) j["object"] = e.object;
+      break;
+    case K::Tap:
+      j["tap"] = e.object;
+      break;
+    case K::Hold:
+      j["hold"] = e.object;
+      j["for"] = e.holdFor;
+      break;
+    case K::Key:
+      j["key"] = e.key;
+      if (e.holdFor >= 0) j["for"] = e.holdFor;
+      break;
+    case K::KeyDown:
+    case K::KeyUp:
+      j["key"] = e.key;
+      j["state"] = e.kind == K::KeyDown ? "down" : "up";
+      break;
+    case K::Touch:
+      j["touch"] = {{"id", e.touchId}, {"phase", touchPhaseName(e.phase)}, {"x", e.point.x}, {"y", e.point.y}};
+      break;
+    case K::Mouse:
+      j["mouse"] = {{"x", e.point.x}, {"y", e.point.y}};
+      if (e.mouseButton >= 0) {
+        j["mouse"]["button"] = e.mouseButton;
+        j["mouse"]["down"] = e.mouseDown;
+      }
+      break;
+    case K::Axis:
+      j["axis"] = Json::object();
+      for (const auto& [name, value] : e.axes) j["axis"][name] = value;
+      break;
+    case K::Tilt:
+      j["tilt"] = {e.tilt.x, e.tilt.y, e.tilt.z};
+      break;
+    case K::Screen:
+      j["screen"] = {{"width", e.width}, {"height", e.height}};
+      break;
+    case K::Device:
+      j["device"] = {{"mouseMirrorsTouches", e.mirrorsTouches}};
+      break;
+    case K::Window:
+      j["window"] = {{"width", e.width}, {"height", e.height}, {"mouseMirrorsTouches", e.mirrorsTouches}};
+      break;
+  }
+  return j;
+}
+
+bool setsUpTheStart(const TimelineEvent& e) { return e.at == 0 && e.kind == TimelineEvent::Kind::Window; }
+
+}  // namespace
+
+std::string timelineText(const std::vector<TimelineEvent>& events) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    text += i ? ",\n  " : "\n  ";
+    text += eventJson(events[i]).dump();
+  }
+  return text + "\n]\n";
+}
+
+void applyInputEvent(Engine& engine, const TimelineEvent& e) {
+  auto& in = engine.input();
+  switch (e.kind) {
+    case TimelineEvent::Kind::KeyDown:
+      in.queueKeyDown(e.key, /*hold=*/true);
+      return;
+    case TimelineEvent::Kind::KeyUp:
+      in.queueKeyUp(e.key);
+      return;
+    case TimelineEvent::Kind::Touch:
+      in.queueTouch(e.touchId, e.phase, e.point);
+      return;
+    case TimelineEvent::Kind::Mouse:
+      if (e.mouseButton < 0)
+        in.queueMouseMove(e.point);
+      else
+        in.queueMouse(e.mouseButton, e.mouseDown, e.point);
+      return;
+    case TimelineEvent::Kind::Axis:
+      for (const auto& [name, value] : e.axes) in.setAxis(name, value);
+      return;
+    case TimelineEvent::Kind::Tilt:
+      in.setAcceleration(e.tilt);
+      return;
+    case TimelineEvent::Kind::Screen:
+      engine.setScreenSize(e.width, e.height);
+      return;
+    case TimelineEvent::Kind::Device:
+      in.setMouseMirrorsTouches(e.mirrorsTouches);
+      return;
+    case TimelineEvent::Kind::Window:
+      engine.setScreenSize(e.width, e.height);
+      in.setMouseMirrorsTouches(e.mirrorsTouches);
+      return;
+    case TimelineEvent::Kind::Key:
+      if (e.holdFor < 0) in.queueKeyDown(e.key);  // down this frame, up the next; a held one is the player's
+      return;
+    case TimelineEvent::Kind::Call:
+    case TimelineEvent::Kind::Tap:
+    case TimelineEvent::Kind::Hold:
+      return;  // the player's
+  }
+}
+
+void TimelinePlayer::applyAtStart(Engine& engine) {
+  appliedFrom_ = next_;
+  while (next_ < events_.size() && setsUpTheStart(events_[next_])) applyInputEvent(engine, events_[next_++]);
+}
+
 void TimelinePlayer::apply(Engine& engine, double now) {
   auto& in = engine.input();
+  appliedFrom_ = next_;
   for (auto it = releases_.begin(); it != releases_.end();) {
     if (it->at <= now + 1e-9 && engine.frameCount() >= it->notBeforeFrame) {
       in.queueTouch(it->finger, TouchPhase::Ended, it->point);
@@ -528,14 +804,8 @@ void TimelinePlayer::run(Engine& engine, const TimelineEvent& e, double now) {
         keyReleases_.push_back(KeyRelease{now + e.holdFor, e.key, engine.frameCount() + 1});
       }
       return;
-    case TimelineEvent::Kind::Touch:
-      in.queueTouch(e.touchId, e.phase, e.point);
-      return;
-    case TimelineEvent::Kind::Axis:
-      for (const auto& [name, value] : e.axes) in.setAxis(name, value);
-      return;
-    case TimelineEvent::Kind::Tilt:
-      in.setAcceleration(e.tilt);
+    default:
+      applyInputEvent(engine, e);
       return;
   }
 }

@@ -153,6 +153,16 @@ TEST_F(Cli, BadTimelinesNameTheFileAndEvent) {
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "object": 5}])", "object: expected a string"},
       {R"([{"at": 0, "call": "SplashManage.OnClickNo", "arg": 1}])", "takes no argument"},
       {R"([{"at": 0, "call": "Rigidbody.setMass", "arg": -1}])", "setMass takes a float: expected a number from 0.001"},
+      {R"([{"at": 0, "key": "a", "state": "held"}])", "event 0: state: expected \"down\" or \"up\", got \"held\""},
+      {R"([{"at": 0, "key": "a", "state": "down", "for": 1}])", "\"for\" or \"state\", not both"},
+      {R"([{"at": 0, "mouse": {"x": 1, "y": 2, "button": 0}}])", "mouse: \"button\" and \"down\" go together"},
+      {R"([{"at": 0, "mouse": {"x": 1, "y": 2, "button": 3, "down": true}}])", "mouse: button: expected 0, 1 or 2"},
+      {R"([{"at": 0, "mouse": {"x": 1}}])", "mouse: expected \"y\""},
+      {R"([{"at": 0, "screen": {"width": 0, "height": 720}}])", "screen: width:"},
+      {R"([{"at": 0, "screen": {"width": 1280, "height": 16385}}])", "screen: height:"},
+      {R"([{"at": 0, "device": {}}])", "device: expected \"mouseMirrorsTouches\""},
+      {R"([{"at": 0, "window": {"width": 320, "height": 0, "mouseMirrorsTouches": true}}])", "window: height:"},
+      {R"([{"at": 0, "window": {"width": 320, "height": 180}}])", "window: expected \"mouseMirrorsTouches\""},
   };
   for (const auto& c : cases) {
     const auto file = write("timeline.json", c.text);
@@ -312,17 +322,36 @@ TEST_F(Cli, StateIsWrittenThroughLinksAndNeverOverWhatIsNoFile) {
 }
 
 TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
-  const Command c = parseCommand({"play", "--scene", "ProvingGround", "--seconds", "5", "--screen", "640x360",
-                                  "--screenshot", "late.png", "--screenshot-at", "3", "--screenshot", "early.png",
-                                  "--screenshot-at", "1", "--desktop-keys", "--fullscreen", "--quality", "low"});
+  const Command c = parseCommand({"play",
+                                  "--scene",
+                                  "ProvingGround",
+                                  "--seconds",
+                                  "5",
+                                  "--screen",
+                                  "640x360",
+                                  "--screenshot",
+                                  "late.png",
+                                  "--screenshot-at",
+                                  "3",
+                                  "--screenshot",
+                                  "early.png",
+                                  "--screenshot-at",
+                                  "1",
+                                  "--desktop-keys",
+                                  "--fullscreen",
+                                  "--quality",
+                                  "low",
+                                  "--record",
+                                  "session.json"});
   const auto* p = std::get_if<PlayOptions>(&c);
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->timed);
   EXPECT_EQ(p->run.seconds, 5);
   EXPECT_EQ(p->run.scene, "ProvingGround");
   EXPECT_EQ(p->run.width, 640);
-  EXPECT_TRUE(p->desktopKeys);
+  EXPECT_TRUE(p->run.desktopKeys);
   EXPECT_TRUE(p->fullscreen);
+  EXPECT_EQ(p->record, "session.json");
   EXPECT_EQ(p->quality, PlayOptions::Quality::Low);
   ASSERT_EQ(p->screenshots.size(), 2u);
   EXPECT_EQ(p->screenshots[0].file, "early.png");  // in time order, each with its own time
@@ -331,7 +360,9 @@ TEST_F(Cli, PlayTakesRunsOptionsAndPairsScreenshotsWithTheirTimes) {
 
   const auto untimed = std::get<PlayOptions>(parseCommand({"play"}));
   EXPECT_FALSE(untimed.timed) << "without --seconds it runs until the window closes";
-  EXPECT_FALSE(untimed.desktopKeys);
+  EXPECT_FALSE(untimed.run.desktopKeys);
+  EXPECT_TRUE(untimed.record.empty());
+  EXPECT_TRUE(std::get<RunOptions>(parseCommand({"run", "--desktop-keys"})).desktopKeys);
   EXPECT_EQ(untimed.quality, PlayOptions::Quality::High);
 }
 

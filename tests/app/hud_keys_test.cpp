@@ -64,7 +64,7 @@ class Ground {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      keys.apply(*engine_, kDt);
+      keys.apply(*engine_, engine_->input(), kDt);
       engine_->step(kDt);
     }
   }

@@ -2,7 +2,10 @@
 // screenshots of what the player must see, and the one line it gives where
 // there is no display. Runs the built program; the window tests skip where
 // no display can be had (scripts/test starts Xvfb when it is installed).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,8 +211,8 @@ TEST_F(Play, WithoutTheWindowProgramItExitsFourNamingIt) {
 }
 
 // Where play would write is checked before the window opens: a FIFO or a
-// folder named by --screenshot or --state is a bad argument (2), even where
-// there is no display (which would be 4).
+// folder named by --screenshot, --state or --record is a bad argument (2),
+// even where there is no display (which would be 4).
 TEST_F(Play, OutputPathsThatAreNoFilesAreRefusedBeforeTheWindow) {
   ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
   fs::create_directories(dir / "folder.png");
@@ -222,6 +225,8 @@ TEST_F(Play, OutputPathsThatAreNoFilesAreRefusedBeforeTheWindow) {
        "dustcart: --screenshot " + (dir / "folder.png").string() + ": a directory, not a regular file\n"},
       {"--state " + (dir / "fifo.png").string(),
        "dustcart: --state " + (dir / "fifo.png").string() + ": a FIFO, not a regular file\n"},
+      {"--record " + (dir / "folder.png").string(),
+       "dustcart: --record " + (dir / "folder.png").string() + ": a directory, not a regular file\n"},
   };
   for (const auto& c : cases) {
     const Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 1 " + c.args);
@@ -354,6 +359,170 @@ TEST_F(Play, DesktopKeysLetTheKeyboardBranchesDrive) {
   };
   EXPECT_NEAR(forward(""), 0, 0.05) << "on a device the axis is not the truck's";
   EXPECT_GT(forward(" --desktop-keys"), 2) << "on the desktop it drives";
+}
+
+// A display of its own for the tests that press keys and buttons (Xvfb), so
+// that no other test's window under the shared display takes them, and
+// xdotool to press them. Not there when either program is missing.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Xvfb picks a free display and writes its number on fd 3 once it
+      // takes clients.
+      if (fds[1] != 3) ::dup2(fds[1], 3);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && ::poll(&p, 1, 10'000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~OwnDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+  bool up() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+constexpr const char* kNoOwnDisplay =
+    "no display of its own for the key presses (install xvfb and xdotool: scripts/install-deps)";
+
+// The exit status of `pid`, waited for up to `seconds`; killed after that.
+int exitStatus(pid_t pid, int seconds) {
+  int raw = 0;
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (::waitpid(pid, &raw, WNOHANG) == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    ::usleep(100'000);
+  }
+  ADD_FAILURE() << "still running after " << seconds << " s";
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &raw, 0);
+  return -1;
+}
+
+// `play --record` on a display of its own while xdotool works the window
+// (`actions`: xdotool commands after the window is found, %1 the window),
+// then `run --input` of the recording with the same options. Without
+// --seconds in `options`, the session ends after the actions as closing the
+// window ends it (SDL's quit event, which SIGTERM raises too), and the
+// replay runs as long as play says it ran.
+struct Replayed {
+  Result play, run;
+  std::string playState, runState;
+};
+
+Replayed recordAndReplay(const Play& t, const OwnDisplay& display, const std::string& options,
+                         const std::string& actions) {
+  const fs::path record = t.dir / "session.json", playState = t.dir / "play-state.json",
+                 runState = t.dir / "run-state.json";
+  const bool timed = options.find("--seconds") != std::string::npos;
+  Replayed r;
+  const pid_t player = ::fork();
+  if (player == 0) {
+    const std::string cmd = "exec env DISPLAY=" + display.name() + " " + DUSTCART_BINARY + " play " + options +
+                            " --record " + record.string() + " --state " + playState.string() + " --prefs " +
+                            (t.dir / "play-prefs.json").string() + " >" + (t.dir / "play-out.txt").string() + " 2>" +
+                            (t.dir / "play-err.txt").string();
+    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string xdotool =
+      "DISPLAY=" + display.name() + " timeout 60 xdotool search --sync --onlyvisible --name Dustcart " + actions;
+  EXPECT_EQ(std::system(xdotool.c_str()), 0) << xdotool;
+  if (!timed) ::kill(player, SIGTERM);
+  r.play.status = exitStatus(player, 300);
+  r.play.out = slurp(t.dir / "play-out.txt");
+  r.play.err = slurp(t.dir / "play-err.txt");
+  r.playState = slurp(playState);
+  std::string seconds;
+  if (!timed) {
+    const auto at = r.play.err.find("--seconds ");
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "play does not say how long it ran: " << r.play.err;
+      return r;
+    }
+    seconds = " " + r.play.err.substr(at, r.play.err.find(' ', at + 10) - at);
+  }
+  r.run = t.run("", options + seconds + " --input " + record.string() + " --state " + runState.string(), "run");
+  r.runState = slurp(runState);
+  return r;
+}
+
+double positionZ(const std::string& state, const std::string& path) {
+  const nlohmann::json dump = nlohmann::json::parse(state);
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path) return o["position"][2].get<double>();
+  ADD_FAILURE() << "no " << path;
+  return 0;
+}
+
+// Keys pressed in the window (Up held on the gas pedal through the keys on
+// the HUD, Left a while on the left arrow) are recorded, also when the
+// session ends by closing the window, and replayed headless: the same log
+// and state, byte for byte, and the truck went forward.
+TEST_F(Play, KeysPressedInTheWindowReplayHeadless) {
+  const OwnDisplay display;
+  if (!display.up()) GTEST_SKIP() << kNoOwnDisplay;
+  const Replayed r = recordAndReplay(*this, display, "--scene ProvingGround --screen 320x180",
+                                     "mousemove --window %1 160 90 sleep 0.3 keydown Up sleep 1.5 keydown Left "
+                                     "sleep 0.5 keyup Left keyup Up sleep 0.5");
+  ASSERT_EQ(r.play.status, 0) << r.play.err;
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(r.run.out, r.play.out);
+  EXPECT_EQ(r.runState, r.playState);
+  EXPECT_GT(positionZ(r.runState, "Vehicles/DrumTruck"), 1) << "the keys reached the game";
+}
+
+// The mouse held on the gas pedal is a finger on it: recorded, it replays.
+TEST_F(Play, ATouchInTheWindowReplaysHeadless) {
+  const OwnDisplay display;
+  if (!display.up()) GTEST_SKIP() << kNoOwnDisplay;
+  const Box gas = rectOf("ProvingGround", "Vehicles/DrumTruck/Hud/Canvas/Accelerator");
+  const std::string at = std::to_string((gas.x0 + gas.x1) / 2) + " " + std::to_string(kHeight - (gas.y0 + gas.y1) / 2);
+  const Replayed r = recordAndReplay(*this, display, "--scene ProvingGround --seconds 5 --screen 640x360",
+                                     "mousemove --window %1 " + at + " sleep 0.3 mousedown 1 sleep 1.5 mouseup 1");
+  ASSERT_EQ(r.play.status, 0) << r.play.err;
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(r.run.out, r.play.out);
+  EXPECT_EQ(r.runState, r.playState);
+  EXPECT_GT(positionZ(r.runState, "Vehicles/DrumTruck"), 1) << "the finger reached the pedal";
+}
+
+// With --desktop-keys the keys drive through the axes; run --desktop-keys
+// replays it.
+TEST_F(Play, ADesktopKeysSessionReplaysWithDesktopKeys) {
+  const OwnDisplay display;
+  if (!display.up()) GTEST_SKIP() << kNoOwnDisplay;
+  const Replayed r = recordAndReplay(
+      *this, display, "--scene ProvingGround --set GameConstants.vehicle=5 --desktop-keys --seconds 4 --screen 320x180",
+      "mousemove --window %1 160 90 sleep 0.3 keydown Up sleep 1.5 keyup Up");
+  ASSERT_EQ(r.play.status, 0) << r.play.err;
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(r.run.out, r.play.out);
+  EXPECT_EQ(r.runState, r.playState);
+  EXPECT_GT(positionZ(r.runState, "Vehicles/DriveTruck"), 1) << "the keys reached the game";
 }
 
 // A catalogue naming a mesh file that is not there: one line naming the

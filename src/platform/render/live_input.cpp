@@ -25,7 +25,7 @@ float along(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (n
 
 }  // namespace
 
-LiveInput::LiveInput(InputState& input, bool desktop) : input_(input), desktop_(desktop) {
+LiveInput::LiveInput(InputSink& input, bool desktop) : input_(input), desktop_(desktop) {
   input_.setMouseMirrorsTouches(!desktop_);
 }
 

@@ -21,14 +21,15 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/services/input.h"
 
 namespace dc {
 
-class InputState;
-
 class LiveInput {
  public:
-  LiveInput(InputState& input, bool desktop);
+  // `input`: where the events go (the input state, or what stands in front
+  // of it); it must outlive this.
+  LiveInput(InputSink& input, bool desktop);
   ~LiveInput();
   LiveInput(const LiveInput&) = delete;
   LiveInput& operator=(const LiveInput&) = delete;
@@ -60,7 +61,7 @@ class LiveInput {
   void openPad(int deviceIndex);
   void closePad(SDL_JoystickID id);
 
-  InputState& input_;
+  InputSink& input_;
   bool desktop_;
   float scaleX_ = 1, scaleY_ = 1;
   int screenHeight_ = 0;

@@ -32,20 +32,41 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-class InputState {
+// Where an input source sends what it reads: the input state itself, or
+// something standing in front of it (the window's session, which holds live
+// input until the step it takes effect on and can write it down).
+class InputSink {
  public:
-  // ---- sources: queued for the next frame
-  void queueTouch(int fingerId, TouchPhase phase, Vec2 position);
+  virtual void queueTouch(int fingerId, TouchPhase phase, Vec2 position) = 0;
   // Down in the next frame; up in the frame after unless `hold`.
-  void queueKeyDown(std::string key, bool hold = false);
-  void queueKeyUp(std::string key);
-  void setAxis(std::string name, float value) { axes_[std::move(name)] = value; }
-  void setAcceleration(Vec3 a) { acceleration_ = a; }
-  void queueMouse(int button, bool down, Vec2 position);
-  void queueMouseMove(Vec2 position);
+  virtual void queueKeyDown(std::string key, bool hold) = 0;
+  virtual void queueKeyUp(std::string key) = 0;
+  virtual void setAxis(std::string name, float value) = 0;
+  virtual void setAcceleration(Vec3 a) = 0;
+  virtual void queueMouse(int button, bool down, Vec2 position) = 0;
+  virtual void queueMouseMove(Vec2 position) = 0;
   // A device reports its touches as the mouse too; the UI then follows the
   // touches only, so a press is not taken twice.
-  void setMouseMirrorsTouches(bool on) noexcept { mouseMirrorsTouches_ = on; }
+  virtual void setMouseMirrorsTouches(bool on) = 0;
+
+ protected:
+  InputSink() = default;
+  ~InputSink() = default;
+  InputSink(const InputSink&) = default;
+  InputSink& operator=(const InputSink&) = default;
+};
+
+class InputState final : public InputSink {
+ public:
+  // ---- sources: queued for the next frame
+  void queueTouch(int fingerId, TouchPhase phase, Vec2 position) override;
+  void queueKeyDown(std::string key, bool hold = false) override;
+  void queueKeyUp(std::string key) override;
+  void setAxis(std::string name, float value) override { axes_[std::move(name)] = value; }
+  void setAcceleration(Vec3 a) override { acceleration_ = a; }
+  void queueMouse(int button, bool down, Vec2 position) override;
+  void queueMouseMove(Vec2 position) override;
+  void setMouseMirrorsTouches(bool on) noexcept override { mouseMirrorsTouches_ = on; }
   bool mouseMirrorsTouches() const noexcept { return mouseMirrorsTouches_; }
 
   // ---- the engine
