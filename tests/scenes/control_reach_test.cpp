@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "controls/dialog_button.h"
 #include "frontend/game_mode_script.h"
+#include "platform/physics/box_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/adnet.h"
 #include "platform/services/log.h"
@@ -86,6 +88,63 @@ std::vector<std::string> unreachableControls(Engine& engine) {
                      (engine.ui().hitTest(centre) ? engine.ui().hitTest(centre)->path() : std::string("no target")) +
                      ")"));
   });
+  return out;
+}
+
+// The HUD's picture buttons, pressed through their own camera: the box of
+// each one that takes a press now, on the screen, y up as the layout's.
+struct Picture {
+  const GameObject* object;
+  Rect rect;
+};
+std::vector<Picture> livePictures(Engine& engine) {
+  std::vector<Picture> out;
+  engine.forEachObject([&](GameObject& g) {
+    const auto* b = g.getComponent<DialogButton>();
+    const auto* box = g.getComponent<BoxCollider>();
+    if (!g.activeInHierarchy() || g.destroyQueued() || !b || !b->isActiveAndEnabled() || !b->isActive || b->disabled ||
+        !box)
+      return;
+    const Camera* cam = b->cam.get();
+    if (!cam || !cam->isActiveAndEnabled()) return;
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const float sx : {-0.5f, 0.5f})
+      for (const float sy : {-0.5f, 0.5f}) {
+        const Vec3 p = cam->worldToScreenPoint(g.transformPoint(box->center() + Vec3(sx, sy, 0) * box->size()));
+        lo = glm::min(lo, Vec2(p)), hi = glm::max(hi, Vec2(p));
+      }
+    out.push_back({&g, Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+  });
+  return out;
+}
+
+// One line per picture button past the screen's edges, or that shares its
+// place with a canvas control or another picture (a touch there would press both).
+std::vector<std::string> crowdedPictures(Engine& engine) {
+  std::vector<std::string> out;
+  const auto w = static_cast<float>(engine.screenWidth()), h = static_cast<float>(engine.screenHeight());
+  const std::vector<Picture> pictures = livePictures(engine);
+  std::vector<const GameObject*> controls;
+  engine.forEachObject([&](GameObject& g) {
+    if (g.activeInHierarchy() && !g.destroyQueued() && takesPresses(g) && onLiveCanvas(g) &&
+        g.getComponent<RectTransform>())
+      controls.push_back(&g);
+  });
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.xMax() - 1 && b.x < a.xMax() - 1 && a.y < b.yMax() - 1 && b.y < a.yMax() - 1;
+  };
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Rect& r = pictures[i].rect;
+    const std::string name = pictures[i].object->path() + " " + box(r.x, r.y, r.xMax(), r.yMax());
+    if (r.x < 0 || r.y < 0 || r.xMax() > w || r.yMax() > h) out.push_back(name + " lies past the screen's edges");
+    for (const GameObject* c : controls) {
+      const Rect b = c->getComponent<RectTransform>()->rect();
+      if (overlap(r, b))
+        out.push_back(name + " shares its place with " + c->path() + " " + box(b.x, b.y, b.xMax(), b.yMax()));
+    }
+    for (std::size_t j = i + 1; j < pictures.size(); ++j)
+      if (overlap(r, pictures[j].rect)) out.push_back(name + " shares its place with " + pictures[j].object->path());
+  }
   return out;
 }
 
@@ -352,6 +411,7 @@ TEST_P(ControlReach, EveryControlOnEveryScreenShapeTakesATouchAtItsCentre) {
           auto found = unreachableControls(engine);
           for (auto& f : underBanners(engine)) found.push_back(std::move(f));
           for (auto& f : labelsOverControls(engine)) found.push_back(std::move(f));
+          for (auto& f : crowdedPictures(engine)) found.push_back(std::move(f));
           std::string lines;
           for (const auto& f : found) lines += "\n  " + f;
           EXPECT_TRUE(found.empty()) << s.arg << " at " << shape.width << "x" << shape.height << ":" << lines;
