@@ -1,5 +1,5 @@
 // The career city with a level running, headless, and its 20 traffic cars:
-// the first truck of the level driven by the test driver (tests/support/driver)
+// the first truck of the level driven by the test driver (src/autoplay)
 // through its own input component, from its start along the road around the
 // town, one frame an iteration; level 3 at one physics step a frame, and
 // level 1 at the command line's 60 frames a second. Counters: the median and
@@ -25,9 +25,9 @@
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
-#include "support/driver/truck_driver.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
+#include "autoplay/truck_driver.h"
 
 namespace {
 

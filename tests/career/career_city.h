@@ -1,7 +1,7 @@
 #pragma once
 // The real career scene, played: the city as the game ships it, loaded as
 // build index 5 with the chosen level, driven through the vehicles' own
-// inputs by the test driver (tests/support/driver). Job routines that the
+// inputs by the test driver (src/autoplay). Job routines that the
 // level tests share build on this: they find the scene's objects by path,
 // drive and fly to them, press the HUD buttons with a finger and wait real
 // game time.
@@ -25,8 +25,8 @@
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
 
 namespace dc::test {
 

@@ -22,9 +22,9 @@
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
-#include "support/driver/truck_driver.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
+#include "autoplay/truck_driver.h"
 
 namespace dc::test {
 namespace {

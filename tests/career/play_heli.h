@@ -20,7 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_types.h"
-#include "support/driver/heli_pilot.h"
+#include "autoplay/heli_pilot.h"
 
 namespace dc::test {
 

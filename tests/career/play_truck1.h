@@ -21,7 +21,7 @@
 
 #include "career/career_city.h"
 #include "platform/physics/rigidbody.h"
-#include "support/driver/truck_driver.h"
+#include "autoplay/truck_driver.h"
 
 namespace dc::test {
 

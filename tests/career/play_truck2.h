@@ -18,7 +18,7 @@
 #include "controls/slider_script.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "support/driver/truck_driver.h"
+#include "autoplay/truck_driver.h"
 
 namespace dc::test {
 

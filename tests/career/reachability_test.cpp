@@ -18,8 +18,8 @@
 #include "career/career_city.h"
 #include "career/level_stops.h"
 #include "platform/core/game_object.h"
-#include "support/driver/heli_pilot.h"
-#include "support/driver/truck_driver.h"
+#include "autoplay/heli_pilot.h"
+#include "autoplay/truck_driver.h"
 
 namespace dc::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
+#include "autoplay/drive_loop.h"
 
 namespace dc::test {
 

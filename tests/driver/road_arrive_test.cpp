@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/grid_city.h"
-#include "support/driver/road_graph.h"
+#include "autoplay/road_graph.h"
 
 namespace dc::test {
 namespace {

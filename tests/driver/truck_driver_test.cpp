@@ -2,7 +2,7 @@
 // grid town: a route with a right and a left turn to a stop at the goal,
 // never off the road slabs; backing straight up; stuck at a wall; the same
 // run twice giving the same result; and what the driver refuses.
-#include "support/driver/truck_driver.h"
+#include "autoplay/truck_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehicles/vehicle_controller.h"
-#include "support/driver/road_graph.h"
+#include "autoplay/road_graph.h"
 #include "support/truck_figures.h"
 
 namespace dc::test {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/services/log.h"
-#include "support/driver/heli_pilot.h"
-#include "support/driver/truck_driver.h"
+#include "autoplay/heli_pilot.h"
+#include "autoplay/truck_driver.h"
 
 namespace dc::test {
 namespace {

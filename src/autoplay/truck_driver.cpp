@@ -1,4 +1,4 @@
-#include "support/driver/truck_driver.h"
+#include "autoplay/truck_driver.h"
 
 #include <fmt/core.h>
 
@@ -127,8 +127,10 @@ void TruckDriver::follow(const Route& route) {
   }
 }
 
-void TruckDriver::reverseTo(Vec3 point) {
-  start(DriveState::Reversing, {ground(position()), ground(point)});
+void TruckDriver::reverseTo(Vec3 point) { reverseAlong(position(), point); }
+
+void TruckDriver::reverseAlong(Vec3 from, Vec3 to) {
+  start(DriveState::Reversing, {ground(from), ground(to)});
   limit_ = {settings_.reverseSpeed, 0};
 }
 

@@ -11,8 +11,8 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
 
 namespace dc {
 class GameObject;
@@ -75,6 +75,9 @@ class TruckDriver final : public Autopilot {
   void follow(const Route& route);
   // Backs straight up until the truck's origin reaches `point` (behind it).
   void reverseTo(Vec3 point);
+  // Backs up along the line from `from` (near the truck) to `to`, steering
+  // onto it: a truck a little off a bay's line squares up on the way in.
+  void reverseAlong(Vec3 from, Vec3 to);
   // Stops and holds the truck on the brakes and handbrake.
   void hold();
 

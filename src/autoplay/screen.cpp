@@ -1,0 +1,105 @@
+#include "autoplay/screen.h"
+
+#include <fmt/core.h>
+
+#include <cctype>
+
+#include "autoplay/drive_loop.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/input.h"
+#include "platform/ui/ui.h"
+#include "state/fail_reason.h"
+#include "state/game_constants.h"
+
+namespace dc::autoplay {
+
+Screen::Screen(Engine& engine, driver::DriveLoop& loop, double start) : engine_(&engine), loop_(&loop), start_(start) {}
+
+double Screen::sinceStart() const { return loop_->time() - start_; }
+
+GameObject* Screen::find(const std::string& path) const {
+  for (Scene* s : {engine_->activeScene(), &engine_->persistentScene()})
+    if (GameObject* g = s ? s->findPath(path) : nullptr) return g;
+  return nullptr;
+}
+
+GameObject& Screen::get(const std::string& path) const {
+  GameObject* g = find(path);
+  if (!g) stuck("no object " + path);
+  return *g;
+}
+
+bool Screen::shown(const std::string& path) const {
+  const GameObject* g = find(path);
+  return g && g->activeInHierarchy();
+}
+
+float Screen::slider() const { return get(kSlider).getComponent<Slider>()->value; }
+
+namespace {
+
+Vec2 centreOf(const GameObject& g) {
+  const RectTransform* r = g.getComponent<RectTransform>();
+  return r ? r->rect().center() : Vec2(0);
+}
+
+}  // namespace
+
+void Screen::tap(const std::string& path) {
+  GameObject* g = find(path);
+  if (!g || !g->activeInHierarchy()) stuck(path + " is not shown");
+  const Vec2 at = centreOf(*g);
+  if (engine_->ui().pressTarget(at) != g) stuck("a tap on " + path + " does not reach it");
+  engine_->input().queueTouch(0, TouchPhase::Began, at);
+  loop_->frame();
+  engine_->input().queueTouch(0, TouchPhase::Ended, at);
+  loop_->frame();
+}
+
+void Screen::holdUntil(const std::string& path, const std::function<bool()>& done, double limit,
+                       const std::string& what) {
+  GameObject* g = find(path);
+  if (!g || !g->activeInHierarchy()) stuck(path + " is not shown");
+  const Vec2 at = centreOf(*g);
+  engine_->input().queueTouch(0, TouchPhase::Began, at);
+  loop_->frame();
+  // Lifted however the wait ends.
+  struct Lift {
+    Screen& s;
+    Vec2 at;
+    ~Lift() {
+      s.engine_->input().queueTouch(0, TouchPhase::Ended, at);
+      s.loop_->frame();
+    }
+  } lift{*this, at};
+  waitFor(done, limit, what);
+}
+
+void Screen::waitFor(const std::function<bool()>& done, double limit, const std::string& what, bool failStops) {
+  const double took = loop_->runUntil(
+      [&] {
+        if (failStops) stopIfFailed();
+        return done();
+      },
+      limit);
+  if (took < 0) stuck(fmt::format("timed out after {:g} s waiting for {}", limit, what));
+}
+
+void Screen::stopIfFailed() const {
+  if (GameConstants::failReason == FailReason::none && !shown(kLevelFailed)) return;
+  const std::string cause = failCause();
+  throw PlayStopped(Outcome::Failed, cause.empty() ? "the level failed" : cause, sinceStart());
+}
+
+void Screen::stuck(const std::string& why) const { throw PlayStopped(Outcome::Stuck, why, sinceStart()); }
+
+std::string failCause() {
+  std::string line(failReasonLine(GameConstants::failReason));
+  if (line.rfind("You ", 0) == 0) line.erase(0, 4);
+  if (!line.empty()) line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+  return line;
+}
+
+}  // namespace dc::autoplay
