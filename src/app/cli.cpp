@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "app/autoplay_command.h"
+
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
@@ -164,6 +166,18 @@ Command parseCommand(const std::vector<std::string>& args) {
   play->add_option("--quality", quality, "How the world is drawn: high, with the sun's shadows (the default), or low")
       ->check(CLI::IsMember({"low", "high"}));
 
+  AutoplayOptions a;
+  bool allLevels = false;
+  CLI::App* autoplay = app.add_subcommand(
+      "autoplay", "Play career levels from their starts by the vehicles' own inputs; one line per level.");
+  autoplay->add_option("--level", a.levels, "Play career level K (1..10; repeatable, played in the order given)")
+      ->check(CLI::Range(AutoplayOptions::kMinLevel, AutoplayOptions::kMaxLevel));
+  autoplay->add_flag("--all", allLevels, "Play levels 1 to 10 in order, carrying progress as a player would");
+  autoplay->add_flag("--window", a.window, "Show the play in the window, paced to real time");
+  autoplay->add_option("--prefs", a.prefs, "Saved-preferences file (default: a fresh temporary one)");
+  autoplay->add_option("--fps", a.fps, "Frames per simulated second (default 60)")->check(finiteIn(1, 1000));
+  autoplay->add_option("--report", a.report, "Write each level's result, time and distance to FILE.json");
+
   std::vector<std::string> argv_s;
   argv_s.reserve(args.size() + 1);
   argv_s.push_back("dustcart");
@@ -175,13 +189,16 @@ Command parseCommand(const std::vector<std::string>& args) {
   } catch (const CLI::CallForHelp&) {
     throw HelpRequested{run->parsed()    ? run->help()
                         : map->parsed()  ? map->help()
-                        : play->parsed() ? play->help()
-                                         : app.help()};
+                        : play->parsed()     ? play->help()
+                        : autoplay->parsed() ? autoplay->help()
+                                             : app.help()};
   } catch (const CLI::CallForAllHelp&) {
     throw HelpRequested{app.help("", CLI::AppFormatMode::All)};
   } catch (const CLI::ParseError& e) {
     if (map->parsed()) throw UsageError(std::string(e.what()) + " ('dustcart map --help' lists the options)");
     if (play->parsed()) throw UsageError(std::string(e.what()) + "\nRun 'dustcart play --help' for the options.");
+    if (autoplay->parsed())
+      throw UsageError(std::string(e.what()) + "\nRun 'dustcart autoplay --help' for the options.");
     throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
   }
   if (map->parsed()) {
@@ -195,6 +212,17 @@ Command parseCommand(const std::vector<std::string>& args) {
     p.screenshots = screenshots(shotFiles, shotTimes, p);
     p.quality = quality == "low" ? PlayOptions::Quality::Low : PlayOptions::Quality::High;
     return p;
+  }
+  if (autoplay->parsed()) {
+    if (allLevels && !a.levels.empty()) throw UsageError("--all plays every level: give it without --level");
+    if (allLevels)
+      for (int k = AutoplayOptions::kMinLevel; k <= AutoplayOptions::kMaxLevel; ++k) a.levels.push_back(k);
+    if (a.levels.empty()) throw UsageError("autoplay: nothing to play: give --level K or --all");
+    if (!a.report.empty() && (a.report.extension() != ".json" || a.report.filename() == ".json"))
+      throw UsageError("--report: expected a FILE.json, got \"" + clip(a.report.string()) + "\"");
+    checkOutput("--prefs", a.prefs);
+    checkOutput("--report", a.report);
+    return a;
   }
   finishRunOptions(o, runArgs);
   return o;
@@ -467,6 +495,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       if (map) return map(*m, args, out, err);
       err << "dustcart: this program draws no map; use 'dustcart map'\n";
       return kSceneFailed;
+    }
+    if (const auto* a = std::get_if<AutoplayOptions>(&command)) {
+      if (!a->window) return runAutoplay(*a, out, err);
+      if (play) return play(PlayOptions{}, PlayInput{}, args, out, err);
+      err << "dustcart: this program has no window; use 'dustcart autoplay --window'\n";
+      return kNoDisplay;
     }
     if (const auto* p = std::get_if<PlayOptions>(&command)) {
       // Bad input is refused here, before the window program starts.

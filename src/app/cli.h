@@ -16,7 +16,8 @@
 
 namespace dc::cli {
 
-enum ExitStatus { kDone = 0, kBadInput = 2, kSceneFailed = 3, kNoDisplay = 4 };
+// kNotCompleted: `autoplay` played, and a level did not complete.
+enum ExitStatus { kDone = 0, kNotCompleted = 1, kBadInput = 2, kSceneFailed = 3, kNoDisplay = 4 };
 
 // A bad argument or input file: the message names what and where.
 struct UsageError : std::runtime_error {
@@ -69,9 +70,20 @@ struct PlayOptions {
   Quality quality = Quality::High;
 };
 
-using Command = std::variant<RunOptions, MapOptions, PlayOptions>;
+// `dustcart autoplay`: career levels played by the game itself.
+struct AutoplayOptions {
+  static constexpr int kMinLevel = 1, kMaxLevel = 10;
 
-// Parses `dustcart run ...`, `dustcart map ...` or `dustcart play ...` (argv
+  std::vector<int> levels;  // in the order played: --level K..., or 1 to 10 with --all
+  double fps = 60;
+  std::filesystem::path prefs;   // empty: a fresh temporary file
+  std::filesystem::path report;  // empty: none
+  bool window = false;
+};
+
+using Command = std::variant<RunOptions, MapOptions, PlayOptions, AutoplayOptions>;
+
+// Parses `dustcart run ...`, `dustcart map ...`, `dustcart play ...` or `dustcart autoplay ...` (argv
 // without the program name). Output paths (--state, --screenshot, --out) and
 // --prefs that exist and are not regular files, or links to them, are refused
 // here, before anything runs. Throws UsageError, or HelpRequested.

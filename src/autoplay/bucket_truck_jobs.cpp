@@ -39,13 +39,15 @@ bool BucketTruckJobs::armed(const std::string& path) const {
   return g && g->activeInHierarchy() && g->getComponent<BoxCollider>()->enabled();
 }
 
-int BucketTruckJobs::bucketSpawn() const {
+int BucketTruckJobs::bucketSpawn(int after) const {
   const GameObject* bucket = screen_.find(kBucket);
   const GameObject* spots = screen_.find(levelPath("SpawnPoints"));
   if (!bucket || !bucket->activeInHierarchy() || !spots) return -1;
   for (std::size_t i = 0; i < spots->childCount(); ++i)
-    if (glm::distance(spots->child(i)->position(), bucket->position()) < 0.01f)
-      return std::stoi(spots->child(i)->name());
+    if (glm::distance(spots->child(i)->position(), bucket->position()) < 0.01f) {
+      const int k = std::stoi(spots->child(i)->name());
+      return k > after ? k : -1;
+    }
   return -1;
 }
 

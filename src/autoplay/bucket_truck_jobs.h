@@ -60,8 +60,10 @@ class BucketTruckJobs {
   bool kinematic() const;
   // A yard volume that is out and switched on.
   bool armed(const std::string& path) const;
-  // The spawn point the bucket stands at; -1 with none out.
-  int bucketSpawn() const;
+  // The spawn point the bucket stands at; -1 with none out, or at a spawn
+  // point numbered `after` or lower (the levels put their buckets out in
+  // the order of their spawn points; the one just loaded may stand a frame longer).
+  int bucketSpawn(int after = -1) const;
 
   // Drives a route to its end.
   void drive(const driver::Route& route, double limit, const std::string& what);

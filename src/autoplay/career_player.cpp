@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "autoplay/bucket_truck_jobs.h"
 #include "autoplay/drive_loop.h"
 #include "autoplay/drum_truck_jobs.h"
@@ -17,7 +18,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/services/input.h"
+#include "platform/services/prefs.h"
 #include "state/game_constants.h"
+#include "state/saved_keys.h"
 #include "state/scene_ids.h"
 
 namespace dc::autoplay {
@@ -44,6 +47,7 @@ namespace {
 constexpr const char* kDumpDialogue = "CareerManager/Canvas/DumpGarbageDialogue";
 constexpr double kNextLimit = 12;  // s for the level's next thing to come out after a step
 constexpr double kEndLimit = 30;   // s for the level-complete panel
+constexpr double kEndsAfterBin = 3.5;  // s a level that ends with a bin takes to say so
 
 // One level's play: the vehicles' drivers as the level brings them out,
 // and its plan.
@@ -52,6 +56,12 @@ class LevelPlay {
   LevelPlay(Engine& engine, driver::DriveLoop& loop, int level)
       : engine_(engine), loop_(loop), level_(level), screen_(engine, loop, loop.time()),
         roads_(driver::RoadGraph::read()) {}
+
+  ~LevelPlay() {
+    if (pilot_) pilot_->releaseKeys();
+  }
+  LevelPlay(const LevelPlay&) = delete;
+  LevelPlay& operator=(const LevelPlay&) = delete;
 
   Screen& screen() { return screen_; }
 
@@ -85,7 +95,7 @@ class LevelPlay {
       case 7:
         takeHeli();
         heliJobs().deliver(levelPath("Containers/0"), levelPath("DropZone"));
-        untilNext([&] { return screen_.shown(levelPath("SecondContainer")); }, "the second container");
+        okDialog("the junkyard dialog");
         heliJobs().deliver(levelPath("SecondContainer"), levelPath("DropZone2"));
         break;
       case 8:
@@ -140,6 +150,12 @@ class LevelPlay {
     }
   }
 
+  // The congratulation dialog that a step brings up, and its OK.
+  void okDialog(const std::string& what) {
+    screen_.waitFor([&] { return screen_.shown(congrats()); }, 1, what);
+    screen_.tap(congrats() + "/Ok");
+  }
+
   driver::TruckDriver& newDriver(GameObject& truck) {
     trucks_.push_back(std::make_unique<driver::TruckDriver>(truck));
     loop_.add(*trucks_.back());
@@ -154,25 +170,42 @@ class LevelPlay {
     driver::TruckDriver& d = newDriver(screen_.get(kDrumTruck));
     DrumTruckJobs jobs(screen_, roads_, d);
     bool dumped = false;
+    int last = -1;  // the spawn point of the last bin emptied
     for (;;) {
       untilNext(
           [&] {
-            return !screen_.shown(kDrumTruck) || screen_.shown(kLevelComplete) || jobs.binSpawn() >= 0 ||
+            return !screen_.shown(kDrumTruck) || screen_.shown(kLevelComplete) || jobs.binSpawn(last) >= 0 ||
                    (!dumped && (screen_.shown(DrumTruckJobs::kDumpSign) || screen_.shown(kDumpDialogue)));
           },
           "the next bin or the yard");
       if (!screen_.shown(kDrumTruck) || screen_.shown(kLevelComplete)) return;
-      if (const int k = jobs.binSpawn(); k >= 0) {
+      if (const int k = jobs.binSpawn(last); k >= 0) {
+        last = k;
         jobs.driveToBin(k);
         jobs.emptyBin();
         loop_.frame();  // the level reads the slider
         dumped = false;
         continue;
       }
+      // A level that ends with its last bin says so within seconds (the
+      // yard's sign may still stand from before); otherwise to the yard.
+      if (levelEnds(kEndsAfterBin)) return;
       jobs.driveToYardAndDock();
       jobs.dumpAtYard();
       dumped = true;
     }
+  }
+
+  // Whether the level takes the truck away, saves or ends within `seconds`.
+  bool levelEnds(double seconds) {
+    const int saved = engine_.prefs().getInt(keys::CompletedLevels);
+    return loop_.runUntil(
+               [&] {
+                 screen_.stopIfFailed();
+                 return !screen_.shown(kDrumTruck) || screen_.shown(kLevelComplete) ||
+                        engine_.prefs().getInt(keys::CompletedLevels) != saved;
+               },
+               seconds) >= 0;
   }
 
   void takeBucketTruck() {
@@ -185,8 +218,9 @@ class LevelPlay {
 
   // The bucket wherever the level has put it out.
   void loadNextBucket() {
-    untilNext([&] { return bucket_->bucketSpawn() >= 0; }, "the next bucket");
-    bucket_->loadBucket(bucket_->bucketSpawn());
+    untilNext([&] { return bucket_->bucketSpawn(lastBucket_) >= 0; }, "the next bucket");
+    lastBucket_ = bucket_->bucketSpawn(lastBucket_);
+    bucket_->loadBucket(lastBucket_);
   }
 
   void takeHeli() {
@@ -206,12 +240,17 @@ class LevelPlay {
   std::vector<std::unique_ptr<driver::TruckDriver>> trucks_;
   std::unique_ptr<driver::HeliPilot> pilot_;
   std::unique_ptr<BucketTruckJobs> bucket_;
+  int lastBucket_ = -1;  // the spawn point of the last bucket loaded
   std::unique_ptr<HeliJobs> heli_;
 };
 
 }  // namespace
 
-CareerPlayer::CareerPlayer(Engine& engine, double frame) : engine_(engine), frame_(frame) {}
+CareerPlayer::CareerPlayer(Engine& engine, double frame) : engine_(engine), frame_(frame) {
+  // The ad manager the splash screen leaves for the rest of the game, as
+  // the career scene finds it when the player comes to it.
+  if (!AdsManager::Instance) GameObject::create("AdsManager")->addComponent<AdsManager>();
+}
 
 LevelResult CareerPlayer::play(int level) {
   LevelResult r;

@@ -30,13 +30,15 @@ DrumTruckJobs::DrumTruckJobs(Screen& screen, const driver::RoadGraph& roads, dri
 
 bool DrumTruckJobs::kinematic() const { return driver_.truck().getComponent<Rigidbody>()->isKinematic(); }
 
-int DrumTruckJobs::binSpawn() const {
+int DrumTruckJobs::binSpawn(int after) const {
   const GameObject* drum = screen_.find(kDrum);
   const GameObject* spots = screen_.find(levelPath() + "/SpawnPoints");
   if (!drum || !drum->activeInHierarchy() || !spots) return -1;
   for (std::size_t i = 0; i < spots->childCount(); ++i)
-    if (glm::distance(spots->child(i)->position(), drum->position()) < 0.01f)
-      return std::stoi(spots->child(i)->name());
+    if (glm::distance(spots->child(i)->position(), drum->position()) < 0.01f) {
+      const int k = std::stoi(spots->child(i)->name());
+      return k > after ? k : -1;
+    }
   return -1;
 }
 

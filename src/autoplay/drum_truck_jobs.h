@@ -42,8 +42,10 @@ class DrumTruckJobs {
 
   DrumTruckJobs(Screen& screen, const driver::RoadGraph& roads, driver::TruckDriver& driver);
 
-  // The spawn point of the loaded level the bin stands at; -1 with no bin out.
-  int binSpawn() const;
+  // The spawn point of the loaded level the bin stands at; -1 with no bin
+  // out, or at a spawn point numbered `after` or lower (the levels put their
+  // bins out in the order of their spawn points).
+  int binSpawn(int after = -1) const;
   // By road to the bin at spawn point k, arriving along the spawn's lane so
   // the truck's front runs into the bin's trigger, until the pick-up button
   // shows; then holds the truck.

@@ -273,6 +273,10 @@ void HeliPilot::chooseControls() {
 void HeliPilot::letGo() {
   move_.set(Vec2(0));
   engine_.set(Vec2(0));
+  releaseKeys();
+}
+
+void HeliPilot::releaseKeys() {
   for (KeyFinger* key : {&speedUp_, &speedDown_, &forward_, &back_, &left_, &right_, &turnLeft_, &turnRight_})
     key->hold(false);
 }

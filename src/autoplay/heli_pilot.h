@@ -85,6 +85,10 @@ class HeliPilot final : public Autopilot {
   void land();
   // Lifts every finger (sticks and keys); the next tick puts them back.
   void letGo();
+  // Lifts the fingers off the panel's keys only: the input state outlives
+  // the helicopter, and a key left held would stay held for the next pilot.
+  // Needs the engine whose input the keys went to; the helicopter may be gone.
+  void releaseKeys();
 
   void tick(float dt) override;
 
