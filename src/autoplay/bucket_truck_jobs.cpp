@@ -70,7 +70,7 @@ void BucketTruckJobs::drive(const driver::Route& route, double limit, const std:
   for (;;) {
     screen_.waitFor([&] { return driver_.done() || screen_.shown(congrats()); }, limit, what);
     if (!screen_.shown(congrats())) break;
-    pressOk();
+    pressOk(screen_);
   }
   if (!driver_.arrived())
     screen_.stuck(fmt::format("stuck on the way to {} at {:.1f}, {:.1f} (game speed {:g}{})", what,
@@ -78,9 +78,9 @@ void BucketTruckJobs::drive(const driver::Route& route, double limit, const std:
                               kinematic() ? ", held by a job" : ""));
 }
 
-void BucketTruckJobs::pressOk() {
-  screen_.tap(congrats() + "/Ok");
-  if (screen_.shown(congrats())) screen_.stuck("the dialog stays up after its OK");
+void BucketTruckJobs::pressOk(Screen& screen) {
+  screen.tap(congrats() + "/Ok");
+  if (screen.shown(congrats())) screen.stuck("the dialog stays up after its OK");
 }
 
 void BucketTruckJobs::switchSweeperOn() {

@@ -68,7 +68,7 @@ class BucketTruckJobs {
   // Drives a route to its end.
   void drive(const driver::Route& route, double limit, const std::string& what);
   // The dialog's OK.
-  void pressOk();
+  static void pressOk(Screen& screen);
   // The sweeper's switch on the HUD: the brushes down and the water on.
   void switchSweeperOn();
   // Over each patch in turn on the lane it lies on, stopping a little past the last.
