@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "autoplay/career_player.h"
+#include "autoplay/side_jobs.h"
 #include "platform/core/file_io.h"
 #include "platform/runtime.h"
 
@@ -38,10 +39,13 @@ Json reportOf(const std::vector<autoplay::LevelResult>& results) {
   Json levels = Json::array();
   bool all = true;
   for (const autoplay::LevelResult& r : results) {
-    Json j = {{"level", r.level},
-              {"result", autoplay::outcomeName(r.outcome)},
+    Json j = {{"result", autoplay::outcomeName(r.outcome)},
               {"seconds", r.seconds},
               {"distance", r.distance}};
+    if (r.job.empty())
+      j["level"] = r.level;
+    else
+      j["job"] = r.job;
     if (r.outcome != autoplay::Outcome::Completed) j["cause"] = r.cause;
     all = all && r.outcome == autoplay::Outcome::Completed;
     levels.push_back(std::move(j));
@@ -69,12 +73,20 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err, 
   autoplay::CareerPlayer player(*engine, 1.0 / o.fps);
   if (frames) player.setFrameHook(frames(*engine));
 
+  autoplay::SideJobs jobs(*engine, 1.0 / o.fps);
+  if (frames) jobs.setFrameHook(frames(*engine));
+
   std::vector<autoplay::LevelResult> results;
   bool all = true;
-  for (int level : o.levels) {
-    results.push_back(player.play(level));
-    all = all && results.back().outcome == autoplay::Outcome::Completed;
-    out << autoplay::describe(results.back()) << "\n" << std::flush;
+  const auto done = [&](autoplay::LevelResult r) {
+    all = all && r.outcome == autoplay::Outcome::Completed;
+    out << autoplay::describe(r) << "\n" << std::flush;
+    results.push_back(std::move(r));
+  };
+  for (int level : o.levels) done(player.play(level));
+  if (o.jobs) {
+    for (int level = autoplay::kFirstTowing; level <= autoplay::kLastTowing; ++level) done(jobs.towing(level));
+    done(jobs.checkpointRun());
   }
   engine->prefs().flushIfDirty();
   if (!o.report.empty()) {

@@ -173,6 +173,7 @@ Command parseCommand(const std::vector<std::string>& args) {
   autoplay->add_option("--level", a.levels, "Play career level K (1..10; repeatable, played in the order given)")
       ->check(CLI::Range(AutoplayOptions::kMinLevel, AutoplayOptions::kMaxLevel));
   autoplay->add_flag("--all", allLevels, "Play levels 1 to 10 in order, carrying progress as a player would");
+  autoplay->add_flag("--jobs", a.jobs, "Then the side jobs: each towing job and the checkpoint run");
   autoplay->add_flag("--window", a.window, "Show the play in the window, paced to real time");
   autoplay->add_option("--prefs", a.prefs, "Saved-preferences file (default: a fresh temporary one)");
   autoplay->add_option("--fps", a.fps, "Frames per simulated second (default 60)")->check(finiteIn(1, 1000));
@@ -217,7 +218,7 @@ Command parseCommand(const std::vector<std::string>& args) {
     if (allLevels && !a.levels.empty()) throw UsageError("--all plays every level: give it without --level");
     if (allLevels)
       for (int k = AutoplayOptions::kMinLevel; k <= AutoplayOptions::kMaxLevel; ++k) a.levels.push_back(k);
-    if (a.levels.empty()) throw UsageError("autoplay: nothing to play: give --level K or --all");
+    if (a.levels.empty() && !a.jobs) throw UsageError("autoplay: nothing to play: give --level K, --all or --jobs");
     if (!a.report.empty() && (a.report.extension() != ".json" || a.report.filename() == ".json"))
       throw UsageError("--report: expected a FILE.json, got \"" + clip(a.report.string()) + "\"");
     checkOutput("--prefs", a.prefs);

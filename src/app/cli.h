@@ -75,6 +75,7 @@ struct AutoplayOptions {
   static constexpr int kMinLevel = 1, kMaxLevel = 10;
 
   std::vector<int> levels;  // in the order played: --level K..., or 1 to 10 with --all
+  bool jobs = false;        // the side jobs after the levels
   double fps = 60;
   std::filesystem::path prefs;   // empty: a fresh temporary file
   std::filesystem::path report;  // empty: none

@@ -38,8 +38,9 @@ const char* outcomeName(Outcome o) {
 }
 
 std::string describe(const LevelResult& r) {
-  if (r.outcome == Outcome::Completed) return fmt::format("level {}: completed in {:.1f} s", r.level, r.seconds);
-  return fmt::format("level {}: {}: {} at {:.1f} s", r.level, outcomeName(r.outcome), r.cause, r.seconds);
+  const std::string what = r.job.empty() ? fmt::format("level {}", r.level) : r.job;
+  if (r.outcome == Outcome::Completed) return fmt::format("{}: completed in {:.1f} s", what, r.seconds);
+  return fmt::format("{}: {}: {} at {:.1f} s", what, outcomeName(r.outcome), r.cause, r.seconds);
 }
 
 namespace {

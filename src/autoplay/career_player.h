@@ -20,8 +20,10 @@ namespace dc::autoplay {
 
 inline constexpr int kFirstLevel = 1, kLastLevel = 10;
 
+// A career level's or a side job's play.
 struct LevelResult {
   int level = 0;
+  std::string job;     // a side job's name ("towing 3", "checkpoint run"); empty for a career level
   Outcome outcome = Outcome::Stuck;
   std::string cause;   // Failed: the game's cause ("hit a car"); Stuck: what and where
   double seconds = 0;  // game time from the level's start to its end or stop
@@ -29,7 +31,8 @@ struct LevelResult {
 };
 
 // The line the command prints: "level 3: completed in 427.2 s",
-// "level 4: failed: hit a car at 93.1 s", "level 6: stuck: ... at 12.0 s".
+// "level 4: failed: hit a car at 93.1 s", "level 6: stuck: ... at 12.0 s";
+// a side job by its name ("towing 3: completed in 40.1 s").
 std::string describe(const LevelResult& r);
 const char* outcomeName(Outcome o);  // "completed", "failed", "stuck"
 

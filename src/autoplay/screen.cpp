@@ -5,8 +5,10 @@
 #include <cctype>
 
 #include "autoplay/drive_loop.h"
+#include "controls/dialog_button.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/media/render.h"
 #include "platform/scene/scene.h"
 #include "platform/services/input.h"
 #include "platform/ui/ui.h"
@@ -55,6 +57,19 @@ void Screen::tap(const std::string& path) {
   engine_->input().queueTouch(0, TouchPhase::Began, at);
   loop_->frame();
   engine_->input().queueTouch(0, TouchPhase::Ended, at);
+  loop_->frame();
+}
+
+void Screen::tapPicture(const std::string& path) {
+  GameObject* g = find(path);
+  if (!g || !g->activeInHierarchy()) stuck(path + " is not shown");
+  const DialogButton* button = g->getComponent<DialogButton>();
+  const Camera* camera = button ? button->cam.get() : nullptr;
+  if (!camera) stuck(path + " cannot be touched: no camera it stands in front of");
+  const Vec3 at = camera->worldToScreenPoint(g->position());
+  engine_->input().queueTouch(0, TouchPhase::Began, Vec2(at));
+  loop_->frame();
+  engine_->input().queueTouch(0, TouchPhase::Ended, Vec2(at));
   loop_->frame();
 }
 

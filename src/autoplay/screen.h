@@ -45,6 +45,9 @@ class Screen {
 
   // A finger tap at the centre of a shown button: down one frame, up the next.
   void tap(const std::string& path);
+  // A finger tap on a shown picture button that stands in front of a HUD
+  // camera (a DialogButton): at the screen point of its centre.
+  void tapPicture(const std::string& path);
   // A finger down on a shown control until `done` holds, then lifted.
   void holdUntil(const std::string& path, const std::function<bool()>& done, double limit, const std::string& what);
   // Frames until `done` holds; throws PlayStopped when `limit` seconds pass

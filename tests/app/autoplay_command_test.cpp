@@ -45,7 +45,7 @@ TEST_F(Autoplay, BadArgumentsExitWithTwoAndSayWhat) {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {{}, "nothing to play: give --level K or --all"},
+      {{}, "nothing to play: give --level K, --all or --jobs"},
       {{"--level", "0"}, "--level"},
       {{"--level", "11"}, "--level"},
       {{"--level", "three"}, "--level"},
@@ -77,10 +77,12 @@ TEST_F(Autoplay, EachLevelIsOneLineNamingHowItEnded) {
     autoplay::LevelResult result;
     const char* line;
   } cases[] = {
-      {{3, Outcome::Completed, "", 427.24, 900}, "level 3: completed in 427.2 s"},
-      {{4, Outcome::Failed, "hit a car", 93.06, 300}, "level 4: failed: hit a car at 93.1 s"},
-      {{6, Outcome::Stuck, "timed out after 30 s waiting for the tip button", 12, 50},
+      {{.level = 3, .outcome = Outcome::Completed, .seconds = 427.24}, "level 3: completed in 427.2 s"},
+      {{.level = 4, .outcome = Outcome::Failed, .cause = "hit a car", .seconds = 93.06},
+       "level 4: failed: hit a car at 93.1 s"},
+      {{.level = 6, .outcome = Outcome::Stuck, .cause = "timed out after 30 s waiting for the tip button", .seconds = 12},
        "level 6: stuck: timed out after 30 s waiting for the tip button at 12.0 s"},
+      {{.job = "towing 2", .outcome = Outcome::Completed, .seconds = 12.94}, "towing 2: completed in 12.9 s"},
   };
   for (const Case& c : cases) EXPECT_EQ(autoplay::describe(c.result), c.line);
 }
