@@ -55,7 +55,7 @@ Json reportOf(const std::vector<autoplay::LevelResult>& results) {
 
 }  // namespace
 
-int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err, const AutoplayFrames& frames) {
+int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err, AutoplayWindow* window) {
   LogPrinter quiet(out, true);
   ScratchPrefs scratch;
   RunOptions run;
@@ -71,23 +71,34 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err, 
   std::unique_ptr<Engine> engine = makeEngine(run, err);
   if (!engine) return kSceneFailed;
   autoplay::CareerPlayer player(*engine, 1.0 / o.fps);
-  if (frames) player.setFrameHook(frames(*engine));
-
   autoplay::SideJobs jobs(*engine, 1.0 / o.fps);
-  if (frames) jobs.setFrameHook(frames(*engine));
+  if (window) {
+    if (const std::string why = window->begin(*engine); !why.empty()) {
+      err << "dustcart: " << why << "\n";
+      return kSceneFailed;
+    }
+    player.setFrameHook([window] { window->frame(); });
+    jobs.setFrameHook([window] { window->frame(); });
+  }
 
   std::vector<autoplay::LevelResult> results;
-  bool all = true;
+  bool all = true, handedOver = false;
+  // False once the list ends early: the player took over or the window closed.
   const auto done = [&](autoplay::LevelResult r) {
     all = all && r.outcome == autoplay::Outcome::Completed;
+    handedOver = r.outcome == autoplay::Outcome::HandedOver;
     out << autoplay::describe(r) << "\n" << std::flush;
     results.push_back(std::move(r));
+    return !handedOver && !(window && window->closed());
   };
-  for (int level : o.levels) done(player.play(level));
+  bool goOn = true;
+  for (std::size_t i = 0; goOn && i < o.levels.size(); ++i) goOn = done(player.play(o.levels[i]));
   if (o.jobs) {
-    for (int level = autoplay::kFirstTowing; level <= autoplay::kLastTowing; ++level) done(jobs.towing(level));
-    done(jobs.checkpointRun());
+    for (int level = autoplay::kFirstTowing; goOn && level <= autoplay::kLastTowing; ++level)
+      goOn = done(jobs.towing(level));
+    if (goOn) done(jobs.checkpointRun());
   }
+  if (handedOver && window) window->playOn();
   engine->prefs().flushIfDirty();
   if (!o.report.empty()) {
     if (const std::string why = writeWholeFile(o.report, reportOf(results).dump(2) + "\n"); !why.empty()) {

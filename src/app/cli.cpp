@@ -487,7 +487,8 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
   return status;
 }
 
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play, MapRunner map) {
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play, MapRunner map,
+         AutoplayRunner autoplayWindow) {
   RunOptions o;
   std::vector<TimelineEvent> timeline;
   try {
@@ -499,7 +500,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (const auto* a = std::get_if<AutoplayOptions>(&command)) {
       if (!a->window) return runAutoplay(*a, out, err);
-      if (play) return play(PlayOptions{}, PlayInput{}, args, out, err);
+      if (autoplayWindow) return autoplayWindow(*a, args, out, err);
       err << "dustcart: this program has no window; use 'dustcart autoplay --window'\n";
       return kNoDisplay;
     }

@@ -152,10 +152,16 @@ using PlayRunner = int (*)(const PlayOptions& o, PlayInput input, const std::vec
 using MapRunner = int (*)(const MapOptions& o, const std::vector<std::string>& args, std::ostream& out,
                           std::ostream& err);
 
+// What `autoplay --window` does once its options are read, likewise: the
+// headless program hands it to the window program, which shows the play.
+using AutoplayRunner = int (*)(const AutoplayOptions& o, const std::vector<std::string>& args, std::ostream& out,
+                               std::ostream& err);
+
 // Runs the whole command line; returns the exit status. Without a play
 // runner, `play` exits kNoDisplay with one line; without a map runner, `map`
-// exits kSceneFailed with one line.
+// exits kSceneFailed with one line; without an autoplay runner, `autoplay
+// --window` exits kNoDisplay with one line (and `autoplay` plays headless).
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play = nullptr,
-         MapRunner map = nullptr);
+         MapRunner map = nullptr, AutoplayRunner autoplayWindow = nullptr);
 
 }  // namespace dc::cli

@@ -31,6 +31,8 @@ const char* outcomeName(Outcome o) {
       return "completed";
     case Outcome::Failed:
       return "failed";
+    case Outcome::HandedOver:
+      return "handed over";
     case Outcome::Stuck:
       break;
   }
@@ -40,6 +42,7 @@ const char* outcomeName(Outcome o) {
 std::string describe(const LevelResult& r) {
   const std::string what = r.job.empty() ? fmt::format("level {}", r.level) : r.job;
   if (r.outcome == Outcome::Completed) return fmt::format("{}: completed in {:.1f} s", what, r.seconds);
+  if (r.outcome == Outcome::HandedOver) return fmt::format("{}: handed over to the player at {:.1f} s", what, r.seconds);
   return fmt::format("{}: {}: {} at {:.1f} s", what, outcomeName(r.outcome), r.cause, r.seconds);
 }
 
@@ -58,8 +61,11 @@ class LevelPlay {
       : engine_(engine), loop_(loop), level_(level), screen_(engine, loop, loop.time()),
         roads_(driver::RoadGraph::read()) {}
 
+  // The fingers come off every control, for the next level's play or for
+  // the player who takes over.
   ~LevelPlay() {
     if (pilot_) pilot_->releaseKeys();
+    for (const auto& t : trucks_) t->letGo();
   }
   LevelPlay(const LevelPlay&) = delete;
   LevelPlay& operator=(const LevelPlay&) = delete;
@@ -281,7 +287,7 @@ LevelResult CareerPlayer::play(int level) {
   } catch (const PlayStopped& e) {
     r.outcome = e.outcome();
     r.cause = e.what();
-    r.seconds = e.at();
+    r.seconds = e.at() >= 0 ? e.at() : play ? play->screen().sinceStart() : 0;
   } catch (const std::exception& e) {  // a scene whose roads make no network, a driver refusing its truck
     r.cause = e.what();
     r.seconds = play ? play->screen().sinceStart() : 0;

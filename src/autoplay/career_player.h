@@ -31,10 +31,11 @@ struct LevelResult {
 };
 
 // The line the command prints: "level 3: completed in 427.2 s",
-// "level 4: failed: hit a car at 93.1 s", "level 6: stuck: ... at 12.0 s";
+// "level 4: failed: hit a car at 93.1 s", "level 6: stuck: ... at 12.0 s",
+// "level 2: handed over to the player at 20.5 s";
 // a side job by its name ("towing 3: completed in 40.1 s").
 std::string describe(const LevelResult& r);
-const char* outcomeName(Outcome o);  // "completed", "failed", "stuck"
+const char* outcomeName(Outcome o);  // "completed", "failed", "stuck", "handed over"
 
 class CareerPlayer {
  public:

@@ -84,7 +84,7 @@ LevelResult SideJobs::playJob(const std::string& name, int scene, int level,
   } catch (const PlayStopped& e) {
     r.outcome = e.outcome();
     r.cause = e.what();
-    r.seconds = e.at();
+    r.seconds = e.at() >= 0 ? e.at() : screen.sinceStart();
   } catch (const std::exception& e) {
     r.cause = e.what();
     r.seconds = screen.sinceStart();

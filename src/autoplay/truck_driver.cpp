@@ -150,6 +150,13 @@ void TruckDriver::hold() {
   setInputs(0, 0, 1);
 }
 
+void TruckDriver::letGo() {
+  if (!alive_) return;
+  state_ = DriveState::Idle;
+  setInputs(0, 0, 0);
+  alive_ = {};  // ticks do nothing from now on
+}
+
 void TruckDriver::tick(float dt) {
   if (!alive_) return;
   const Vec2 here = ground(position());

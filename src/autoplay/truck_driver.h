@@ -80,6 +80,9 @@ class TruckDriver final : public Autopilot {
   void reverseAlong(Vec3 from, Vec3 to);
   // Stops and holds the truck on the brakes and handbrake.
   void hold();
+  // Lifts off every input (pedal, steering, handbrake) and drives no more,
+  // for another's hands; nothing once the truck is gone.
+  void letGo();
 
   void tick(float dt) override;
 
