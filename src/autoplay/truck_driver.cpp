@@ -272,21 +272,4 @@ void TruckDriver::watchProgress(float dt) {
   sinceSample_ = 0;
 }
 
-// ---- docking --------------------------------------------------------------------------------------
-
-void placeForDocking(GameObject& vehicle, Vec3 position, Quat rotation) {
-  const float moved = glm::distance(vehicle.position(), position);
-  if (moved > kMaxDockingPlacement)
-    throw std::logic_error(fmt::format("placeForDocking: {} would move {:.1f} m (at most {} m)", vehicle.path(), moved,
-                                       kMaxDockingPlacement));
-  if (Rigidbody* body = vehicle.getComponent<Rigidbody>()) {
-    body->teleport(position, rotation);
-    body->setVelocity(Vec3(0));
-    body->setAngularVelocity(Vec3(0));
-  } else {
-    vehicle.setPosition(position);
-    vehicle.setRotation(rotation);
-  }
-}
-
 }  // namespace dc::driver

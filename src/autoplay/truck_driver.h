@@ -126,11 +126,4 @@ class TruckDriver final : public Autopilot {
   bool yielding_ = false;  // held back by traffic in the last tick: that is not being stuck
 };
 
-// The pose a docking manoeuvre's last metres need, put down at once: the
-// only way the driver moves a vehicle other than by its inputs. Refuses
-// (std::logic_error) a move of more than kMaxDockingPlacement. A rigid body
-// on the vehicle's object is put there at rest.
-inline constexpr float kMaxDockingPlacement = 10;
-void placeForDocking(GameObject& vehicle, Vec3 position, Quat rotation);
-
 }  // namespace dc::driver
