@@ -39,9 +39,7 @@ Json reportOf(const std::vector<autoplay::LevelResult>& results) {
   Json levels = Json::array();
   bool all = true;
   for (const autoplay::LevelResult& r : results) {
-    Json j = {{"result", autoplay::outcomeName(r.outcome)},
-              {"seconds", r.seconds},
-              {"distance", r.distance}};
+    Json j = {{"result", autoplay::outcomeName(r.outcome)}, {"seconds", r.seconds}, {"distance", r.distance}};
     if (r.job.empty())
       j["level"] = r.level;
     else

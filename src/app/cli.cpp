@@ -1,7 +1,5 @@
 #include "app/cli.h"
 
-#include "app/autoplay_command.h"
-
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
@@ -10,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/autoplay_command.h"
 #include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
@@ -188,8 +187,8 @@ Command parseCommand(const std::vector<std::string>& args) {
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
-    throw HelpRequested{run->parsed()    ? run->help()
-                        : map->parsed()  ? map->help()
+    throw HelpRequested{run->parsed()        ? run->help()
+                        : map->parsed()      ? map->help()
                         : play->parsed()     ? play->help()
                         : autoplay->parsed() ? autoplay->help()
                                              : app.help()};

@@ -60,6 +60,5 @@ int handToMapProgram(const dc::cli::MapOptions&, const std::vector<std::string>&
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return dc::cli::main(args, std::cout, std::cerr, handToWindowProgram, handToMapProgram,
-                       handAutoplayToWindowProgram);
+  return dc::cli::main(args, std::cout, std::cerr, handToWindowProgram, handToMapProgram, handAutoplayToWindowProgram);
 }

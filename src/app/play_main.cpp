@@ -14,8 +14,7 @@ int play(const dc::cli::PlayOptions& o, dc::cli::PlayInput input, const std::vec
   return dc::cli::runPlay(o, std::move(input), out, err);
 }
 
-int autoplay(const dc::cli::AutoplayOptions& o, const std::vector<std::string>&, std::ostream& out,
-             std::ostream& err) {
+int autoplay(const dc::cli::AutoplayOptions& o, const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
   return dc::cli::runAutoplayWindow(o, out, err);
 }
 

@@ -109,7 +109,9 @@ BucketTruckJobs::BucketLoad BucketTruckJobs::loadBucket(int spawn) {
   BucketLoad load;
   const GameObject& point = screen_.get(levelPath("SpawnPoints/" + std::to_string(spawn)));
   screen_.waitFor(
-      [&] { return screen_.shown(kBucket) && glm::distance(screen_.get(kBucket).position(), point.position()) < 0.01f; },
+      [&] {
+        return screen_.shown(kBucket) && glm::distance(screen_.get(kBucket).position(), point.position()) < 0.01f;
+      },
       1, "the bucket at spawn point " + std::to_string(spawn));
   const Vec3 spot = point.position();
   const Vec2 heading = roads_.laneHeading(spot);

@@ -42,15 +42,16 @@ const char* outcomeName(Outcome o) {
 std::string describe(const LevelResult& r) {
   const std::string what = r.job.empty() ? fmt::format("level {}", r.level) : r.job;
   if (r.outcome == Outcome::Completed) return fmt::format("{}: completed in {:.1f} s", what, r.seconds);
-  if (r.outcome == Outcome::HandedOver) return fmt::format("{}: handed over to the player at {:.1f} s", what, r.seconds);
+  if (r.outcome == Outcome::HandedOver)
+    return fmt::format("{}: handed over to the player at {:.1f} s", what, r.seconds);
   return fmt::format("{}: {}: {} at {:.1f} s", what, outcomeName(r.outcome), r.cause, r.seconds);
 }
 
 namespace {
 
 constexpr const char* kDumpDialogue = "CareerManager/Canvas/DumpGarbageDialogue";
-constexpr double kNextLimit = 12;  // s for the level's next thing to come out after a step
-constexpr double kEndLimit = 30;   // s for the level-complete panel
+constexpr double kNextLimit = 12;      // s for the level's next thing to come out after a step
+constexpr double kEndLimit = 30;       // s for the level-complete panel
 constexpr double kEndsAfterBin = 3.5;  // s a level that ends with a bin takes to say so
 
 // One level's play: the vehicles' drivers as the level brings them out,
@@ -58,7 +59,10 @@ constexpr double kEndsAfterBin = 3.5;  // s a level that ends with a bin takes t
 class LevelPlay {
  public:
   LevelPlay(Engine& engine, driver::DriveLoop& loop, int level)
-      : engine_(engine), loop_(loop), level_(level), screen_(engine, loop, loop.time()),
+      : engine_(engine),
+        loop_(loop),
+        level_(level),
+        screen_(engine, loop, loop.time()),
         roads_(driver::RoadGraph::read()) {}
 
   // The fingers come off every control, for the next level's play or for

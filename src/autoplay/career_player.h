@@ -23,11 +23,11 @@ inline constexpr int kFirstLevel = 1, kLastLevel = 10;
 // A career level's or a side job's play.
 struct LevelResult {
   int level = 0;
-  std::string job;     // a side job's name ("towing 3", "checkpoint run"); empty for a career level
+  std::string job;  // a side job's name ("towing 3", "checkpoint run"); empty for a career level
   Outcome outcome = Outcome::Stuck;
-  std::string cause;   // Failed: the game's cause ("hit a car"); Stuck: what and where
-  double seconds = 0;  // game time from the level's start to its end or stop
-  double distance = 0; // metres the vehicles covered over the ground
+  std::string cause;    // Failed: the game's cause ("hit a car"); Stuck: what and where
+  double seconds = 0;   // game time from the level's start to its end or stop
+  double distance = 0;  // metres the vehicles covered over the ground
 };
 
 // The line the command prints: "level 3: completed in 427.2 s",

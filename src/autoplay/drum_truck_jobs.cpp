@@ -133,9 +133,8 @@ void DrumTruckJobs::driveRightTurnOffStreet(Vec2 turnAt, Vec2 into, const std::v
     route->waypoints.push_back(onGround(off[i], y));
   }
   d.follow(*route);
-  screen_.waitFor(
-      [&] { return d.done() || GameConstants::crashed || screen_.shown(kLevelFailed); }, route->length / 3 + 30,
-      "the drive off the street", false);
+  screen_.waitFor([&] { return d.done() || GameConstants::crashed || screen_.shown(kLevelFailed); },
+                  route->length / 3 + 30, "the drive off the street", false);
   if (d.stuck()) screen_.stuck("stuck at " + at(d.position()));
 }
 

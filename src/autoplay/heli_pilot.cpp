@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "autoplay/road_graph.h"
 #include "controls/control_panel.h"
 #include "controls/helicopter_key_handler.h"
 #include "platform/core/game_object.h"
@@ -16,7 +17,6 @@
 #include "platform/vehicles/virtual_joystick.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
-#include "autoplay/road_graph.h"
 
 namespace dc::driver {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "autoplay/drive_loop.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "autoplay/drive_loop.h"
 
 namespace dc {
 class GameObject;

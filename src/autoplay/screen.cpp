@@ -54,8 +54,17 @@ void Screen::tap(const std::string& path) {
   if (!g || !g->activeInHierarchy()) stuck(path + " is not shown");
   const Vec2 at = centreOf(*g);
   if (engine_->ui().pressTarget(at) != g) stuck("a tap on " + path + " does not reach it");
+  press(at);
+}
+
+void Screen::press(Vec2 at) {
   engine_->input().queueTouch(0, TouchPhase::Began, at);
-  loop_->frame();
+  try {
+    loop_->frame();
+  } catch (...) {  // the finger comes off in whatever frame comes next
+    engine_->input().queueTouch(0, TouchPhase::Ended, at);
+    throw;
+  }
   engine_->input().queueTouch(0, TouchPhase::Ended, at);
   loop_->frame();
 }
@@ -66,11 +75,7 @@ void Screen::tapPicture(const std::string& path) {
   const DialogButton* button = g->getComponent<DialogButton>();
   const Camera* camera = button ? button->cam.get() : nullptr;
   if (!camera) stuck(path + " cannot be touched: no camera it stands in front of");
-  const Vec3 at = camera->worldToScreenPoint(g->position());
-  engine_->input().queueTouch(0, TouchPhase::Began, Vec2(at));
-  loop_->frame();
-  engine_->input().queueTouch(0, TouchPhase::Ended, Vec2(at));
-  loop_->frame();
+  press(Vec2(camera->worldToScreenPoint(g->position())));
 }
 
 void Screen::holdUntil(const std::string& path, const std::function<bool()>& done, double limit,
@@ -80,16 +85,14 @@ void Screen::holdUntil(const std::string& path, const std::function<bool()>& don
   const Vec2 at = centreOf(*g);
   engine_->input().queueTouch(0, TouchPhase::Began, at);
   loop_->frame();
-  // Lifted however the wait ends.
-  struct Lift {
-    Screen& s;
-    Vec2 at;
-    ~Lift() {
-      s.engine_->input().queueTouch(0, TouchPhase::Ended, at);
-      s.loop_->frame();
-    }
-  } lift{*this, at};
-  waitFor(done, limit, what);
+  try {
+    waitFor(done, limit, what);
+  } catch (...) {  // lifted however the wait ends: in whatever frame comes next
+    engine_->input().queueTouch(0, TouchPhase::Ended, at);
+    throw;
+  }
+  engine_->input().queueTouch(0, TouchPhase::Ended, at);
+  loop_->frame();
 }
 
 void Screen::waitFor(const std::function<bool()>& done, double limit, const std::string& what, bool failStops) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autoplay/play_stopped.h"
+#include "platform/core/math.h"
 
 namespace dc {
 class Engine;
@@ -59,6 +60,9 @@ class Screen {
   [[noreturn]] void stuck(const std::string& why) const;
 
  private:
+  // Down one frame, up the next.
+  void press(Vec2 at);
+
   Engine* engine_;
   driver::DriveLoop* loop_;
   double start_;

@@ -63,8 +63,7 @@ class Odometer final : public driver::Autopilot {
 
 SideJobs::SideJobs(Engine& engine, double frame) : engine_(engine), frame_(frame) {}
 
-LevelResult SideJobs::playJob(const std::string& name, int scene, int level,
-                              const std::function<void(Screen&)>& play) {
+LevelResult SideJobs::playJob(const std::string& name, int scene, int level, const std::function<void(Screen&)>& play) {
   LevelResult r;
   r.job = name;
   GameConstants::resetToInitialValues();
@@ -152,8 +151,9 @@ LevelResult SideJobs::checkpointRun() {
     d.follow(driver::Route{{truck.position(), Vec3(end.x, 0, end.z)}, glm::distance(truck.position(), end)});
     const auto over = [&] { return s.engine().activeScene()->name() == ids::scene::GameOver; };
     s.waitFor([&] { return over() || d.done(); }, kRunLimit, "the last checkpoint");
-    if (!over()) s.stuck(fmt::format("the truck stopped at {:.1f}, {:.1f} short of the last checkpoint",
-                                     d.position().x, d.position().z));
+    if (!over())
+      s.stuck(fmt::format("the truck stopped at {:.1f}, {:.1f} short of the last checkpoint", d.position().x,
+                          d.position().z));
     if (engine_.prefs().getString(keys::levelState) != "completed") s.stuck("the run ended without completing");
   });
   r.distance = metres;

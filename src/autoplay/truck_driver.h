@@ -9,10 +9,10 @@
 // the tilt the input component reads its steering from those instead.
 #include <vector>
 
-#include "platform/core/math.h"
-#include "platform/core/object.h"
 #include "autoplay/drive_loop.h"
 #include "autoplay/road_graph.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace dc {
 class GameObject;

@@ -80,7 +80,10 @@ TEST_F(Autoplay, EachLevelIsOneLineNamingHowItEnded) {
       {{.level = 3, .outcome = Outcome::Completed, .seconds = 427.24}, "level 3: completed in 427.2 s"},
       {{.level = 4, .outcome = Outcome::Failed, .cause = "hit a car", .seconds = 93.06},
        "level 4: failed: hit a car at 93.1 s"},
-      {{.level = 6, .outcome = Outcome::Stuck, .cause = "timed out after 30 s waiting for the tip button", .seconds = 12},
+      {{.level = 6,
+        .outcome = Outcome::Stuck,
+        .cause = "timed out after 30 s waiting for the tip button",
+        .seconds = 12},
        "level 6: stuck: timed out after 30 s waiting for the tip button at 12.0 s"},
       {{.job = "towing 2", .outcome = Outcome::Completed, .seconds = 12.94}, "towing 2: completed in 12.9 s"},
   };

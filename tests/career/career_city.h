@@ -14,6 +14,10 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "autoplay/career_player.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
+#include "autoplay/screen.h"
 #include "career/career_mode_manager.h"
 #include "career/career_test.h"
 #include "frontend/game_mode_script.h"
@@ -25,10 +29,6 @@
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
-#include "autoplay/career_player.h"
-#include "autoplay/drive_loop.h"
-#include "autoplay/road_graph.h"
-#include "autoplay/screen.h"
 
 namespace dc::test {
 

@@ -16,13 +16,13 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/heli_jobs.h"
+#include "autoplay/heli_pilot.h"
+#include "autoplay/screen.h"
 #include "career/career_city.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_types.h"
-#include "autoplay/heli_jobs.h"
-#include "autoplay/heli_pilot.h"
-#include "autoplay/screen.h"
 
 namespace dc::test {
 

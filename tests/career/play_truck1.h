@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "career/career_city.h"
-#include "platform/physics/rigidbody.h"
 #include "autoplay/drum_truck_jobs.h"
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
+#include "career/career_city.h"
+#include "platform/physics/rigidbody.h"
 
 namespace dc::test {
 

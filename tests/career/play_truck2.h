@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/bucket_truck_jobs.h"
+#include "autoplay/screen.h"
+#include "autoplay/truck_driver.h"
 #include "career/career_city.h"
 #include "controls/slider_script.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "autoplay/bucket_truck_jobs.h"
-#include "autoplay/screen.h"
-#include "autoplay/truck_driver.h"
 
 namespace dc::test {
 

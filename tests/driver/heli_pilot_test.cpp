@@ -12,13 +12,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/helicopter_controller.h"
 #include "platform/vehicles/virtual_joystick.h"
-#include "autoplay/road_graph.h"
 #include "support/truck_figures.h"
 
 namespace dc::test {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/grid_city.h"
 #include "autoplay/road_graph.h"
+#include "driver/grid_city.h"
 
 namespace dc::test {
 namespace {

@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehicles/vehicle_controller.h"
-#include "autoplay/road_graph.h"
 #include "support/truck_figures.h"
 
 namespace dc::test {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/log.h"
 #include "autoplay/heli_pilot.h"
 #include "autoplay/truck_driver.h"
+#include "platform/services/log.h"
 
 namespace dc::test {
 namespace {
