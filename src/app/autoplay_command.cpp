@@ -94,7 +94,9 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err, 
   if (o.jobs) {
     for (int level = autoplay::kFirstTowing; goOn && level <= autoplay::kLastTowing; ++level)
       goOn = done(jobs.towing(level));
-    if (goOn) done(jobs.checkpointRun());
+    if (goOn) goOn = done(jobs.checkpointRun());
+    if (goOn) goOn = done(jobs.craneDigger());
+    if (goOn) done(jobs.craneLifter());
   }
   if (handedOver && window) window->playOn();
   engine->prefs().flushIfDirty();

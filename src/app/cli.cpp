@@ -172,8 +172,9 @@ Command parseCommand(const std::vector<std::string>& args) {
   autoplay->add_option("--level", a.levels, "Play career level K (1..10; repeatable, played in the order given)")
       ->check(CLI::Range(AutoplayOptions::kMinLevel, AutoplayOptions::kMaxLevel));
   autoplay->add_flag("--all", allLevels, "Play levels 1 to 10 in order, carrying progress as a player would");
-  autoplay->add_flag("--jobs", a.jobs, "Then the side jobs: each towing job and the checkpoint run");
-  autoplay->add_flag("--window", a.window, "Show the play in the window, paced to real time");
+  autoplay->add_flag("--jobs", a.jobs, "Then the side jobs: each towing job, the checkpoint run and both crane jobs");
+  autoplay->add_flag("--window", a.window,
+                     "Show the play in the window, paced to real time; a touch of a control hands over");
   autoplay->add_option("--prefs", a.prefs, "Saved-preferences file (default: a fresh temporary one)");
   autoplay->add_option("--fps", a.fps, "Frames per simulated second (default 60)")->check(finiteIn(1, 1000));
   autoplay->add_option("--report", a.report, "Write each level's result, time and distance to FILE.json");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "autoplay/crane_jobs.h"
 #include "autoplay/drive_loop.h"
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
@@ -67,6 +68,8 @@ LevelResult SideJobs::playJob(const std::string& name, int scene, int level, con
   LevelResult r;
   r.job = name;
   GameConstants::resetToInitialValues();
+  // The trucks are driven as the arrows steer, whatever the player's choice.
+  GameConstants::controls = std::string(ids::controls::Arrow);
   engine_.prefs().setInt(keys::level, level);
   if (const auto error = engine_.loadSceneNow(scene)) {
     r.cause = fmt::format("the scene failed to load: {}", error->what());
@@ -159,5 +162,29 @@ LevelResult SideJobs::checkpointRun() {
   r.distance = metres;
   return r;
 }
+
+LevelResult SideJobs::craneJob(const std::string& name, const std::string& job, const std::string& pad,
+                               void (CraneJobs::*work)()) {
+  double metres = 0;
+  LevelResult r = playJob(name, ids::build::CraneSite, engine_.prefs().getInt(keys::level), [&](Screen& s) {
+    driver::TruckDriver d(s.get(CraneJobs::kTruck));
+    s.loop().add(d);
+    struct Keep {
+      double& out;
+      const driver::TruckDriver& d;
+      ~Keep() { out = d.distanceDriven(); }
+    } keep{metres, d};
+    s.loop().run(0.5);  // settle on the springs
+    CraneJobs crane(s, d);
+    crane.driveOntoPad(job, pad);
+    d.letGo();  // the job has put the truck away
+    (crane.*work)();
+  });
+  r.distance = metres;
+  return r;
+}
+
+LevelResult SideJobs::craneDigger() { return craneJob("crane digger", "DiggerJob", "DiggerPad", &CraneJobs::dig); }
+LevelResult SideJobs::craneLifter() { return craneJob("crane lifter", "LifterJob", "LifterPad", &CraneJobs::lift); }
 
 }  // namespace dc::autoplay

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/cli.h"
 #include "autoplay/career_player.h"
@@ -129,6 +132,33 @@ TEST_F(Autoplay, LevelOneCompletesThroughTheCommandWithItsLineAndReport) {
   EXPECT_EQ(status, kDone) << err.str();
   EXPECT_EQ(out.str(), first) << "the same play from the same start";
   EXPECT_TRUE(fs::is_empty(home)) << "the player's prefs were written";
+}
+
+// After the levels, each towing job, the checkpoint run and the crane jobs,
+// in that order, each a line; the road tows, the run and the cranes complete.
+TEST_F(Autoplay, TheSideJobsFollowInOrderEachOnItsLine) {
+  const fs::path report = dir / "jobs.json";
+  run({"--jobs", "--prefs", (dir / "prefs.json").string(), "--report", report.string()});
+  std::istringstream lines(out.str());
+  std::vector<std::string> names, completed;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find(':'));
+    names.push_back(name);
+    if (line.find(": completed in ") != std::string::npos) completed.push_back(name);
+  }
+  std::vector<std::string> expected;
+  for (int k = 1; k <= 10; ++k) expected.push_back("towing " + std::to_string(k));
+  expected.insert(expected.end(), {"checkpoint run", "crane digger", "crane lifter"});
+  EXPECT_EQ(names, expected) << out.str();
+  for (const char* job :
+       {"towing 1", "towing 2", "towing 3", "towing 5", "towing 10", "checkpoint run", "crane digger", "crane lifter"})
+    EXPECT_NE(std::find(completed.begin(), completed.end(), job), completed.end()) << job << "\n" << out.str();
+
+  std::ifstream in(report);
+  const nlohmann::json r = nlohmann::json::parse(in);
+  ASSERT_EQ(r["levels"].size(), expected.size());
+  EXPECT_EQ(r["levels"][12]["job"], "crane lifter");
+  EXPECT_GT(r["levels"][10]["distance"].get<double>(), 100) << "the checkpoint run's truck drove down the road";
 }
 
 }  // namespace
