@@ -10,6 +10,7 @@
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
 #include "machinery/crane/joy_stick.h"
+#include "machinery/crane/truck_animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/media/render.h"
@@ -21,7 +22,12 @@ namespace {
 
 constexpr float kFull = 1.5f;     // the knobs' reach (world units)
 constexpr double kPadLimit = 60;  // s to drive onto a pad
+constexpr int kBucketTries = 4;
+constexpr float kAtRest =
+    0.01f;  // world units off its rest that a knob counts as at rest  // curls down before the bucket gives up
+constexpr const char* kDigger = "digerCrane 1";
 constexpr const char* kMud = "digerCrane 1/Swing/Boom/Bucket/Mud_small";
+constexpr float kOverHeap = -45, kOverTrolley = 45;  // the digger's cab (degrees)
 constexpr const char* kPipes = "lifterCraneClone/Swing/Pipes";
 constexpr const char* kPipesLanded = "lifterCraneClone/Trolley/PipesOnTrolley";
 
@@ -82,15 +88,26 @@ void CraneJobs::driveOntoPad(const std::string& job, const std::string& pad) {
 }
 
 void CraneJobs::dig() {
-  drag(0, kKnob, Vec3(0, kFull, 0), 70 / 60.0);   // curl the bucket up
-  drag(0, kKnob, Vec3(-kFull, 0, 0), 45 / 60.0);  // swing over the heap
+  // The cab swings by a step a frame: it is swung by the angle it shows.
+  const TruckAnimator* cab = screen_.get(kDigger).getComponent<TruckAnimator>();
+  if (!cab) screen_.stuck(std::string(kDigger) + " has no animator");
+  drag(0, kKnob, Vec3(0, kFull, 0), 70 / 60.0);  // curl the bucket up
   dragUntil(
-      0, kKnob, Vec3(0, -kFull, 0), [&] { return screen_.shown(kMud); }, 1, "the bucket to scoop the mud");
+      0, kKnob, Vec3(-kFull, 0, 0), [&] { return cab->horizRotate <= kOverHeap; }, 5, "the bucket over the heap");
+  bucketDown([&] { return screen_.shown(kMud); }, "scooped no mud");
   drag(0, kKnob, Vec3(0, kFull, 0), 70 / 60.0);
-  drag(0, kKnob, Vec3(kFull, 0, 0), 2);           // all the way round, to its stop
-  drag(0, kKnob, Vec3(-kFull, 0, 0), 10 / 60.0);  // back over the trolley
   dragUntil(
-      0, kKnob, Vec3(0, -kFull, 0), [&] { return !screen_.shown(kMud); }, 1, "the mud tipped out");
+      0, kKnob, Vec3(kFull, 0, 0), [&] { return cab->horizRotate >= kOverTrolley; }, 5, "the bucket over the trolley");
+  bucketDown([&] { return !screen_.shown(kMud); }, "tipped no mud out");
+}
+
+void CraneJobs::bucketDown(const std::function<bool()>& done, const std::string& failed) {
+  // A bucket that comes down and does nothing (it met the heap or the
+  // trolley at its edge) curls up and comes down again, as a player's would.
+  for (int tries = 1; !dragFor(0, kKnob, Vec3(0, -kFull, 0), done, 1); ++tries) {
+    if (tries == kBucketTries) screen_.stuck(fmt::format("the bucket {} in {} tries", failed, kBucketTries));
+    drag(0, kKnob, Vec3(0, kFull, 0), 70 / 60.0);
+  }
 }
 
 void CraneJobs::lift() {
@@ -102,30 +119,47 @@ void CraneJobs::lift() {
 
 void CraneJobs::drag(int finger, const std::string& knob, Vec3 deflection, double seconds) {
   long frames = std::lround(seconds / screen_.loop().frameTime());
-  dragUntil(
-      finger, knob, deflection, [&] { return frames-- <= 0; }, seconds + 1, knob);
+  dragFor(
+      finger, knob, deflection, [&] { return frames-- <= 0; }, seconds + 1);
 }
 
 void CraneJobs::dragUntil(int finger, const std::string& knob, Vec3 deflection, const std::function<bool()>& done,
                           double limit, const std::string& what) {
+  if (!dragFor(finger, knob, deflection, done, limit))
+    screen_.stuck(fmt::format("timed out after {:g} s waiting for {}", limit, what));
+}
+
+bool CraneJobs::dragFor(int finger, const std::string& knob, Vec3 deflection, const std::function<bool()>& done,
+                        double limit) {
   const JoyStick* k = screen_.get(knob).getComponent<JoyStick>();
   const GameObject* eye = k ? k->cameraObject.get() : nullptr;
   const Camera* camera = eye ? eye->getComponent<Camera>() : nullptr;
   if (!camera) screen_.stuck(knob + " is no knob in front of a camera");
   const auto screenOf = [&](Vec3 world) { return Vec2(camera->worldToScreenPoint(world)); };
+  // A knob let go springs back to its rest over a few frames: the finger
+  // comes down once it is there, where it stands.
+  screen_.waitFor([&] { return glm::distance(k->gameObject().position(), k->oldPosition) < kAtRest; }, 1,
+                  knob + " back at rest");
   InputState& in = screen_.engine().input();
   const Vec2 held = screenOf(k->oldPosition + deflection);
   in.queueTouch(finger, TouchPhase::Began, screenOf(k->gameObject().position()));
+  bool met = false;
   try {
     screen_.loop().frame();
     in.queueTouch(finger, TouchPhase::Moved, held);
-    screen_.waitFor(done, limit, what);
+    met = screen_.loop().runUntil(
+              [&] {
+                screen_.stopIfFailed();
+                return done();
+              },
+              limit) >= 0;
   } catch (...) {  // lifted however the drag ends: in whatever frame comes next
     in.queueTouch(finger, TouchPhase::Ended, held);
     throw;
   }
   in.queueTouch(finger, TouchPhase::Ended, held);
   screen_.loop().frame();
+  return met;
 }
 
 }  // namespace dc::autoplay

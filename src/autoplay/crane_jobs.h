@@ -36,9 +36,15 @@ class CraneJobs {
   void lift();
 
  private:
-  // A finger on a knob, dragged `deflection` (world units) off its rest and
-  // held `seconds`, or until `done` within `limit` seconds; then lifted.
+  // The bucket curled down until `done`, retried a few times; stuck saying
+  // it `failed` after the last.
+  void bucketDown(const std::function<bool()>& done, const std::string& failed);
+  // A finger on a knob (once it stands at rest), dragged `deflection`
+  // (world units) off its rest and held `seconds`, or until `done` within
+  // `limit` seconds (whether it came: dragFor; dragUntil throws when not);
+  // then lifted.
   void drag(int finger, const std::string& knob, Vec3 deflection, double seconds);
+  bool dragFor(int finger, const std::string& knob, Vec3 deflection, const std::function<bool()>& done, double limit);
   void dragUntil(int finger, const std::string& knob, Vec3 deflection, const std::function<bool()>& done, double limit,
                  const std::string& what);
 
