@@ -216,6 +216,8 @@ bool writeScreenshot(const GlSurface& surface, const Screenshot& shot, std::ostr
 // a finger, a key but F3) hands over, and the touch goes on to the game.
 class ShownAutoplay final : public AutoplayWindow {
  public:
+  static constexpr std::chrono::seconds kHandOverShown{3};  // the hand-over's line stays up so long
+
   ShownAutoplay(GlSurface& surface, double dt, std::ostream& err) : surface_(surface), dt_(dt), pacer_(dt), err_(err) {}
 
   std::string begin(Engine& engine) override {
@@ -256,17 +258,19 @@ class ShownAutoplay final : public AutoplayWindow {
     HudKeys keys;
     FrameRate rate;
     StepClock clock(dt_);
-    show("You have the controls");
-    auto last = FrameRate::Clock::now();
+    const auto handedOver = FrameRate::Clock::now();
+    auto last = handedOver;
     double elapsed = 0;
     while (!engine_->quitRequested() && pollEvents(surface_, *engine_, *live_, rate)) {
       readDriveKeys(*live_, keys);
-      for (int i = clock.stepsFor(elapsed); i > 0; --i) {
+      int ran = 0;
+      for (int i = clock.stepsFor(elapsed); i > 0; --i, ++ran) {
         keys.apply(*engine_, static_cast<float>(dt_));
         engine_->step(dt_);
       }
-      show(rate.text());
       const auto now = FrameRate::Clock::now();
+      rate.frame(ran, now);
+      show(now - handedOver < kHandOverShown ? std::string_view("You have the controls") : rate.text());
       elapsed = std::chrono::duration<double>(now - last).count();
       last = now;
     }
