@@ -1,13 +1,14 @@
 // The career city with a level running, headless, and its 20 traffic cars:
-// the first truck of the level driven by the test driver (tests/support/driver)
+// the first truck of the level driven by the test driver (src/autoplay)
 // through its own input component, from its start along the road around the
 // town, one frame an iteration; level 3 at one physics step a frame, and
 // level 1 at the command line's 60 frames a second. Counters: the median and
 // the worst frame in microseconds, the heap allocations of a steady frame
 // (alloc_counter.h), which should be none, and the multiple of real time. And level 3 played
-// whole, headless, from its start to the level-complete panel: the truck
-// driven to each of its four drums by road, each emptied by the lift's
-// buttons pressed with a finger; simulated seconds per wall-clock second.
+// whole by the autoplay (autoplay/career_player.h), headless, from its start
+// to the level-complete panel: the truck driven to each of its four drums
+// by road, each emptied by the lift's buttons pressed with a finger;
+// simulated seconds per wall-clock second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "autoplay/career_player.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
+#include "autoplay/truck_driver.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
@@ -25,9 +30,6 @@
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
-#include "support/driver/truck_driver.h"
 
 namespace {
 
@@ -124,81 +126,28 @@ void BM_CareerLevel1Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerLevel1Frame)->Iterations(kTimedFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// ---- level 3 played whole
+// ---- level 3 played whole, by the autoplay
 
-constexpr const char* kPickUp = "Vehicles/DrumTruck/JobHud/LiftControls/PickUpButton";
-constexpr const char* kDrop = "Vehicles/DrumTruck/JobHud/LiftControls/DropButton";
-constexpr const char* kComplete = "CareerManager/Canvas/LevelCompletePanel";
-constexpr float kPastTheBin = 12;  // the route runs on past the bin (m)
-
-class LevelPlay {
- public:
-  LevelPlay(dc::Engine& engine, dc::driver::DriveLoop& loop) : engine_(engine), loop_(loop) {}
-
-  bool shown(const char* path) const {
-    const dc::GameObject* g = engine_.activeScene()->findPath(path);
-    return g && g->activeInHierarchy();
-  }
-  bool until(const std::function<bool()>& done, double limit) { return loop_.runUntil(done, limit) >= 0; }
-  // A finger tap at the centre of a shown button.
-  void tap(const char* path) {
-    const dc::GameObject* g = engine_.activeScene()->findPath(path);
-    const dc::Vec2 at = g->getComponent<dc::RectTransform>()->rect().center();
-    engine_.input().queueTouch(0, dc::TouchPhase::Began, at);
-    loop_.frame();
-    engine_.input().queueTouch(0, dc::TouchPhase::Ended, at);
-    loop_.frame();
-  }
-
- private:
-  dc::Engine& engine_;
-  dc::driver::DriveLoop& loop_;
-};
-
-dc::Vec2 headingOf(const dc::GameObject& g) { return glm::normalize(dc::driver::ground(g.forward())); }
-
-// Plays level 3 to its level-complete panel: false where it stalls.
-bool playLevel3(dc::Engine& engine, dc::driver::DriveLoop& loop) {
-  LevelPlay play(engine, loop);
-  dc::Scene& scene = *engine.activeScene();
-  dc::GameObject* truck = scene.findPath("Vehicles/DrumTruck");
-  const dc::driver::RoadGraph roads = dc::driver::RoadGraph::read();
-  dc::driver::TruckDriver drive(*truck);
-  loop.add(drive);
-  for (int k = 0; k < 4; ++k) {
-    const dc::GameObject* spot = scene.findPath("Levels/Level3/SpawnPoints/" + std::to_string(k));
-    const dc::Vec2 along = headingOf(*spot);
-    auto route = roads.route(truck->position(), headingOf(*truck), spot->position(), along);
-    if (!route) return false;
-    route->waypoints.push_back(route->waypoints.back() + dc::Vec3(along.x, 0, along.y) * kPastTheBin);
-    drive.follow(*route);
-    if (!play.until([&] { return play.shown(kPickUp); }, 600)) return false;
-    drive.hold();
-    play.tap(kPickUp);
-    if (!play.until([&] { return play.shown(kDrop); }, 10)) return false;
-    play.tap(kDrop);
-    if (!play.until([&] { return !truck->getComponent<dc::Rigidbody>()->isKinematic(); }, 5)) return false;
-  }
-  return play.until([&] { return play.shown(kComplete); }, 20);
-}
-
+// The career scene's load with it: the autoplay opens the level itself.
 void BM_CareerLevel3Played(benchmark::State& state) {
   dc::Log::setCapture(false);
-  double simulated = 0, wall = 0;
+  double simulated = 0, wall = 0, driven = 0;
   for (auto _ : state) {
     dc::Engine engine(config());
-    if (!openLevel(engine, state)) break;
-    dc::driver::DriveLoop loop(engine, kFrame);
-    loop.frame();
+    dc::autoplay::CareerPlayer player(engine, kFrame);
     const auto t0 = std::chrono::steady_clock::now();
-    if (!playLevel3(engine, loop)) {
-      state.SkipWithError("the level stalled");
+    const dc::autoplay::LevelResult r = player.play(kLevel);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (r.outcome != dc::autoplay::Outcome::Completed) {
+      state.SkipWithError(dc::autoplay::describe(r).c_str());
       break;
     }
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    simulated += loop.time();
+    simulated += r.seconds;
+    driven += r.distance;
   }
-  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["simulated_s"] = simulated / n;
+  state.counters["driven_m"] = driven / n;
   state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
   dc::Log::setCapture(true);
   dc::GameConstants::resetToInitialValues();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/autoplay_command.h"
 #include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
@@ -168,6 +169,20 @@ Command parseCommand(const std::vector<std::string>& args) {
   play->add_option("--quality", quality, "How the world is drawn: high, with the sun's shadows (the default), or low")
       ->check(CLI::IsMember({"low", "high"}));
 
+  AutoplayOptions a;
+  bool allLevels = false;
+  CLI::App* autoplay = app.add_subcommand(
+      "autoplay", "Play career levels from their starts by the vehicles' own inputs; one line per level.");
+  autoplay->add_option("--level", a.levels, "Play career level K (1..10; repeatable, played in the order given)")
+      ->check(CLI::Range(AutoplayOptions::kMinLevel, AutoplayOptions::kMaxLevel));
+  autoplay->add_flag("--all", allLevels, "Play levels 1 to 10 in order, carrying progress as a player would");
+  autoplay->add_flag("--jobs", a.jobs, "Then the side jobs: each towing job, the checkpoint run and both crane jobs");
+  autoplay->add_flag("--window", a.window,
+                     "Show the play in the window, paced to real time; a touch of a control hands over");
+  autoplay->add_option("--prefs", a.prefs, "Saved-preferences file (default: a fresh temporary one)");
+  autoplay->add_option("--fps", a.fps, "Frames per simulated second (default 60)")->check(finiteIn(1, 1000));
+  autoplay->add_option("--report", a.report, "Write each level's result, time and distance to FILE.json");
+
   std::vector<std::string> argv_s;
   argv_s.reserve(args.size() + 1);
   argv_s.push_back("dustcart");
@@ -177,15 +192,18 @@ Command parseCommand(const std::vector<std::string>& args) {
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
-    throw HelpRequested{run->parsed()    ? run->help()
-                        : map->parsed()  ? map->help()
-                        : play->parsed() ? play->help()
-                                         : app.help()};
+    throw HelpRequested{run->parsed()        ? run->help()
+                        : map->parsed()      ? map->help()
+                        : play->parsed()     ? play->help()
+                        : autoplay->parsed() ? autoplay->help()
+                                             : app.help()};
   } catch (const CLI::CallForAllHelp&) {
     throw HelpRequested{app.help("", CLI::AppFormatMode::All)};
   } catch (const CLI::ParseError& e) {
     if (map->parsed()) throw UsageError(std::string(e.what()) + " ('dustcart map --help' lists the options)");
     if (play->parsed()) throw UsageError(std::string(e.what()) + "\nRun 'dustcart play --help' for the options.");
+    if (autoplay->parsed())
+      throw UsageError(std::string(e.what()) + "\nRun 'dustcart autoplay --help' for the options.");
     throw UsageError(std::string(e.what()) + "\nRun 'dustcart run --help' for the options.");
   }
   if (map->parsed()) {
@@ -201,6 +219,17 @@ Command parseCommand(const std::vector<std::string>& args) {
     if (play->count("--record") > 0 && p.record.empty()) throw UsageError("--record: expected a file name");
     checkOutput("--record", p.record);
     return p;
+  }
+  if (autoplay->parsed()) {
+    if (allLevels && !a.levels.empty()) throw UsageError("--all plays every level: give it without --level");
+    if (allLevels)
+      for (int k = AutoplayOptions::kMinLevel; k <= AutoplayOptions::kMaxLevel; ++k) a.levels.push_back(k);
+    if (a.levels.empty() && !a.jobs) throw UsageError("autoplay: nothing to play: give --level K, --all or --jobs");
+    if (!a.report.empty() && (a.report.extension() != ".json" || a.report.filename() == ".json"))
+      throw UsageError("--report: expected a FILE.json, got \"" + clip(a.report.string()) + "\"");
+    checkOutput("--prefs", a.prefs);
+    checkOutput("--report", a.report);
+    return a;
   }
   finishRunOptions(o, runArgs);
   return o;
@@ -470,7 +499,8 @@ int finishRun(Engine& engine, const RunOptions& o, std::ostream& err) {
   return status;
 }
 
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play, MapRunner map) {
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play, MapRunner map,
+         AutoplayRunner autoplayWindow) {
   RunOptions o;
   std::vector<TimelineEvent> timeline;
   try {
@@ -479,6 +509,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       if (map) return map(*m, args, out, err);
       err << "dustcart: this program draws no map; use 'dustcart map'\n";
       return kSceneFailed;
+    }
+    if (const auto* a = std::get_if<AutoplayOptions>(&command)) {
+      if (!a->window) return runAutoplay(*a, out, err);
+      if (autoplayWindow) return autoplayWindow(*a, args, out, err);
+      err << "dustcart: this program has no window; use 'dustcart autoplay --window'\n";
+      return kNoDisplay;
     }
     if (const auto* p = std::get_if<PlayOptions>(&command)) {
       // Bad input is refused here, before the window program starts.

@@ -16,7 +16,8 @@
 
 namespace dc::cli {
 
-enum ExitStatus { kDone = 0, kBadInput = 2, kSceneFailed = 3, kNoDisplay = 4 };
+// kNotCompleted: `autoplay` played, and a level did not complete.
+enum ExitStatus { kDone = 0, kNotCompleted = 1, kBadInput = 2, kSceneFailed = 3, kNoDisplay = 4 };
 
 // A bad argument or input file: the message names what and where.
 struct UsageError : std::runtime_error {
@@ -70,9 +71,21 @@ struct PlayOptions {
   Quality quality = Quality::High;
 };
 
-using Command = std::variant<RunOptions, MapOptions, PlayOptions>;
+// `dustcart autoplay`: career levels played by the game itself.
+struct AutoplayOptions {
+  static constexpr int kMinLevel = 1, kMaxLevel = 10;
 
-// Parses `dustcart run ...`, `dustcart map ...` or `dustcart play ...` (argv
+  std::vector<int> levels;  // in the order played: --level K..., or 1 to 10 with --all
+  bool jobs = false;        // the side jobs after the levels
+  double fps = 60;
+  std::filesystem::path prefs;   // empty: a fresh temporary file
+  std::filesystem::path report;  // empty: none
+  bool window = false;
+};
+
+using Command = std::variant<RunOptions, MapOptions, PlayOptions, AutoplayOptions>;
+
+// Parses `dustcart run ...`, `dustcart map ...`, `dustcart play ...` or `dustcart autoplay ...` (argv
 // without the program name). Output paths (--state, --screenshot, --out) and
 // --prefs that exist and are not regular files, or links to them, are refused
 // here, before anything runs. Throws UsageError, or HelpRequested.
@@ -150,10 +163,16 @@ using PlayRunner = int (*)(const PlayOptions& o, PlayInput input, const std::vec
 using MapRunner = int (*)(const MapOptions& o, const std::vector<std::string>& args, std::ostream& out,
                           std::ostream& err);
 
+// What `autoplay --window` does once its options are read, likewise: the
+// headless program hands it to the window program, which shows the play.
+using AutoplayRunner = int (*)(const AutoplayOptions& o, const std::vector<std::string>& args, std::ostream& out,
+                               std::ostream& err);
+
 // Runs the whole command line; returns the exit status. Without a play
 // runner, `play` exits kNoDisplay with one line; without a map runner, `map`
-// exits kSceneFailed with one line.
+// exits kSceneFailed with one line; without an autoplay runner, `autoplay
+// --window` exits kNoDisplay with one line (and `autoplay` plays headless).
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PlayRunner play = nullptr,
-         MapRunner map = nullptr);
+         MapRunner map = nullptr, AutoplayRunner autoplayWindow = nullptr);
 
 }  // namespace dc::cli

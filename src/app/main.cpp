@@ -1,8 +1,8 @@
 // `dustcart`: the headless program. It links no window, sound, font or
-// drawing library, so `run` starts without loading them; `play` and `map`
-// are handed, once their options are read, to the programs installed beside
-// it (dustcart-play, app/play_main.cpp; dustcart-map, app/map_main.cpp), with
-// the same arguments.
+// drawing library, so `run` and `autoplay` start without loading them;
+// `play`, `autoplay --window` and `map` are handed, once their options are
+// read, to the programs installed beside it (dustcart-play,
+// app/play_main.cpp; dustcart-map, app/map_main.cpp), with the same arguments.
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +44,12 @@ int handToWindowProgram(const dc::cli::PlayOptions&, dc::cli::PlayInput, const s
   return dc::cli::kNoDisplay;
 }
 
+int handAutoplayToWindowProgram(const dc::cli::AutoplayOptions&, const std::vector<std::string>& args,
+                                std::ostream& out, std::ostream& err) {
+  handTo(kWindowProgram, "window", args, out, err);
+  return dc::cli::kNoDisplay;
+}
+
 int handToMapProgram(const dc::cli::MapOptions&, const std::vector<std::string>& args, std::ostream& out,
                      std::ostream& err) {
   handTo(kMapProgram, "map", args, out, err);
@@ -54,5 +60,5 @@ int handToMapProgram(const dc::cli::MapOptions&, const std::vector<std::string>&
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return dc::cli::main(args, std::cout, std::cerr, handToWindowProgram, handToMapProgram);
+  return dc::cli::main(args, std::cout, std::cerr, handToWindowProgram, handToMapProgram, handAutoplayToWindowProgram);
 }

@@ -9,9 +9,11 @@
 #include <system_error>
 #include <thread>
 
+#include "app/autoplay_command.h"
 #include "app/hud_keys.h"
 #include "app/session_input.h"
 #include "app/step_clock.h"
+#include "autoplay/play_stopped.h"
 #include "platform/core/file_io.h"
 #include "platform/render/audio_output.h"
 #include "platform/render/font_atlas.h"
@@ -199,7 +201,105 @@ bool writeScreenshot(const GlSurface& surface, const Screenshot& shot, std::ostr
   return false;
 }
 
+// The autoplay shown in the window. Every fixed step is drawn and paced, so
+// the play runs at real time; the first touch of a control (a mouse button,
+// a finger, a key but F3) hands over, and the touch goes on to the game.
+class ShownAutoplay final : public AutoplayWindow {
+ public:
+  static constexpr std::chrono::seconds kHandOverShown{3};  // the hand-over's line stays up so long
+
+  ShownAutoplay(GlSurface& surface, double dt, std::ostream& err) : surface_(surface), dt_(dt), pacer_(dt), err_(err) {}
+
+  std::string begin(Engine& engine) override {
+    engine_ = &engine;
+    std::string error;
+    if (!world_.init(engine.assets(), assetsDir(), error)) return error;
+    if (!ui_.init(FontAtlas::kDefaultFont, error) || !ui_.loadPictures(engine.assets(), assetsDir(), error))
+      return error;
+    live_ = std::make_unique<LiveInput>(engine.input(), false);
+    followSize(surface_, engine, *live_);
+    if (!audio_.loadSounds(engine.assets(), assetsDir(), error)) return error;
+    chooseAudioDrivers();
+    if (!audio_.open(error)) err_ << "dustcart: no sound (" << error << ")\n";
+    return {};
+  }
+
+  void frame() override {
+    bool touched = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) closed_ = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        followSize(surface_, *engine_, *live_);
+      touched = touched || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                e.type == SDL_CONTROLLERBUTTONDOWN ||
+                (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym != SDLK_F3);
+      live_->handle(e);
+    }
+    live_->flush();
+    if (closed_) throw autoplay::PlayStopped(autoplay::Outcome::Stuck, "the window was closed", -1);
+    if (touched) throw autoplay::PlayStopped(autoplay::Outcome::HandedOver, "the player took the controls", -1);
+    show("Autoplay: touch any control to take over");
+  }
+
+  bool closed() const override { return closed_; }
+
+  void playOn() override {
+    HudKeys keys;
+    FrameRate rate;
+    StepClock clock(dt_);
+    const auto handedOver = FrameRate::Clock::now();
+    auto last = handedOver;
+    double elapsed = 0;
+    while (!engine_->quitRequested() && pollEvents(surface_, *engine_, *live_, rate)) {
+      readDriveKeys(*live_, keys);
+      int ran = 0;
+      for (int i = clock.stepsFor(elapsed); i > 0; --i, ++ran) {
+        keys.apply(*engine_, static_cast<float>(dt_));
+        engine_->step(dt_);
+      }
+      const auto now = FrameRate::Clock::now();
+      rate.frame(ran, now);
+      show(now - handedOver < kHandOverShown ? std::string_view("You have the controls") : rate.text());
+      elapsed = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+  }
+
+ private:
+  void show(std::string_view overlay) {
+    ui_.painter().setOverlay(overlay);
+    drawFrame(surface_, *engine_, world_, ui_);
+    surface_.swap();
+    audio_.update(*engine_);
+    audio_.play();
+    pacer_.wait();
+  }
+
+  GlSurface& surface_;
+  double dt_;
+  FramePacer pacer_;
+  std::ostream& err_;
+  Engine* engine_ = nullptr;
+  SceneRenderer world_;
+  UiRenderer ui_;
+  std::unique_ptr<LiveInput> live_;
+  AudioOutput audio_;
+  bool closed_ = false;
+};
+
 }  // namespace
+
+int runAutoplayWindow(const AutoplayOptions& o, std::ostream& out, std::ostream& err) {
+  PlayOptions shown;
+  shown.run.fps = o.fps;
+  std::unique_ptr<GlSurface> surface = openWindow(shown, err);
+  if (!surface) return kNoDisplay;
+  PlatformScope platform(false);
+  GamepadScope gamepads;
+  ShownAutoplay window(*surface, 1.0 / o.fps, err);
+  return runAutoplay(o, out, err, &window);
+}
 
 std::string writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 ||

@@ -18,6 +18,11 @@ namespace dc::cli {
 // can be opened, with one line on `err`).
 int runPlay(const PlayOptions& o, PlayInput input, std::ostream& out, std::ostream& err);
 
+// `autoplay --window`: the autoplay's play shown in a window, paced to real
+// time; a touch of a control by the person watching (a click, a finger, a
+// key) hands the game over, and they play on until the window closes.
+int runAutoplayWindow(const AutoplayOptions& o, std::ostream& out, std::ostream& err);
+
 // Writes RGBA pixels (top row first) as a PNG, whole or not at all
 // (writeWholeFile: a link is followed, anything but a regular file refused).
 // Empty on success, else the reason.

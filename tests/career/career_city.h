@@ -1,10 +1,10 @@
 #pragma once
 // The real career scene, played: the city as the game ships it, loaded as
 // build index 5 with the chosen level, driven through the vehicles' own
-// inputs by the test driver (tests/support/driver). Job routines that the
-// level tests share build on this: they find the scene's objects by path,
-// drive and fly to them, press the HUD buttons with a finger and wait real
-// game time.
+// inputs by the autoplay (src/autoplay). Job routines that the level tests
+// share build on this: they run the autoplay's steps (which find the
+// scene's objects by path, drive and fly to them, press the HUD buttons
+// with a finger and wait real game time) and check what each left behind.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +14,10 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "autoplay/career_player.h"
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
+#include "autoplay/screen.h"
 #include "career/career_mode_manager.h"
 #include "career/career_test.h"
 #include "frontend/game_mode_script.h"
@@ -25,8 +29,6 @@
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
 
 namespace dc::test {
 
@@ -77,22 +79,13 @@ class CareerCity : public CareerTest {
     roads = std::make_unique<driver::RoadGraph>(driver::RoadGraph::read());
   }
 
-  GameObject* find(const std::string& path) const {
-    for (Scene* s : {engine->activeScene(), &engine->persistentScene()})
-      if (GameObject* g = s ? s->findPath(path) : nullptr) return g;
-    return nullptr;
-  }
-  GameObject& get(const std::string& path) const {
-    GameObject* g = find(path);
-    if (!g) throw std::runtime_error("no object " + path);
-    return *g;
-  }
-  bool shown(const std::string& path) const {
-    GameObject* g = find(path);
-    return g && g->activeInHierarchy();
-  }
+  // The scenes as the autoplay reads and touches them.
+  autoplay::Screen screen() const { return autoplay::Screen(*engine, *loop); }
+  GameObject* find(const std::string& path) const { return screen().find(path); }
+  GameObject& get(const std::string& path) const { return screen().get(path); }
+  bool shown(const std::string& path) const { return screen().shown(path); }
   std::string sceneName() const { return engine->activeScene() ? engine->activeScene()->name() : ""; }
-  float slider() const { return get(kSlider).getComponent<Slider>()->value; }
+  float slider() const { return screen().slider(); }
   // The level-failed panel's line naming the cause.
   std::string failReason() const { return get(kFailReason).getComponent<Text>()->text; }
 
@@ -106,14 +99,16 @@ class CareerCity : public CareerTest {
 
   // A finger tap at the centre of a shown button, as the player would.
   void tap(const std::string& path) {
-    GameObject* g = find(path);
-    ASSERT_TRUE(g && g->activeInHierarchy()) << path << " is not shown";
-    const Vec2 at = g->getComponent<RectTransform>()->rect().center();
-    ASSERT_EQ(engine->ui().pressTarget(at), g) << "a tap on " << path << " does not reach it";
-    engine->input().queueTouch(0, TouchPhase::Began, at);
-    loop->frame();
-    engine->input().queueTouch(0, TouchPhase::Ended, at);
-    loop->frame();
+    playStep([&] { screen().tap(path); });
+  }
+  // Runs one of the autoplay's steps; a step that stops fails the test with its reason.
+  template <class Step>
+  void playStep(Step&& step) {
+    try {
+      step();
+    } catch (const autoplay::PlayStopped& e) {
+      FAIL() << autoplay::outcomeName(e.outcome()) << " at " << e.at() << " s: " << e.what();
+    }
   }
   // A finger held on a shown control for `seconds`, then lifted.
   void hold(const std::string& path, double seconds) {

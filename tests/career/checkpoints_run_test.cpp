@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
+#include "autoplay/truck_driver.h"
 #include "career/checkpoint.h"
 #include "career/checkpoint_controller.h"
 #include "career/level_time.h"
@@ -22,9 +25,6 @@
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
-#include "support/driver/truck_driver.h"
 
 namespace dc::test {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
-// The helicopter's job, played in the real career scene one step at a time:
-// take the controls, fly from wherever the helicopter stands to a container,
-// hover into its pick-up trigger until the attach button shows, press it,
-// fly the hanging container to a drop zone, hover in until the dump button
-// shows, press it; or fly low into a building. Each step flies through the
-// helicopter's own sticks ("Steering" controls) or its control panel's keys
-// ("Arrow"), as `HeliPilot` chooses, and checks what the step should have
-// left behind.
+// The helicopter's job, played in the real career scene one step at a time
+// by the autoplay's steps (autoplay/heli_jobs.h): take the controls, fly
+// from wherever the helicopter stands to a container, hover into its
+// pick-up trigger until the attach button shows, press it, fly the hanging
+// container to a drop zone, hover in until the dump button shows, press
+// it; or fly low into a building. Each step flies through the helicopter's
+// own sticks ("Steering" controls) or its control panel's keys ("Arrow"),
+// as `HeliPilot` chooses, and checks what the step should have left behind.
 //
 // A mixin over the fixture so that a level mixing vehicles can stack the
 // job routines it needs: `class Level8 : public PlayHeli<PlayDrum<CareerCity>>`.
@@ -16,22 +16,24 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/heli_jobs.h"
+#include "autoplay/heli_pilot.h"
+#include "autoplay/screen.h"
 #include "career/career_city.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_types.h"
-#include "support/driver/heli_pilot.h"
 
 namespace dc::test {
 
 template <class Base = CareerCity>
 class PlayHeli : public Base {
  protected:
-  static constexpr const char* kAttachButton = "Vehicles/Helicopter/Hud/AttachButton";
-  static constexpr const char* kDumpButton = "Vehicles/Helicopter/Hud/DumpButton";
-  static constexpr const char* kHanging = "Vehicles/Helicopter/Body/HangingContainer";
-  static constexpr double kFlightLimit = 300;  // s of game time for one leg across the town
-  static constexpr float kLowHeight = 12;      // m: below the roofs
+  using Jobs = autoplay::HeliJobs;
+  static constexpr const char* kAttachButton = Jobs::kAttachButton;
+  static constexpr const char* kDumpButton = Jobs::kDumpButton;
+  static constexpr const char* kHanging = Jobs::kHanging;
+  static constexpr float kLowHeight = 12;  // m: below the roofs
 
   std::unique_ptr<driver::HeliPilot> pilot;
 
@@ -41,21 +43,22 @@ class PlayHeli : public Base {
     ASSERT_FALSE(pilot) << "the pilot is already in the seat";
     pilot = std::make_unique<driver::HeliPilot>(this->get(CareerCity::kHeli), this->engine->input(), settings);
     this->loop->add(*pilot);
+    heliScreen_ = std::make_unique<autoplay::Screen>(*this->engine, *this->loop);
+    heliJobs_ = std::make_unique<Jobs>(*heliScreen_, *pilot);
   }
 
   // Flies over the container at `path` and down into its pick-up trigger,
   // which holds the helicopter still and shows the attach button.
   void flyToContainer(const std::string& path) {
     ASSERT_TRUE(this->shown(path)) << path << " is not standing there";
-    pilot->flyTo(this->get(path).position());
-    this->runUntil([&] { return this->shown(kAttachButton); }, kFlightLimit, "the attach button over " + path);
+    this->playStep([&] { heliJobs_->flyToContainer(path); });
   }
 
   // The attach acts a frame after the press; the container then hangs and
   // the one on the ground is gone.
   void attachContainer(const std::string& path) {
-    this->tap(kAttachButton);
-    this->runUntil([&] { return this->shown(kHanging); }, 1, "the container hooked on");
+    this->playStep([&] { heliJobs_->attachContainer(); });
+    if (this->HasFatalFailure()) return;
     EXPECT_FALSE(this->shown(path)) << path << " still stands on the ground";
     EXPECT_FALSE(this->shown(kAttachButton));
   }
@@ -63,16 +66,13 @@ class PlayHeli : public Base {
   // Flies the hanging container over the drop zone at `path` and down into
   // its trigger, which holds the helicopter and shows the dump button.
   void flyToDropZone(const std::string& path) {
-    // A level may bring the zone out in the frame after the pick-up.
-    this->runUntil([&] { return this->shown(path); }, 1, path + " to come out");
-    pilot->flyTo(this->get(path).position());
-    this->runUntil([&] { return this->shown(kDumpButton); }, kFlightLimit, "the dump button over " + path);
+    this->playStep([&] { heliJobs_->flyToDropZone(path); });
   }
 
   // The drop acts a frame after the press: the container stands in the zone.
   void dropContainer(const std::string& path) {
-    this->tap(kDumpButton);
-    this->runUntil([&] { return this->shown(path + "/DroppedContainer"); }, 1, "the container set down in " + path);
+    this->playStep([&] { heliJobs_->dropContainer(path); });
+    if (this->HasFatalFailure()) return;
     EXPECT_FALSE(this->shown(kHanging)) << "the container still hangs";
     EXPECT_FALSE(this->shown(kDumpButton));
   }
@@ -117,11 +117,14 @@ class PlayHeli : public Base {
     Physics::setQueriesHitTriggers(true);
     ASSERT_NE(way, Vec3(0)) << "no building in sight";
     pilot->flyTo(nearest.point + way * 200.0f);
-    this->runUntil([&] { return this->shown(CareerCity::kHeli + std::string("/Body/Explosion")); }, 120,
-                   "the helicopter to explode");
+    this->runUntil([&] { return this->shown(Jobs::kExplosion); }, 120, "the helicopter to explode");
     EXPECT_LT(glm::distance(driver::ground(pilot->position()), driver::ground(nearest.point)), 8)
         << "it blew up away from the building";
   }
+
+ private:
+  std::unique_ptr<autoplay::Screen> heliScreen_;
+  std::unique_ptr<Jobs> heliJobs_;
 };
 
 }  // namespace dc::test

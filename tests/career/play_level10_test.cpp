@@ -64,8 +64,7 @@ class Level10Play : public PlayHeli<PlayTruck1<PlayTruck2>> {
     if (HasFatalFailure()) return;
     EXPECT_FALSE(shown(kTruck));
     EXPECT_FALSE(shown(kHeli));
-    driver = std::make_unique<driver::TruckDriver>(get(kTruck2));
-    loop->add(*driver);
+    takeTruck2();
     run(0.5);  // settle on the wheels
     ASSERT_NO_FATAL_FAILURE(switchSweeperOn());
   }

@@ -1,10 +1,10 @@
 #pragma once
 // The first garbage truck's jobs in the career city, one routine a step:
-// drive by road to the bin at a spawn point, empty it with the lifter's
-// buttons, drive to the yard and back into the bay, dump the load; and the
-// two ways a level ends badly, into a parked car or down the slipway into
-// the river. Every step drives the truck through its own inputs, presses the
-// HUD's buttons with a finger and waits the game's own time.
+// each runs the autoplay's step (autoplay/drum_truck_jobs.h: drive by road
+// to the bin at a spawn point, empty it with the lifter's buttons, drive to
+// the yard and back into the bay, dump the load) and checks what it left
+// behind; and the two ways a level ends badly, into a parked car or down
+// the slipway into the river.
 //
 // A mix-in over the career fixture (PlayTruck1<> is CareerCity with these
 // routines), so a level that uses more vehicles can stack the other
@@ -19,9 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/drum_truck_jobs.h"
+#include "autoplay/screen.h"
+#include "autoplay/truck_driver.h"
 #include "career/career_city.h"
 #include "platform/physics/rigidbody.h"
-#include "support/driver/truck_driver.h"
 
 namespace dc::test {
 
@@ -38,13 +40,13 @@ class PlayTruck1 : public City {
   using City::slider;
   using City::tap;
 
-  static constexpr const char* kTruck = CareerCity::kDrumTruck;
-  static constexpr const char* kDriveControls = "Vehicles/DrumTruck/Hud/Canvas";
-  static constexpr const char* kPickUp = "Vehicles/DrumTruck/JobHud/LiftControls/PickUpButton";
-  static constexpr const char* kDrop = "Vehicles/DrumTruck/JobHud/LiftControls/DropButton";
-  static constexpr const char* kDump = "Vehicles/DrumTruck/JobHud/DumpButton";
-  static constexpr const char* kDrum = "Jobs/Drum";
-  static constexpr const char* kBayPose = "GarbageYard/Truck1BayPose";
+  static constexpr const char* kTruck = autoplay::DrumTruckJobs::kTruck;
+  static constexpr const char* kDriveControls = autoplay::DrumTruckJobs::kDriveControls;
+  static constexpr const char* kPickUp = autoplay::DrumTruckJobs::kPickUp;
+  static constexpr const char* kDrop = autoplay::DrumTruckJobs::kDrop;
+  static constexpr const char* kDump = autoplay::DrumTruckJobs::kDump;
+  static constexpr const char* kDrum = autoplay::DrumTruckJobs::kDrum;
+  static constexpr const char* kBayPose = autoplay::DrumTruckJobs::kBayPose;
   static constexpr const char* kSlipway = "Sites/Slipway";
 
   // The job's waits as the player sees them (s): pick-up to the drop button,
@@ -52,22 +54,28 @@ class PlayTruck1 : public City {
   static constexpr double kLiftTime = 7.8, kLowerTime = 3.3, kDumpTime = 6;
   static constexpr double kTimeSlack = 0.05;  // two frames
 
-  static constexpr float kPastTheBin = 12;  // the route runs on past the bin (m)
-
   // Opens the level as the fixture does, with no driver yet.
   void openLevel(int number, int completed = 0, const std::string& controls = "Arrow", int paint = 0) {
+    jobs_.reset();
     driver_.reset();
     City::openLevel(number, completed, controls, paint);
   }
 
   // The driver at the wheel of the first truck, made when first asked for
-  // in each opened level.
+  // in each opened level, and the autoplay's jobs for it.
   driver::TruckDriver& truck1() {
     if (!driver_) {
       driver_ = std::make_unique<driver::TruckDriver>(get(kTruck));
       loop->add(*driver_);
     }
     return *driver_;
+  }
+  autoplay::DrumTruckJobs& truck1Jobs() {
+    if (!jobs_) {
+      screen_ = std::make_unique<autoplay::Screen>(*engine, *loop);
+      jobs_ = std::make_unique<autoplay::DrumTruckJobs>(*screen_, *roads, truck1());
+    }
+    return *jobs_;
   }
   Rigidbody& truck1Body() {
     GameObject& truck = get(kTruck);
@@ -78,26 +86,16 @@ class PlayTruck1 : public City {
   static Vec2 headingOf(const GameObject& g) { return glm::normalize(driver::ground(g.forward())); }
   static Vec3 onGround(Vec2 p, float y) { return Vec3(p.x, y, p.y); }
 
-  // Drives by road to the bin at the level's spawn point k, arriving along
-  // the spawn's lane so the truck's front runs into the bin's trigger, until
-  // the pick-up button shows and the truck stands held by the job.
+  // To the bin at the level's spawn point k, until the pick-up button shows
+  // and the truck stands held by the job.
   void driveToBin(int k) {
     const GameObject& spot = get(levelPath() + "/SpawnPoints/" + std::to_string(k));
     const GameObject& drum = get(kDrum);
     ASSERT_TRUE(drum.activeInHierarchy()) << "no bin out for spawn point " << k;
     ASSERT_LT(glm::distance(drum.position(), spot.position()), 0.01f) << "the bin is not at spawn point " << k;
-    driver::TruckDriver& d = truck1();
-    const Vec2 along = headingOf(spot);
-    std::optional<driver::Route> route = roads->route(d.position(), headingOf(d.truck()), spot.position(), along);
-    ASSERT_TRUE(route) << "no road to spawn point " << k;
-    route->waypoints.push_back(route->waypoints.back() + onGround(along, 0) * kPastTheBin);
-    d.follow(*route);
-    const double limit = route->length / 3 + 30;
-    runUntil([&] { return shown(kPickUp) || d.done(); }, limit,
-             "the pick-up button at spawn point " + std::to_string(k));
-    ASSERT_TRUE(shown(kPickUp)) << "the truck " << (d.stuck() ? "got stuck" : "stopped") << " at " << d.position().x
-                                << ", " << d.position().z << " short of the bin at spawn point " << k;
-    d.hold();
+    ASSERT_EQ(truck1Jobs().binSpawn(), k) << "the autoplay reads the bin elsewhere";
+    this->playStep([&] { truck1Jobs().driveToBin(k); });
+    if (this->HasFatalFailure()) return;
     EXPECT_TRUE(truck1Body().isKinematic()) << "the job holds the truck";
     EXPECT_FALSE(shown(kDriveControls));
   }
@@ -106,44 +104,25 @@ class PlayTruck1 : public City {
   // wait until the truck is handed back; the slider moves one step then.
   void emptyBin() {
     const float before = slider();
-    tap(kPickUp);
-    const double pickedUp = loop->time();
-    runUntil([&] { return shown(kDrop); }, kLiftTime + 1, "the drop button");
-    EXPECT_NEAR(loop->time() - pickedUp, kLiftTime, kTimeSlack);
-    EXPECT_EQ(slider(), before) << "the slider moves only when the truck is handed back";
-    tap(kDrop);
-    const double dropped = loop->time();
-    runUntil([&] { return !truck1Body().isKinematic(); }, kLowerTime + 1, "the truck handed back");
-    EXPECT_NEAR(loop->time() - dropped, kLowerTime, kTimeSlack);
+    autoplay::DrumTruckJobs::BinTimes t;
+    this->playStep([&] { t = truck1Jobs().emptyBin(); });
+    if (this->HasFatalFailure()) return;
+    EXPECT_NEAR(t.dropShown - t.pickedUp, kLiftTime, kTimeSlack);
+    EXPECT_EQ(t.sliderAtDrop, before) << "the slider moves only when the truck is handed back";
+    EXPECT_NEAR(t.handedBack - t.dropped, kLowerTime, kTimeSlack);
     EXPECT_TRUE(shown(kDriveControls));
     EXPECT_FALSE(shown(kPickUp) || shown(kDrop));
     EXPECT_FLOAT_EQ(slider() - before, 1 / GameConstants::divider);
   }
 
-  // Drives by road to the yard's gate, turns in, round on the apron and
-  // stops facing the gate in line with the first truck's bay; backs up into
-  // the bay until the dump button shows (the bay's trigger puts the truck in
-  // its pose: no placing by the driver is needed).
+  // To the yard's gate, in, round on the apron and back into the first
+  // truck's bay until the dump button shows (the bay's trigger puts the
+  // truck in its pose: no placing by the driver is needed).
   void driveToYardAndDock() {
-    GameObject& yard = get(CareerCity::kYard);
-    driver::TruckDriver& d = truck1();
-    // In the yard's own ground frame: the gate at (0, -40), the street in
-    // front of it at z = -50, the bay's pose at (-15, 21.2) facing the gate.
-    // The truck keeps a lane's offset right of these lines: in at x = 3,
-    // round a U-turn of 9 m and back toward the gate on the bay's line x = -15.
-    const auto world = [&](float x, float z) { return driver::ground(yard.transformPoint(Vec3(x, 0, z))); };
-    ASSERT_NO_FATAL_FAILURE(driveRightTurnOffStreet(world(0, -50), world(0, 11), {world(-12, 11), world(-12, -2)}));
-    ASSERT_FALSE(shown(kDump)) << "docked driving forwards";
-
+    this->playStep([&] { truck1Jobs().driveToYardAndDock(); });
+    if (this->HasFatalFailure()) return;
     const GameObject& pose = get(kBayPose);
-    const Vec2 behind = -headingOf(pose);
-    // Far enough back that the truck's rear sensor reaches into the bay.
-    const Vec2 inBay = driver::ground(pose.position()) + behind * 0.8f;
-    d.reverseTo(onGround(inBay, d.position().y));
-    runUntil([&] { return shown(kDump) || d.done(); }, 40, "backing into the bay");
-    ASSERT_TRUE(shown(kDump)) << "backed up to " << d.position().x << ", " << d.position().z << " and missed the bay";
-    d.hold();
-    EXPECT_LT(glm::distance(d.position(), pose.position()), 1e-3f) << "the bay puts the truck in its pose";
+    EXPECT_LT(glm::distance(truck1().position(), pose.position()), 1e-3f) << "the bay puts the truck in its pose";
     EXPECT_TRUE(truck1Body().isKinematic());
     EXPECT_FALSE(shown(kDriveControls));
     EXPECT_TRUE(CareerModeManager::TaskDone());
@@ -151,9 +130,9 @@ class PlayTruck1 : public City {
 
   // The dump button, then the wait until the yard hands the truck back.
   void dumpAtYard() {
-    tap(kDump);
-    const double pressed = loop->time();
-    runUntil([&] { return !truck1Body().isKinematic(); }, kDumpTime + 1, "the truck released after the dump");
+    double pressed = 0;
+    this->playStep([&] { pressed = truck1Jobs().dumpAtYard(); });
+    if (this->HasFatalFailure()) return;
     EXPECT_NEAR(loop->time() - pressed, kDumpTime, kTimeSlack);
     EXPECT_FALSE(shown(kDump));
   }
@@ -191,53 +170,19 @@ class PlayTruck1 : public City {
     // The slipway starts at the street's kerb: the street's centre line lies
     // a half street and a pavement back.
     const Vec2 street = driver::ground(roads->nearest(top.position())->position);
-    ASSERT_NO_FATAL_FAILURE(driveRightTurnOffStreet(street, from + down * 40.0f, {}));
+    this->playStep([&] { truck1Jobs().driveRightTurnOffStreet(street, from + down * 40.0f, {}); });
   }
 
-  // Drives by road along a street to `turnAt` (a point of its centre line),
-  // turns right off it toward `into`, and on through `then` (ground points,
-  // the way to drive: it keeps right of it by a lane's offset). Waits until
-  // the truck arrives, gets stuck or the level ends.
-  void driveRightTurnOffStreet(Vec2 turnAt, Vec2 into, const std::vector<Vec2>& then) {
-    driver::TruckDriver& d = truck1();
-    const Vec2 in = glm::normalize(into - turnAt);
-    const Vec2 along(-in.y, in.x);  // the street's way whose right turn leads in
-    const Vec2 approach = turnAt - along * 15.0f;
-    std::optional<driver::Route> route = roads->route(d.position(), headingOf(d.truck()), onGround(approach, 0), along);
-    ASSERT_TRUE(route) << "no road to " << turnAt.x << ", " << turnAt.y;
-    std::vector<Vec2> centre{approach, turnAt, into};
-    centre.insert(centre.end(), then.begin(), then.end());
-    const float y = route->waypoints.back().y;
-    const std::vector<Vec2> off = driver::lanePath(centre, 9);
-    for (std::size_t i = 1; i < off.size(); ++i) {
-      route->length += glm::distance(off[i - 1], off[i]);
-      route->waypoints.push_back(onGround(off[i], y));
-    }
-    d.follow(*route);
-    runUntil([&] { return d.done() || GameConstants::crashed || shown(CareerCity::kLevelFailed); },
-             route->length / 3 + 30, "the drive off the street");
-    EXPECT_FALSE(d.stuck()) << "stuck at " << d.position().x << ", " << d.position().z;
-  }
-
-  // From the first truck's bay forward out of the yard's gate, on the
-  // gate's lane to the kerb of the street before it, where a route by road
-  // can take over.
+  // From the first truck's bay forward out of the yard's gate to the kerb
+  // of the street before it, where a route by road can take over.
   void driveOutOfTheYard() {
-    GameObject& yard = get(CareerCity::kYard);
-    driver::TruckDriver& d = truck1();
-    // In the yard's own ground frame, as driveToYardAndDock: the bay's line
-    // x = -15 toward the gate at (0, -40), out on the right of the driveway.
-    std::vector<Vec2> way{driver::ground(d.position())};
-    for (auto [x, z] : {std::pair{-15.0f, 8.0f}, {-10.0f, -8.0f}, {-3.0f, -24.0f}, {-3.0f, -44.0f}})
-      way.push_back(driver::ground(yard.transformPoint(Vec3(x, 0, z))));
-    const driver::Route r = driver::routeAlong(way, d.position().y);
-    d.follow(r);
-    runUntil([&] { return d.done(); }, r.length / 2 + 20, "the way out of the yard");
-    ASSERT_TRUE(d.arrived()) << "stuck at " << d.position().x << ", " << d.position().z << " on the way out";
+    this->playStep([&] { truck1Jobs().driveOutOfTheYard(); });
   }
 
  private:
   std::unique_ptr<driver::TruckDriver> driver_;
+  std::unique_ptr<autoplay::Screen> screen_;
+  std::unique_ptr<autoplay::DrumTruckJobs> jobs_;
 };
 
 }  // namespace dc::test

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/heli_pilot.h"
+#include "autoplay/truck_driver.h"
 #include "career/career_city.h"
 #include "career/level_stops.h"
 #include "platform/core/game_object.h"
-#include "support/driver/heli_pilot.h"
-#include "support/driver/truck_driver.h"
 
 namespace dc::test {
 namespace {
@@ -44,7 +44,6 @@ float reach(Kind kind) {
       return 3;  // a start; the helicopter hovering over its site
   }
 }
-
 
 class Reachability : public CareerCity, public ::testing::WithParamInterface<int> {
  protected:

@@ -15,11 +15,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "autoplay/drive_loop.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
-#include "support/driver/drive_loop.h"
 
 namespace dc::test {
 

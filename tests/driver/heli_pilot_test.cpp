@@ -3,7 +3,7 @@
 // goal, down into a 10 m trigger volume and landed inside it, the same way
 // twice; and 500 m over 40 m buildings into a low pick-up trigger, held
 // still there.
-#include "support/driver/heli_pilot.h"
+#include "autoplay/heli_pilot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/helicopter_controller.h"
 #include "platform/vehicles/virtual_joystick.h"
-#include "support/driver/road_graph.h"
 #include "support/truck_figures.h"
 
 namespace dc::test {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
-#include "support/driver/road_graph.h"
 
 namespace dc::test {
 namespace {

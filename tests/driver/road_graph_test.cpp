@@ -1,7 +1,7 @@
 // The road network read back from a grid of slabs, and routes on it: the
 // right-hand lane, the turns through the junctions, the last leg to the road
 // point nearest the goal; slabs that make no network are refused by name.
-#include "support/driver/road_graph.h"
+#include "autoplay/road_graph.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // grid town: a route with a right and a left turn to a stop at the goal,
 // never off the road slabs; backing straight up; stuck at a wall; the same
 // run twice giving the same result; and what the driver refuses.
-#include "support/driver/truck_driver.h"
+#include "autoplay/truck_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehicles/vehicle_controller.h"
-#include "support/driver/road_graph.h"
 #include "support/truck_figures.h"
 
 namespace dc::test {
@@ -178,9 +178,26 @@ TEST(TruckDriver, SameRunSameResult) {
   EXPECT_EQ(a.driven, b.driven);
 }
 
-// It steers as the arrow buttons do, and places a vehicle by hand for the
-// last few metres of a docking only.
-TEST(TruckDriver, RefusesOtherSteeringAndLongPlacements) {
+// Backing into a bay along its line from a truck stopped a metre and a half
+// off it and askew, as a turn into a yard leaves it: it squares up on the
+// line on the way in, never placed by hand.
+TEST(TruckDriver, BacksAlongALineFromOffIt) {
+  GridCity city(json::array({truckAt("BucketTruck", kLane + 1.5f, 60, -6)}));
+  GameObject* truck = city.find("Truck");
+  TruckDriver driver(*truck);
+  city.loop().add(driver);
+  city.loop().run(0.5);
+  const Vec3 from = truck->position();
+  driver.reverseAlong(Vec3(kLane, from.y, from.z), Vec3(kLane, from.y, from.z - 25));
+  ASSERT_GT(city.loop().runUntil([&] { return driver.done(); }, 40), 0);
+  EXPECT_TRUE(driver.arrived());
+  city.loop().run(2);
+  EXPECT_LT(std::abs(truck->position().x - kLane), 0.3f) << "not on the line";
+  EXPECT_GT(truck->forward().z, std::cos(glm::radians(3.0f))) << "not square to the line";
+}
+
+// It steers as the arrow buttons do: other controls are refused.
+TEST(TruckDriver, RefusesOtherSteering) {
   GridCity city(json::array({truckAt("DrumTruck", kLane, 20, 0)}));
   GameObject* truck = city.find("Truck");
   TruckDriver driver(*truck);
@@ -190,16 +207,6 @@ TEST(TruckDriver, RefusesOtherSteeringAndLongPlacements) {
   GameConstants::controls = ids::controls::Steering;
   EXPECT_THROW(driver.follow(*route), std::logic_error);
   GameConstants::controls = ids::controls::Arrow;
-
-  const Vec3 at = truck->position();
-  const Quat turned = quatFromEuler(Vec3(0, 10, 0));
-  EXPECT_THROW(driver::placeForDocking(*truck, at + Vec3(0, 0, 10.5f), turned), std::logic_error);
-  EXPECT_EQ(truck->position(), at) << "moved although refused";
-  driver::placeForDocking(*truck, at + Vec3(1, 0, 9), turned);
-  EXPECT_EQ(truck->getComponent<Rigidbody>()->velocity(), Vec3(0));
-  city.loop().run(1);
-  EXPECT_LT(glm::distance(truck->position(), at + Vec3(1, 0, 9)), 0.05f);
-  EXPECT_LT(std::abs(headingDegrees(*truck) - 10), 0.5f);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/heli_pilot.h"
+#include "autoplay/truck_driver.h"
 #include "platform/services/log.h"
-#include "support/driver/heli_pilot.h"
-#include "support/driver/truck_driver.h"
 
 namespace dc::test {
 namespace {

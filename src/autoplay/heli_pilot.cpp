@@ -1,4 +1,4 @@
-#include "support/driver/heli_pilot.h"
+#include "autoplay/heli_pilot.h"
 
 #include <fmt/core.h>
 
@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "autoplay/road_graph.h"
 #include "controls/control_panel.h"
 #include "controls/helicopter_key_handler.h"
 #include "platform/core/game_object.h"
@@ -16,7 +17,6 @@
 #include "platform/vehicles/virtual_joystick.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
-#include "support/driver/road_graph.h"
 
 namespace dc::driver {
 
@@ -103,6 +103,7 @@ HeliPilot::HeliPilot(GameObject& helicopter, InputState& input, HeliPilotSetting
   right_ = KeyFinger(input, panel->Right);
   turnLeft_ = KeyFinger(input, panel->TurnLeft);
   turnRight_ = KeyFinger(input, panel->TurnRight);
+  last_ = ground(position());
 }
 
 Vec3 HeliPilot::position() const { return heli_->gameObject().position(); }
@@ -128,6 +129,9 @@ void HeliPilot::land() {
 
 void HeliPilot::tick(float) {
   if (!alive_) return;
+  const Vec2 here = ground(position());
+  if (state_ != HeliState::Idle) flown_ += glm::distance(here, last_);
+  last_ = here;
   advance();
   if (state_ == HeliState::Idle) return;
   if (state_ == HeliState::Landed || touchedDown_) {
@@ -269,6 +273,10 @@ void HeliPilot::chooseControls() {
 void HeliPilot::letGo() {
   move_.set(Vec2(0));
   engine_.set(Vec2(0));
+  releaseKeys();
+}
+
+void HeliPilot::releaseKeys() {
   for (KeyFinger* key : {&speedUp_, &speedDown_, &forward_, &back_, &left_, &right_, &turnLeft_, &turnRight_})
     key->hold(false);
 }

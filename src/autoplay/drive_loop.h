@@ -23,6 +23,8 @@ class DriveLoop {
   DriveLoop(Engine& engine, double frame);
 
   void add(Autopilot& pilot) { pilots_.push_back(&pilot); }
+  // Called after each frame's step (a window draws there).
+  void setFrameHook(std::function<void()> hook) { hook_ = std::move(hook); }
   double frameTime() const { return frame_; }
   double time() const;  // game time of the engine
 
@@ -37,6 +39,7 @@ class DriveLoop {
   Engine& engine_;
   double frame_;
   std::vector<Autopilot*> pilots_;
+  std::function<void()> hook_;
 };
 
 }  // namespace dc::driver

@@ -9,10 +9,10 @@
 // the tilt the input component reads its steering from those instead.
 #include <vector>
 
+#include "autoplay/drive_loop.h"
+#include "autoplay/road_graph.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "support/driver/drive_loop.h"
-#include "support/driver/road_graph.h"
 
 namespace dc {
 class GameObject;
@@ -75,8 +75,14 @@ class TruckDriver final : public Autopilot {
   void follow(const Route& route);
   // Backs straight up until the truck's origin reaches `point` (behind it).
   void reverseTo(Vec3 point);
+  // Backs up along the line from `from` (near the truck) to `to`, steering
+  // onto it: a truck a little off a bay's line squares up on the way in.
+  void reverseAlong(Vec3 from, Vec3 to);
   // Stops and holds the truck on the brakes and handbrake.
   void hold();
+  // Lifts off every input (pedal, steering, handbrake) and drives no more,
+  // for another's hands; nothing once the truck is gone.
+  void letGo();
 
   void tick(float dt) override;
 
@@ -119,12 +125,5 @@ class TruckDriver final : public Autopilot {
   float sinceSample_ = 0;
   bool yielding_ = false;  // held back by traffic in the last tick: that is not being stuck
 };
-
-// The pose a docking manoeuvre's last metres need, put down at once: the
-// only way the driver moves a vehicle other than by its inputs. Refuses
-// (std::logic_error) a move of more than kMaxDockingPlacement. A rigid body
-// on the vehicle's object is put there at rest.
-inline constexpr float kMaxDockingPlacement = 10;
-void placeForDocking(GameObject& vehicle, Vec3 position, Quat rotation);
 
 }  // namespace dc::driver

@@ -1,4 +1,4 @@
-#include "support/driver/drive_loop.h"
+#include "autoplay/drive_loop.h"
 
 #include <cmath>
 
@@ -13,6 +13,7 @@ double DriveLoop::time() const { return engine_.time(); }
 void DriveLoop::frame() {
   for (Autopilot* p : pilots_) p->tick(static_cast<float>(frame_));
   engine_.step(frame_);
+  if (hook_) hook_();
 }
 
 void DriveLoop::run(double seconds) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "autoplay/drive_loop.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "support/driver/drive_loop.h"
 
 namespace dc {
 class GameObject;
@@ -85,6 +85,10 @@ class HeliPilot final : public Autopilot {
   void land();
   // Lifts every finger (sticks and keys); the next tick puts them back.
   void letGo();
+  // Lifts the fingers off the panel's keys only: the input state outlives
+  // the helicopter, and a key left held would stay held for the next pilot.
+  // Needs the engine whose input the keys went to; the helicopter may be gone.
+  void releaseKeys();
 
   void tick(float dt) override;
 
@@ -95,6 +99,7 @@ class HeliPilot final : public Autopilot {
   float height() const { return position().y; }
   HelicopterController& controller() const { return *heli_; }
   bool flyingByKeys() const { return byKeys_; }
+  float distanceFlown() const { return flown_; }  // metres over the ground since first told to fly
 
  private:
   float wantedClimb() const;
@@ -120,6 +125,8 @@ class HeliPilot final : public Autopilot {
   Vec3 goal_{0};
   Vec2 holdAt_{0};            // where it stays over while climbing
   bool touchedDown_ = false;  // landing: on the ground, the engine going down
+  Vec2 last_{0};              // where the last tick found it, over the ground
+  float flown_ = 0;
 };
 
 }  // namespace dc::driver

@@ -1,4 +1,4 @@
-#include "support/driver/truck_driver.h"
+#include "autoplay/truck_driver.h"
 
 #include <fmt/core.h>
 
@@ -127,8 +127,10 @@ void TruckDriver::follow(const Route& route) {
   }
 }
 
-void TruckDriver::reverseTo(Vec3 point) {
-  start(DriveState::Reversing, {ground(position()), ground(point)});
+void TruckDriver::reverseTo(Vec3 point) { reverseAlong(position(), point); }
+
+void TruckDriver::reverseAlong(Vec3 from, Vec3 to) {
+  start(DriveState::Reversing, {ground(from), ground(to)});
   limit_ = {settings_.reverseSpeed, 0};
 }
 
@@ -146,6 +148,13 @@ void TruckDriver::start(DriveState state, std::vector<Vec2> points) {
 void TruckDriver::hold() {
   state_ = DriveState::Idle;
   setInputs(0, 0, 1);
+}
+
+void TruckDriver::letGo() {
+  if (!alive_) return;
+  state_ = DriveState::Idle;
+  setInputs(0, 0, 0);
+  alive_ = {};  // ticks do nothing from now on
 }
 
 void TruckDriver::tick(float dt) {
@@ -261,23 +270,6 @@ void TruckDriver::watchProgress(float dt) {
   if (glm::distance(here, sample_) < settings_.stuckDistance) state_ = DriveState::Stuck;
   sample_ = here;
   sinceSample_ = 0;
-}
-
-// ---- docking --------------------------------------------------------------------------------------
-
-void placeForDocking(GameObject& vehicle, Vec3 position, Quat rotation) {
-  const float moved = glm::distance(vehicle.position(), position);
-  if (moved > kMaxDockingPlacement)
-    throw std::logic_error(fmt::format("placeForDocking: {} would move {:.1f} m (at most {} m)", vehicle.path(), moved,
-                                       kMaxDockingPlacement));
-  if (Rigidbody* body = vehicle.getComponent<Rigidbody>()) {
-    body->teleport(position, rotation);
-    body->setVelocity(Vec3(0));
-    body->setAngularVelocity(Vec3(0));
-  } else {
-    vehicle.setPosition(position);
-    vehicle.setRotation(rotation);
-  }
 }
 
 }  // namespace dc::driver

@@ -1,4 +1,4 @@
-#include "support/driver/road_graph.h"
+#include "autoplay/road_graph.h"
 
 #include <fmt/core.h>
 
