@@ -216,8 +216,9 @@ class ShownAutoplay final : public AutoplayWindow {
     if (!world_.init(engine.assets(), assetsDir(), error)) return error;
     if (!ui_.init(FontAtlas::kDefaultFont, error) || !ui_.loadPictures(engine.assets(), assetsDir(), error))
       return error;
-    live_ = std::make_unique<LiveInput>(engine.input(), false);
-    followSize(surface_, engine, *live_);
+    live_ = std::make_unique<LiveInput>(session_, false);
+    followSize(surface_, session_, *live_);
+    session_.start(engine);
     if (!audio_.loadSounds(engine.assets(), assetsDir(), error)) return error;
     chooseAudioDrivers();
     if (!audio_.open(error)) err_ << "dustcart: no sound (" << error << ")\n";
@@ -230,13 +231,14 @@ class ShownAutoplay final : public AutoplayWindow {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) closed_ = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        followSize(surface_, *engine_, *live_);
+        followSize(surface_, session_, *live_);
       touched = touched || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
                 e.type == SDL_CONTROLLERBUTTONDOWN ||
                 (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym != SDLK_F3);
       live_->handle(e);
     }
     live_->flush();
+    session_.beforeStep(*engine_, nullptr, static_cast<float>(dt_));
     if (closed_) throw autoplay::PlayStopped(autoplay::Outcome::Stuck, "the window was closed", -1);
     if (touched) throw autoplay::PlayStopped(autoplay::Outcome::HandedOver, "the player took the controls", -1);
     show("Autoplay: touch any control to take over");
@@ -251,11 +253,11 @@ class ShownAutoplay final : public AutoplayWindow {
     const auto handedOver = FrameRate::Clock::now();
     auto last = handedOver;
     double elapsed = 0;
-    while (!engine_->quitRequested() && pollEvents(surface_, *engine_, *live_, rate)) {
+    while (!engine_->quitRequested() && pollEvents(surface_, session_, *live_, rate)) {
       readDriveKeys(*live_, keys);
       int ran = 0;
       for (int i = clock.stepsFor(elapsed); i > 0; --i, ++ran) {
-        keys.apply(*engine_, static_cast<float>(dt_));
+        session_.beforeStep(*engine_, &keys, static_cast<float>(dt_));
         engine_->step(dt_);
       }
       const auto now = FrameRate::Clock::now();
@@ -283,6 +285,7 @@ class ShownAutoplay final : public AutoplayWindow {
   Engine* engine_ = nullptr;
   SceneRenderer world_;
   UiRenderer ui_;
+  SessionInput session_{{}, false};  // the window's input, on its way to the game
   std::unique_ptr<LiveInput> live_;
   AudioOutput audio_;
   bool closed_ = false;
