@@ -28,7 +28,7 @@ constexpr float kAtRest =
 constexpr const char* kDigger = "digerCrane 1";
 constexpr const char* kMud = "digerCrane 1/Swing/Boom/Bucket/Mud_small";
 constexpr float kOverHeap = -45, kOverTrolley = 45;  // the digger's cab (degrees)
-constexpr const char* kPipes = "lifterCraneClone/Swing/Pipes";
+constexpr const char* kPipes = "lifterCraneClone/PipeRack/Pipes";  // waiting on the rack, caught by the hook
 constexpr const char* kPipesLanded = "lifterCraneClone/Trolley/PipesOnTrolley";
 
 // Ground points from `from` along `heading` (a unit ground direction),
@@ -112,8 +112,11 @@ void CraneJobs::bucketDown(const std::function<bool()>& done, const std::string&
 
 void CraneJobs::lift() {
   drag(0, kSlider, Vec3(0, kFull, 0), 0.5);  // the boom up
+  // The hook catches the bundle on its way round (it moves under the claw)
+  // and lands it on the trolley, where it is put away.
+  const Ref<GameObject> pipes(&screen_.get(kPipes));
   dragUntil(
-      0, kKnob, Vec3(kFull, 0, 0), [&] { return !screen_.shown(kPipes); }, 10, "the pipes over the trolley");
+      0, kKnob, Vec3(kFull, 0, 0), [&] { return !pipes || !pipes->activeSelf(); }, 10, "the pipes over the trolley");
   if (!screen_.shown(kPipesLanded)) screen_.stuck("the pipes did not land on the trolley");
 }
 

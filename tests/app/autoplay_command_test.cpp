@@ -150,9 +150,7 @@ TEST_F(Autoplay, TheSideJobsFollowInOrderEachOnItsLine) {
   for (int k = 1; k <= 10; ++k) expected.push_back("towing " + std::to_string(k));
   expected.insert(expected.end(), {"checkpoint run", "crane digger", "crane lifter"});
   EXPECT_EQ(names, expected) << out.str();
-  for (const char* job :
-       {"towing 1", "towing 2", "towing 3", "towing 5", "towing 10", "checkpoint run", "crane digger", "crane lifter"})
-    EXPECT_NE(std::find(completed.begin(), completed.end(), job), completed.end()) << job << "\n" << out.str();
+  EXPECT_EQ(completed, expected) << "every job completes, the aeroplane's tows by its hitch button too\n" << out.str();
 
   std::ifstream in(report);
   const nlohmann::json r = nlohmann::json::parse(in);
