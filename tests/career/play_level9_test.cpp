@@ -164,10 +164,11 @@ TEST_F(Level9Play, BothStagesCompleteTheLevelAndOpenTheLast) {
   EXPECT_FALSE(shown(kHeli)) << "the helicopter came out under the dialog";
   const auto& seen = watch->showings();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].text, Level9::kPatchesText);
-  EXPECT_EQ(seen[0].counted, Level9::kPatchesForPraise);
+  EXPECT_EQ(seen[0].text,
+            "Congratulations! You have cleaned the garbage on the roads. Now continue cleaning the city.");
+  EXPECT_EQ(seen[0].counted, 5) << "praised at the fifth patch";
   EXPECT_TRUE(seen[0].frozen) << "play ran on under the five-patches dialog";
-  EXPECT_EQ(seen[1].text, Level9::kTruckDoneText);
+  EXPECT_EQ(seen[1].text, "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.");
   EXPECT_TRUE(seen[1].frozen);
 
   ASSERT_NO_FATAL_FAILURE(changeToHeli());

@@ -114,7 +114,8 @@ TEST_F(FreeModePlay, TheWheelSwitchesVehicleWithItsMessageAndHud) {
   tap(std::string(kWheel) + "/Helicopter");
   EXPECT_EQ(GameConstants::vehicle, 2);
   EXPECT_TRUE(shown(kMessage));
-  EXPECT_EQ(get(std::string(kMessage) + "/Text").getComponent<Text>()->text, FreeModeManager::kHeliMessage);
+  EXPECT_EQ(get(std::string(kMessage) + "/Text").getComponent<Text>()->text,
+            "Bravo! Now use helicopter to continue doing the cleaning service in the city.");
   EXPECT_TRUE(shown(std::string(kHeli) + "/Hud"));
   EXPECT_FALSE(shown(kDrumTruck) || shown(std::string(kDrumTruck) + "/Hud/Canvas"));
   EXPECT_FALSE(shown(kDrum));
@@ -122,7 +123,8 @@ TEST_F(FreeModePlay, TheWheelSwitchesVehicleWithItsMessageAndHud) {
   EXPECT_FALSE(shown(kMessage));
   tap(std::string(kWheel) + "/CleaningTruck");
   EXPECT_EQ(GameConstants::vehicle, 1);
-  EXPECT_EQ(get(std::string(kMessage) + "/Text").getComponent<Text>()->text, FreeModeManager::kTruck2Message);
+  EXPECT_EQ(get(std::string(kMessage) + "/Text").getComponent<Text>()->text,
+            "Perfect! Now use sweeper truck to continue doing the cleaning service in the city.");
   EXPECT_TRUE(shown(std::string(kBucketTruck) + "/Hud/Canvas") && shown("Jobs/Bucket"));
   EXPECT_FALSE(shown(kHeli) || shown("Jobs/DropOff"));
 }
