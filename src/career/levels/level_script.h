@@ -1,0 +1,193 @@
+#pragma once
+// The base of the ten level scripts: the references a level may hold and the
+// stage steps they share (bring out a vehicle, place a bin or bucket and ask
+// for it, show a dialogue, praise and freeze, change vehicle, complete the
+// level), and the stage runner that calls the stage due each frame.
+//
+// A level registers only the fields of this base that it uses (scene files
+// set them by name; see level_registration.h); the others stay unset and
+// every step stops quietly where a reference is missing. A level declares in
+// its own header its `objective`, its stage functions and what only it has.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "career/level_plan.h"
+#include "career/levels/level_common.h"
+#include "platform/core/component.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+
+namespace dc {
+
+class CareerModeManager;
+class ChangeControls;
+
+class LevelScript : public Component {
+ public:
+  using Objects = levels::Objects;
+
+  // The sweeping levels' word of praise: at this many swept patches while
+  // less than half loaded (the bucket comes out), or at this many at most
+  // once loaded.
+  static constexpr int kPatchesToShowBucket = 5;
+  static constexpr int kPatchesLeftAtEnd = 2;
+
+  Ref<GameObject> congratsDialog;
+  Ref<Text> congratsText;
+  Ref<ChangeControls> changeControls;
+  Objects truck1Objects;
+  Objects truck2Objects;
+  Objects heliObjects;
+  Objects patches;
+  Ref<GameObject> spawnpoints;
+  Ref<GameObject> Garage;
+  Ref<Slider> slider;
+  bool isCleaned = false;
+  bool once = false;  // the level's one word of praise has come
+  Ref<GameObject> mainCam;
+  Ref<CareerModeManager> manager;
+  Vec3 truck1Pos{3, 3, 3};
+  Vec3 truck2Pos{3, 3, 3};
+  Vec3 heliPos{3, 3, 3};
+  std::vector<std::string> truck1Textures;
+  std::vector<std::string> truck2FTextures;
+  std::vector<std::string> truck2BTextures;
+
+  // Level `number`, whose jobs are `plan`.
+  LevelScript(int number, const levels::Plan& plan) : number_(number), plan_(&plan) {}
+
+  int number() const { return number_; }
+  const levels::Plan& plan() const { return *plan_; }
+
+  void fadein();
+  void fadeout();
+
+  // One entry of a level's stage table: what runs while `objective` is its
+  // index, and whether the next stage is looked at in the frame this one ends.
+  template <class Level>
+  struct Stage {
+    void (Level::*run)();
+    bool thenNext = false;
+  };
+
+ protected:
+  // Each frame: a crash fails the level (`objective` -1), then the stage due runs.
+  template <class Level, std::size_t N>
+  void runStages(int& objective, const Stage<Level> (&stages)[N]);
+
+  // The first and second truck readied at the level's start: their control
+  // set chosen and the vehicle at its start position.
+  void readyTruck1();
+  void readyTruck2();
+  void readyBothTrucks();  // every control set, both trucks at their starts
+  // The game state a level's start writes (`divider` < 0 leaves it), the scene camera put away.
+  void begin(int selectedLevel, int divider);
+
+  // `vehicle` becomes the one driven, every element of `objects` active.
+  void bringOut(int vehicle, const Objects& objects);
+  // The same after a stage: the scene camera put away first.
+  void changeTo(int vehicle, const Objects& objects);
+  // The bin of `truck` at spawn point `k`, the pick-bucket dialogue, and the
+  // dump-garbage dialogue armed when asked.
+  void askForBin(const Objects& truck, std::size_t k, bool armDump);
+  // The first bin of a level at spawn point 0, with `vehicle` brought out.
+  void firstBin(int vehicle, const Objects& truck);
+  // The bin of `truck` at spawn point `k`, full again, once the slider
+  // reaches `value`; once a level (`respawned`).
+  void respawnBinAt(float value, const Objects& truck, bool& respawned, std::size_t k);
+  // The load ready for the yard: the bin put away, the dump sign shown.
+  void showDumpSign(const Objects& truck);
+  // Both bins loaded (the slider full): the bin put away, `dropFlag`
+  // cleared so that only a dump from here on counts, the dump dialogue.
+  bool loadedForDump(const Objects& truck, bool& dropFlag);
+
+  // Stage 0 of two bins: at half the slider the second bin at spawn point
+  // 1, the dump dialogue armed, stage 1.
+  void firstOfTwoBins(const Objects& truck, int& objective);
+  // Stage `objective` of `bins` loaded one after another, each at the next
+  // spawn point once the slider shows it; the last, when `lastReady` too,
+  // ends the level.
+  void loadInTurn(const Objects& truck, int& objective, int bins, bool lastReady);
+  // A bin loaded: the bin full again; the last (`objective` == `bins`) ends the level.
+  void binDone(const Objects& truck, int objective, int bins);
+
+  // Once a level, for the sweeping levels: at the end (`endReady` with few
+  // patches left) `endText`; at the fifth swept patch before half the
+  // load, the bucket out and play held for `halfText`.
+  void sweepPraise(const Objects& truck, bool endReady, const char* endText, const char* halfText);
+
+  // The pick-container dialogue, and the dump-container dialogue armed.
+  void askForContainer();
+  void dialogue(void (CareerModeManager::*show)());
+
+  // The congratulation dialog with `text` (after "YES !!!!" when `yes`),
+  // play held when `freeze`; its OK closes it, play going on when `resume`.
+  void praise(const char* text, bool freeze, bool yes = false);
+  void closePraise(bool resume);
+
+  // A truck's stage done: the scene's camera comes in for the change of vehicle.
+  void cameraIn();
+  // A truck's stage done: `change` started, stage `stage` completed, the
+  // word `text` (if any) with play held, the scene camera in.
+  void truckStageDone(Coroutine change, int& objective, int stage, const char* text);
+  // The helicopter brought out after a truck's stage, its load marker hidden when asked.
+  void heliIn(bool hideLoad);
+  // The helicopter's stage: the dump-container dialogue once it has the
+  // container; the drop ends the stage through `done`.
+  template <class Level>
+  void deliver(int& objective, void (Level::*done)());
+  // The change of vehicle after a stage: the wait, `done` put away, `next`.
+  template <class Level>
+  Coroutine changeVehicle(const Objects& done, void (Level::*next)());
+
+  // The wait after the last stage, `done` put away when given, then the
+  // level marked completed and saved, the scene camera, the manager's panel.
+  Coroutine completeLevel(const Objects* done = nullptr);
+  void markCompleted();       // `isLevelCompleted` and the saved progress
+  void showCompletePanel();   // the manager's level-completed flow
+
+ private:
+  int number_;
+  const levels::Plan* plan_;
+};
+
+namespace levels {
+// The load-time checks the levels with bins begin with: the manager, the
+// slider, the dialog and `spawnPoints` spawn points.
+Checks binLevelChecks(const LevelScript& l, std::size_t spawnPoints);
+}  // namespace levels
+
+template <class Level, std::size_t N>
+void LevelScript::runStages(int& objective, const Stage<Level> (&stages)[N]) {
+  Level& self = static_cast<Level&>(*this);
+  if (levels::consumeCrash()) {
+    objective = -1;
+    self.GameOver();
+  }
+  for (int s = objective; s >= 0 && s < static_cast<int>(N); s = objective) {
+    (self.*stages[s].run)();
+    if (objective == s || !stages[s].thenNext) return;
+  }
+}
+
+template <class Level>
+Coroutine LevelScript::changeVehicle(const Objects& done, void (Level::*next)()) {
+  co_await wait(levels::kVehicleChangeWait);
+  levels::putAway(done);
+  (static_cast<Level*>(this)->*next)();
+}
+
+template <class Level>
+void LevelScript::deliver(int& objective, void (Level::*done)()) {
+  levels::logRunning(3);
+  levels::containerPickedDialogue(manager.get());
+  if (!levels::consumeContainerDrop()) return;
+  objective = 3;
+  (static_cast<Level*>(this)->*done)();
+  levels::logCompleted(3);
+}
+
+}  // namespace dc
