@@ -14,8 +14,6 @@ const std::size_t kTruck1Spawn = static_cast<std::size_t>(kLevel1Stages[0].first
 const std::size_t kTruck2Spawn = static_cast<std::size_t>(kLevel1Stages[1].firstSpawn(kTruck2));
 }  // namespace
 
-Level1::Level1() : LevelScript(1, planOf(1)) {}
-
 // Started at its second or third stage, the script begins there.
 void Level1::awake() {
   const int level = GameConstants::loadedLevel;
@@ -23,8 +21,6 @@ void Level1::awake() {
 }
 
 void Level1::start() {
-  ChangeTruck1Texture();
-  ChangeTruck2Texture();
   readyBothTrucks();
   if (GameConstants::loadedLevel <= 0) GameConstants::loadedLevel = 0;
   GameConstants::divider = 2;
@@ -128,8 +124,7 @@ Coroutine Level1::Objective1Completed() { return truckDone(kTruck1DoneWait, truc
 Coroutine Level1::Objective2Completed() { return truckDone(kTruck2DoneWait, truck2Objects, 1, kTruck2DoneText); }
 
 void Level1::Objective3Completed() {
-  putAway(heliObjects);
-  startCoroutine(LevelCompleted());
+  LevelScript::Objective3Completed();
   setActive(mainCam, true);
 }
 
@@ -150,11 +145,6 @@ Coroutine Level1::LevelCompleted() {
   fadein();
   showCompletePanel();
 }
-
-void Level1::GameOver() { gameOver(manager.get(), {&truck1Objects, &truck2Objects, &heliObjects}); }
-
-void Level1::ChangeTruck1Texture() { paintTruck1(truck1Objects, truck1Textures); }
-void Level1::ChangeTruck2Texture() { paintTruck2(truck2Objects, truck2FTextures, truck2BTextures); }
 
 DC_REGISTER(Level1, c) {
   c.validate([](const Level1& l) {

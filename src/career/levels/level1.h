@@ -22,7 +22,7 @@ class Level1 : public LevelScript {
   std::vector<Ref<GameObject>> Arrows;  // guide arrows, one per stage
   int objective = 0;
 
-  Level1();
+  Level1() : LevelScript(1, levels::planOf(1), false) {}
 
   void awake() override;
   void start() override;
@@ -33,12 +33,9 @@ class Level1 : public LevelScript {
   void Objective3();
   Coroutine Objective1Completed();
   Coroutine Objective2Completed();
-  void Objective3Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck1Texture();
-  void ChangeTruck2Texture();
+  void Objective3Completed() override;
+  Coroutine LevelCompleted() override;
+  void PressOk() override;
 
  private:
   void showOnlyArrow(std::size_t i);

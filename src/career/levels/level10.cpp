@@ -16,13 +16,9 @@ namespace {
 const std::size_t kBucketSpawn = static_cast<std::size_t>(planOf(10).firstSpawn(kTruck2));
 }  // namespace
 
-Level10::Level10() : LevelScript(10, planOf(10)) {}
-
 void Level10::start() {
-  ChangeTruck1Texture();
-  ChangeTruck2Texture();
   readyBothTrucks();
-  begin(0, kSteps);
+  begin(-1, 0, kSteps);
   Objective1();
 }
 
@@ -62,7 +58,7 @@ void Level10::truck2Stage() {
   truckStageDone(Objective2Completed(), objective, 2, kTruck2DoneText);
 }
 
-void Level10::heliStage() { deliver(objective, &Level10::Objective3Completed); }
+void Level10::heliStage() { deliver(objective); }
 
 Coroutine Level10::Objective1Completed() { return changeVehicle(truck1Objects, &Level10::Objective2); }
 
@@ -81,13 +77,6 @@ Coroutine Level10::Objective2Completed() { return changeVehicle(truck2Objects, &
 
 void Level10::Objective3() { heliIn(false); }
 
-void Level10::Objective3Completed() {
-  putAway(heliObjects);
-  startCoroutine(LevelCompleted());
-}
-
-void Level10::PressOk() { closePraise(true); }
-
 // The last level saves no progress: every level is open by now.
 Coroutine Level10::LevelCompleted() {
   co_await wait(kLevelCompletedWait);
@@ -95,11 +84,6 @@ Coroutine Level10::LevelCompleted() {
   setActive(mainCam, true);
   showCompletePanel();
 }
-
-void Level10::GameOver() { gameOver(manager.get(), {&truck1Objects, &truck2Objects, &heliObjects}); }
-
-void Level10::ChangeTruck1Texture() { paintTruck1(truck1Objects, truck1Textures); }
-void Level10::ChangeTruck2Texture() { paintTruck2(truck2Objects, truck2FTextures, truck2BTextures); }
 
 DC_REGISTER(Level10, c) {
   c.validate([](const Level10& l) {

@@ -20,7 +20,7 @@ class Level10 : public LevelScript {
   bool isBucketRespawned = false;
   int objective = 0;
 
-  Level10();
+  Level10() : LevelScript(10, levels::planOf(10), true) {}
 
   void start() override;
   void update() override;
@@ -30,12 +30,7 @@ class Level10 : public LevelScript {
   void Objective2();
   Coroutine Objective2Completed();
   void Objective3();
-  void Objective3Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck1Texture();
-  void ChangeTruck2Texture();
+  Coroutine LevelCompleted() override;
 
  private:
   void truck1Stage();

@@ -8,14 +8,10 @@ namespace dc {
 
 using namespace levels;
 
-Level2::Level2() : LevelScript(2, planOf(2)) {}
-
 void Level2::start() {
-  ChangeTruck2Texture();
   readyTruck2();
   if (GameObject* truck = at(truck2Objects, kVehicle)) truck->setRotation(Quat(1, 0, 0, 0));
-  GameConstants::vehicle = kTruck2;
-  begin(1, 4);
+  begin(kTruck2, 1, 4);
   Objective1();
 }
 
@@ -38,12 +34,6 @@ void Level2::update() {
     logCompleted(4);
   }
 }
-
-Coroutine Level2::LevelCompleted() { return completeLevel(&truck2Objects); }
-
-void Level2::GameOver() { gameOver(manager.get(), {&truck2Objects}); }
-
-void Level2::ChangeTruck2Texture() { paintTruck2(truck2Objects, truck2FTextures, truck2BTextures); }
 
 DC_REGISTER(Level2, c) {
   c.validate([](const Level2& l) {

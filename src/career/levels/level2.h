@@ -8,15 +8,12 @@ class Level2 : public LevelScript {
  public:
   bool objective = true;  // the one stage is running
 
-  Level2();
+  Level2() : LevelScript(2, levels::planOf(2), false) {}
 
   void start() override;
   void update() override;
 
   void Objective1();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void ChangeTruck2Texture();
 };
 
 }  // namespace dc

@@ -7,13 +7,9 @@ namespace dc {
 
 using namespace levels;
 
-Level3::Level3() : LevelScript(3, planOf(3)) {}
-
 void Level3::start() {
-  ChangeTruck1Texture();
   readyTruck1();
-  GameConstants::vehicle = kTruck1;
-  begin(2, kBins);
+  begin(kTruck1, 2, kBins);
   Objective1();
 }
 
@@ -36,14 +32,6 @@ void Level3::loadStage() {
   if (objective == 1 && sliderAt(slider, 0.5f)) praise(kHalfText, false);
   loadInTurn(truck1Objects, objective, kBins, true);
 }
-
-void Level3::PressOk() { closePraise(false); }
-
-Coroutine Level3::LevelCompleted() { return completeLevel(&truck1Objects); }
-
-void Level3::GameOver() { gameOver(manager.get(), {&truck1Objects}); }
-
-void Level3::ChangeTruck1Texture() { paintTruck1(truck1Objects, truck1Textures); }
 
 DC_REGISTER(Level3, c) {
   c.validate([](const Level3& l) {

@@ -12,7 +12,7 @@ class Level3 : public LevelScript {
 
   int objective = 0;
 
-  Level3();
+  Level3() : LevelScript(3, levels::planOf(3), false) {}
 
   void start() override;
   void update() override;
@@ -22,10 +22,6 @@ class Level3 : public LevelScript {
   void Objective3();
   void Objective4();
   void ObjectiveCompleted();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck1Texture();
 
  private:
   void loadStage();

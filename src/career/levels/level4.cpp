@@ -8,14 +8,10 @@ namespace dc {
 
 using namespace levels;
 
-Level4::Level4() : LevelScript(4, planOf(4)) {}
-
 void Level4::start() {
   dialogue(&CareerModeManager::ShowCleanDirtyRoadsDialogue);
-  ChangeTruck2Texture();
   readyTruck2();
-  GameConstants::vehicle = kTruck2;
-  begin(3, kBuckets);
+  begin(kTruck2, 3, kBuckets);
   Objective1();
   // The bucket stays hidden until enough patches are swept.
   setBinActive(truck2Objects, false);
@@ -44,14 +40,6 @@ void Level4::loadStage() {
   if (objective == kBuckets - 1) isCleaned = allClean(patches);
   loadInTurn(truck2Objects, objective, kBuckets, isCleaned);
 }
-
-void Level4::PressOk() { closePraise(true); }
-
-Coroutine Level4::LevelCompleted() { return completeLevel(&truck2Objects); }
-
-void Level4::GameOver() { gameOver(manager.get(), {&truck2Objects}); }
-
-void Level4::ChangeTruck2Texture() { paintTruck2(truck2Objects, truck2FTextures, truck2BTextures); }
 
 DC_REGISTER(Level4, c) {
   c.validate([](const Level4& l) {

@@ -13,7 +13,7 @@ class Level4 : public LevelScript {
 
   int objective = 0;
 
-  Level4();
+  Level4() : LevelScript(4, levels::planOf(4), true) {}
 
   void start() override;
   void update() override;
@@ -23,10 +23,6 @@ class Level4 : public LevelScript {
   void Objective3();
   void Objective4();
   void ObjectiveCompleted();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck2Texture();
 
  private:
   void loadStage();

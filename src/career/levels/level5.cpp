@@ -8,13 +8,9 @@ namespace dc {
 
 using namespace levels;
 
-Level5::Level5() : LevelScript(5, planOf(5)) {}
-
 void Level5::start() {
-  ChangeTruck1Texture();
   readyTruck1();
-  GameConstants::vehicle = kTruck1;
-  begin(4, kBins);
+  begin(kTruck1, 4, kBins);
   setActive(Garage, true);
   Objective1();
   setActive(truck1Objects, kDumpSign, false);
@@ -47,14 +43,6 @@ void Level5::dumpStage() {
     ObjectiveCompleted();
   }
 }
-
-void Level5::PressOk() { closePraise(false); }
-
-Coroutine Level5::LevelCompleted() { return completeLevel(&truck1Objects); }
-
-void Level5::GameOver() { gameOver(manager.get(), {&truck1Objects}); }
-
-void Level5::ChangeTruck1Texture() { paintTruck1(truck1Objects, truck1Textures); }
 
 DC_REGISTER(Level5, c) {
   c.validate([](const Level5& l) {

@@ -12,7 +12,7 @@ class Level5 : public LevelScript {
 
   int objective = 0;
 
-  Level5();
+  Level5() : LevelScript(5, levels::planOf(5), false) {}
 
   void start() override;
   void update() override;
@@ -20,10 +20,6 @@ class Level5 : public LevelScript {
   void Objective1();
   void Objective2();
   void ObjectiveCompleted();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck1Texture();
 
  private:
   void loadStage();

@@ -8,14 +8,10 @@ namespace dc {
 
 using namespace levels;
 
-Level6::Level6() : LevelScript(6, planOf(6)) {}
-
 void Level6::start() {
   dialogue(&CareerModeManager::ShowCleanDirtyRoadsDialogue);
-  ChangeTruck2Texture();
   readyTruck2();
-  GameConstants::vehicle = kTruck2;
-  begin(5, kBuckets);
+  begin(kTruck2, 5, kBuckets);
   setActive(Garage, true);
   Objective1();
   setActive(truck2Objects, kDumpSign, false);
@@ -50,14 +46,6 @@ void Level6::dumpStage() {
     ObjectiveCompleted();
   }
 }
-
-void Level6::PressOk() { closePraise(true); }
-
-Coroutine Level6::LevelCompleted() { return completeLevel(&truck2Objects); }
-
-void Level6::GameOver() { gameOver(manager.get(), {&truck2Objects}); }
-
-void Level6::ChangeTruck2Texture() { paintTruck2(truck2Objects, truck2FTextures, truck2BTextures); }
 
 DC_REGISTER(Level6, c) {
   c.validate([](const Level6& l) {

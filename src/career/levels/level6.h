@@ -15,7 +15,7 @@ class Level6 : public LevelScript {
 
   int objective = 0;
 
-  Level6();
+  Level6() : LevelScript(6, levels::planOf(6), true) {}
 
   void start() override;
   void update() override;
@@ -23,10 +23,6 @@ class Level6 : public LevelScript {
   void Objective1();
   void Objective2();
   void ObjectiveCompleted();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck2Texture();
 
  private:
   void loadStage();

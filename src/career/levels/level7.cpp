@@ -9,11 +9,9 @@ namespace dc {
 
 using namespace levels;
 
-Level7::Level7() : LevelScript(7, planOf(7)) {}
-
 void Level7::start() {
   if (ChangeControls* cc = changeControls.get()) cc->changeHeliControls();
-  begin(6, -1);
+  begin(-1, 6, -1);
   Objective1();
 }
 
@@ -72,12 +70,6 @@ void Level7::Objective2Completed() {
   putAway(heliObjects);
   startCoroutine(LevelCompleted());
 }
-
-void Level7::PressOk() { closePraise(true); }
-
-Coroutine Level7::LevelCompleted() { return completeLevel(); }
-
-void Level7::GameOver() { gameOver(manager.get(), {&heliObjects}); }
 
 DC_REGISTER(Level7, c) {
   c.validate([](const Level7& l) {

@@ -20,7 +20,7 @@ class Level7 : public LevelScript {
   Ref<GameObject> trashBar;    // the progress bar's panel, hidden in this level
   int objective = 0;
 
-  Level7();
+  Level7() : LevelScript(7, levels::planOf(7), true) {}
 
   void start() override;
   void update() override;
@@ -28,9 +28,6 @@ class Level7 : public LevelScript {
   void Objective1();
   void Objective1Completed();
   void Objective2Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
 
  private:
   void firstDelivery();

@@ -7,12 +7,9 @@ namespace dc {
 
 using namespace levels;
 
-Level8::Level8() : LevelScript(8, planOf(8)) {}
-
 void Level8::start() {
-  ChangeTruck1Texture();
   readyTruck1();
-  begin(7, kBins);
+  begin(-1, 7, kBins);
   Objective1();
   setActive(truck1Objects, kDumpSign, false);
 }
@@ -45,7 +42,7 @@ void Level8::dumpStage() {
   if (consume(GameConstants::isDrumDroped)) truckStageDone(Objective2Completed(), objective, 2, nullptr);
 }
 
-void Level8::heliStage() { deliver(objective, &Level8::Objective3Completed); }
+void Level8::heliStage() { deliver(objective); }
 
 Coroutine Level8::Objective2Completed() {
   co_await wait(kVehicleChangeWait);
@@ -56,19 +53,7 @@ Coroutine Level8::Objective2Completed() {
 
 void Level8::Objective3() { heliIn(false); }
 
-void Level8::Objective3Completed() {
-  putAway(heliObjects);
-  startCoroutine(LevelCompleted());
-}
-
 // Play was not held for the dialog.
-void Level8::PressOk() { closePraise(false); }
-
-Coroutine Level8::LevelCompleted() { return completeLevel(); }
-
-void Level8::GameOver() { gameOver(manager.get(), {&truck1Objects, &heliObjects}); }
-
-void Level8::ChangeTruck1Texture() { paintTruck1(truck1Objects, truck1Textures); }
 
 DC_REGISTER(Level8, c) {
   c.validate([](const Level8& l) {

@@ -14,7 +14,7 @@ class Level8 : public LevelScript {
   bool respawned = false;  // the bin has been moved to its second spot
   int objective = 0;
 
-  Level8();
+  Level8() : LevelScript(8, levels::planOf(8), false) {}
 
   void start() override;
   void update() override;
@@ -23,11 +23,6 @@ class Level8 : public LevelScript {
   void Objective2();
   Coroutine Objective2Completed();
   void Objective3();
-  void Objective3Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck1Texture();
 
  private:
   void loadStage();

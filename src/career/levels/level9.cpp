@@ -10,12 +10,9 @@ namespace dc {
 
 using namespace levels;
 
-Level9::Level9() : LevelScript(9, planOf(9)) {}
-
 void Level9::start() {
-  ChangeTruck2Texture();
   readyTruck2();
-  begin(8, kBuckets);
+  begin(-1, 8, kBuckets);
   dialogue(&CareerModeManager::ShowCleanDirtyRoadsDialogue);
   Objective1();
   setActive(truck2Objects, kDumpSign, false);
@@ -71,17 +68,6 @@ void Level9::heliStage() {
 Coroutine Level9::Objective2Completed() { return changeVehicle(truck2Objects, &Level9::Objective3); }
 
 void Level9::Objective3() { heliIn(true); }
-
-void Level9::Objective3Completed() {
-  putAway(heliObjects);
-  startCoroutine(LevelCompleted());
-}
-
-void Level9::PressOk() { closePraise(true); }
-
-Coroutine Level9::LevelCompleted() { return completeLevel(); }
-
-void Level9::GameOver() { gameOver(manager.get(), {&truck2Objects, &heliObjects}); }
 
 void Level9::ChangeTruck2Texture() {
   Log::write("Texture2 called ......");

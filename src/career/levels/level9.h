@@ -18,7 +18,7 @@ class Level9 : public LevelScript {
   bool respawned = false;
   int objective = 0;
 
-  Level9();
+  Level9() : LevelScript(9, levels::planOf(9), true) {}
 
   void start() override;
   void update() override;
@@ -27,11 +27,7 @@ class Level9 : public LevelScript {
   void Objective2();
   Coroutine Objective2Completed();
   void Objective3();
-  void Objective3Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck2Texture();
+  void ChangeTruck2Texture() override;
 
  private:
   void loadStage();

@@ -11,26 +11,58 @@ namespace dc {
 
 using namespace levels;
 
+void LevelScript::GameOver() { gameOver(manager.get(), {&truck1Objects, &truck2Objects, &heliObjects}); }
+
+void LevelScript::ChangeTruck1Texture() { paintTruck1(truck1Objects, truck1Textures); }
+void LevelScript::ChangeTruck2Texture() { paintTruck2(truck2Objects, truck2FTextures, truck2BTextures); }
+
+void LevelScript::PressOk() { closePraise(okResumes_); }
+
+Coroutine LevelScript::LevelCompleted() {
+  const levels::Visit& last = *(plan_->end() - 1);
+  const Objects* truck = last.vehicle == kTruck1 ? &truck1Objects : last.vehicle == kTruck2 ? &truck2Objects : nullptr;
+  return completeLevel(truck);
+}
+
+void LevelScript::Objective3Completed() {
+  putAway(heliObjects);
+  startCoroutine(LevelCompleted());
+}
+
+void LevelScript::deliver(int& objective) {
+  logRunning(3);
+  containerPickedDialogue(manager.get());
+  if (!consumeContainerDrop()) return;
+  objective = 3;
+  Objective3Completed();
+  logCompleted(3);
+}
+
 void LevelScript::fadein() { levels::fadein(); }
 void LevelScript::fadeout() { levels::fadeout(); }
 
 void LevelScript::readyTruck1() {
+  ChangeTruck1Texture();
   if (ChangeControls* cc = changeControls.get()) cc->changeTruck1Controls();
   placeVehicle(truck1Objects, truck1Pos);
 }
 
 void LevelScript::readyTruck2() {
+  ChangeTruck2Texture();
   if (ChangeControls* cc = changeControls.get()) cc->changeTruck2Controls();
   placeVehicle(truck2Objects, truck2Pos);
 }
 
 void LevelScript::readyBothTrucks() {
+  ChangeTruck1Texture();
+  ChangeTruck2Texture();
   if (ChangeControls* cc = changeControls.get()) cc->changeAllControls();
   placeVehicle(truck1Objects, truck1Pos);
   placeVehicle(truck2Objects, truck2Pos);
 }
 
-void LevelScript::begin(int selectedLevel, int divider) {
+void LevelScript::begin(int vehicle, int selectedLevel, int divider) {
+  if (vehicle >= 0) GameConstants::vehicle = vehicle;
   GameConstants::selectedLevel = selectedLevel;
   if (divider >= 0) GameConstants::divider = static_cast<float>(divider);
   setActive(mainCam, false);
@@ -105,7 +137,7 @@ void LevelScript::loadInTurn(const Objects& truck, int& objective, int bins, boo
 
 void LevelScript::binDone(const Objects& truck, int objective, int bins) {
   resetBin(truck);
-  if (objective == bins) startCoroutine(completeLevel(&truck));
+  if (objective == bins) startCoroutine(LevelCompleted());
 }
 
 void LevelScript::sweepPraise(const Objects& truck, bool endReady, const char* endText, const char* halfText) {

@@ -56,14 +56,29 @@ class LevelScript : public Component {
   std::vector<std::string> truck2FTextures;
   std::vector<std::string> truck2BTextures;
 
-  // Level `number`, whose jobs are `plan`.
-  LevelScript(int number, const levels::Plan& plan) : number_(number), plan_(&plan) {}
+  // Level `number`, whose jobs are `plan`; the OK of its congratulation
+  // dialog lets play go on when `okResumes` (the level holds play for it).
+  LevelScript(int number, const levels::Plan& plan, bool okResumes)
+      : number_(number), plan_(&plan), okResumes_(okResumes) {}
 
   int number() const { return number_; }
   const levels::Plan& plan() const { return *plan_; }
 
+  // What the levels register by these names, the same for each: the
+  // controls of every vehicle hidden and the manager's level-failed flow;
+  // the paints; the dialog closed; the camera fades.
+  void GameOver();
+  void ChangeTruck1Texture();
+  virtual void ChangeTruck2Texture();
+  virtual void PressOk();
   void fadein();
   void fadeout();
+  // After the wait the truck of the plan's last job put away (none when the
+  // helicopter ends it), then the level marked completed and saved, the
+  // scene camera and the manager's panel.
+  virtual Coroutine LevelCompleted();
+  // The container dropped: the helicopter put away, the level completed.
+  virtual void Objective3Completed();
 
   // One entry of a level's stage table: what runs while `objective` is its
   // index, and whether the next stage is looked at in the frame this one ends.
@@ -78,13 +93,14 @@ class LevelScript : public Component {
   template <class Level, std::size_t N>
   void runStages(int& objective, const Stage<Level> (&stages)[N]);
 
-  // The first and second truck readied at the level's start: their control
-  // set chosen and the vehicle at its start position.
+  // The first and second truck readied at the level's start: painted, their
+  // control set chosen and the vehicle at its start position.
   void readyTruck1();
   void readyTruck2();
-  void readyBothTrucks();  // every control set, both trucks at their starts
-  // The game state a level's start writes (`divider` < 0 leaves it), the scene camera put away.
-  void begin(int selectedLevel, int divider);
+  void readyBothTrucks();  // both painted, every control set, both at their starts
+  // The game state a level's start writes (`vehicle` or `divider` < 0
+  // leaves it), the scene camera put away.
+  void begin(int vehicle, int selectedLevel, int divider);
 
   // `vehicle` becomes the one driven, every element of `objects` active.
   void bringOut(int vehicle, const Objects& objects);
@@ -136,9 +152,8 @@ class LevelScript : public Component {
   // The helicopter brought out after a truck's stage, its load marker hidden when asked.
   void heliIn(bool hideLoad);
   // The helicopter's stage: the dump-container dialogue once it has the
-  // container; the drop ends the stage through `done`.
-  template <class Level>
-  void deliver(int& objective, void (Level::*done)());
+  // container; the drop ends the stage.
+  void deliver(int& objective);
   // The change of vehicle after a stage: the wait, `done` put away, `next`.
   template <class Level>
   Coroutine changeVehicle(const Objects& done, void (Level::*next)());
@@ -152,6 +167,7 @@ class LevelScript : public Component {
  private:
   int number_;
   const levels::Plan* plan_;
+  bool okResumes_;
 };
 
 namespace levels {
@@ -165,7 +181,7 @@ void LevelScript::runStages(int& objective, const Stage<Level> (&stages)[N]) {
   Level& self = static_cast<Level&>(*this);
   if (levels::consumeCrash()) {
     objective = -1;
-    self.GameOver();
+    GameOver();
   }
   for (int s = objective; s >= 0 && s < static_cast<int>(N); s = objective) {
     (self.*stages[s].run)();
@@ -178,16 +194,6 @@ Coroutine LevelScript::changeVehicle(const Objects& done, void (Level::*next)())
   co_await wait(levels::kVehicleChangeWait);
   levels::putAway(done);
   (static_cast<Level*>(this)->*next)();
-}
-
-template <class Level>
-void LevelScript::deliver(int& objective, void (Level::*done)()) {
-  levels::logRunning(3);
-  levels::containerPickedDialogue(manager.get());
-  if (!levels::consumeContainerDrop()) return;
-  objective = 3;
-  (static_cast<Level*>(this)->*done)();
-  levels::logCompleted(3);
 }
 
 }  // namespace dc
