@@ -49,6 +49,12 @@ struct Plan {
       if (v.job == Job::Bins && v.vehicle == vehicle) n += v.count;
     return n;
   }
+  // The vehicle of the first bins, -1 for none.
+  constexpr int binVehicle() const {
+    for (const Visit& v : *this)
+      if (v.job == Job::Bins) return v.vehicle;
+    return -1;
+  }
   constexpr int firstSpawn(int vehicle) const {
     for (const Visit& v : *this)
       if (v.job == Job::Bins && v.vehicle == vehicle) return v.first;

@@ -8,26 +8,6 @@ namespace dc {
 
 using namespace levels;
 
-void Level5::start() {
-  readyTruck1();
-  begin(kTruck1, 4, kBins);
-  setActive(Garage, true);
-  Objective1();
-  setActive(truck1Objects, kDumpSign, false);
-}
-
-void Level5::Objective1() { firstBin(kTruck1, truck1Objects); }
-void Level5::Objective2() { askForBin(truck1Objects, 1, true); }
-
-void Level5::ObjectiveCompleted() { binDone(truck1Objects, objective, kBins); }
-
-void Level5::update() {
-  static constexpr Stage<Level5> kStages[] = {{&Level5::loadStage}, {&Level5::dumpStage}};
-  runStages(objective, kStages);
-}
-
-void Level5::loadStage() { firstOfTwoBins(truck1Objects, objective); }
-
 // With both bins loaded: the dump sign, the dump dialogue and the praise
 // once; the dump at the yard then ends the level.
 void Level5::dumpStage() {

@@ -1,29 +1,19 @@
 #pragma once
 // Career level 5: two bins with the first truck, then dump the load at the yard.
-#include "career/levels/level_script.h"
+#include "career/levels/two_bins_dump_level.h"
 
 namespace dc {
 
-class Level5 : public LevelScript {
+class Level5 : public TwoBinsDumpLevel {
  public:
   static constexpr const char* kLoadedText =
       "Congratulations! You have picked up all the garbage cans. Now dump them to garbage collecting area.";
   static constexpr int kBins = levels::planOf(5).bins(levels::kTruck1);
 
-  int objective = 0;
-
-  Level5() : LevelScript(5, levels::planOf(5), false) {}
-
-  void start() override;
-  void update() override;
-
-  void Objective1();
-  void Objective2();
-  void ObjectiveCompleted();
+  Level5() : TwoBinsDumpLevel(5, false) {}
 
  private:
-  void loadStage();
-  void dumpStage();
+  void dumpStage() override;
 };
 
 }  // namespace dc

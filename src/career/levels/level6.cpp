@@ -8,29 +8,10 @@ namespace dc {
 
 using namespace levels;
 
-void Level6::start() {
-  dialogue(&CareerModeManager::ShowCleanDirtyRoadsDialogue);
-  readyTruck2();
-  begin(kTruck2, 5, kBuckets);
-  setActive(Garage, true);
-  Objective1();
-  setActive(truck2Objects, kDumpSign, false);
-  // The bucket stays hidden until enough patches are swept.
-  setBinActive(truck2Objects, false);
-}
-
-void Level6::Objective1() { firstBin(kTruck2, truck2Objects); }
-void Level6::Objective2() { askForBin(truck2Objects, 1, true); }
-
-void Level6::ObjectiveCompleted() { binDone(truck2Objects, objective, kBuckets); }
-
 void Level6::update() {
-  static constexpr Stage<Level6> kStages[] = {{&Level6::loadStage}, {&Level6::dumpStage}};
-  runStages(objective, kStages);
+  TwoBinsDumpLevel::update();
   sweepPraise(truck2Objects, sliderAt(slider, 1.0f) && GameConstants::isBucketDroped, kDumpedText, kHalfText);
 }
-
-void Level6::loadStage() { firstOfTwoBins(truck2Objects, objective); }
 
 // Both buckets loaded: the dump sign and the dump dialogue once; the dump at
 // the yard with every patch clean ends the level.

@@ -1,11 +1,11 @@
 #pragma once
 // Career level 6: sweep with the second truck; after five patches the bucket
 // shows up; two buckets, then dump the load with every patch clean.
-#include "career/levels/level_script.h"
+#include "career/levels/two_bins_dump_level.h"
 
 namespace dc {
 
-class Level6 : public LevelScript {
+class Level6 : public TwoBinsDumpLevel {
  public:
   static constexpr const char* kDumpedText =
       "Congratulations! You have dumped the garbage at the destination. Now continue cleaning the city.";
@@ -13,20 +13,12 @@ class Level6 : public LevelScript {
       "Congratulations! You have cleaned up half of the garbage in the city. Now continue cleaning the city.";
   static constexpr int kBuckets = levels::planOf(6).bins(levels::kTruck2);
 
-  int objective = 0;
+  Level6() : TwoBinsDumpLevel(6, true) {}
 
-  Level6() : LevelScript(6, levels::planOf(6), true) {}
-
-  void start() override;
   void update() override;
 
-  void Objective1();
-  void Objective2();
-  void ObjectiveCompleted();
-
  private:
-  void loadStage();
-  void dumpStage();
+  void dumpStage() override;
 };
 
 }  // namespace dc

@@ -10,41 +10,13 @@ namespace dc {
 
 using namespace levels;
 
-void Level9::start() {
-  readyTruck2();
-  begin(-1, 8, kBuckets);
-  dialogue(&CareerModeManager::ShowCleanDirtyRoadsDialogue);
-  Objective1();
-  setActive(truck2Objects, kDumpSign, false);
-}
-
-void Level9::Objective1() { firstBin(kTruck2, truck2Objects); }
-
-void Level9::Objective2() {
-  setActive(truck2Objects, kDumpSign, true);
-  setActive(truck2Objects, kDumpSign2, true);
-}
-
-// The dump stage is also looked at in the frame the load stage ends. The
-// fifth swept patch holds play for a word of praise, whatever the stage.
+// The fifth swept patch holds play for a word of praise, whatever the stage.
 void Level9::update() {
-  static constexpr Stage<Level9> kStages[] = {
-      {&Level9::loadStage, true}, {&Level9::dumpStage}, {&Level9::heliStage}};
-  runStages(objective, kStages);
+  BinsThenHeliLevel::update();
   if (DustyPlaneCollision::counter == kPatchesForPraise && !once) {
     once = true;
     praise(kPatchesText, true, true);
   }
-}
-
-void Level9::loadStage() {
-  logRunning(1);
-  respawnBinAt(0.5f, truck2Objects, respawned, 1);
-  if (!loadedForDump(truck2Objects, GameConstants::isBucketDroped)) return;
-  setActive(heliObjects, kBin, true);
-  Objective2();
-  objective = 1;
-  logCompleted(1);
 }
 
 void Level9::dumpStage() {
@@ -66,8 +38,6 @@ void Level9::heliStage() {
 
 // Game time: the wait runs once the player has closed the dialog.
 Coroutine Level9::Objective2Completed() { return changeVehicle(truck2Objects, &Level9::Objective3); }
-
-void Level9::Objective3() { heliIn(true); }
 
 void Level9::ChangeTruck2Texture() {
   Log::write("Texture2 called ......");

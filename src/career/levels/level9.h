@@ -1,11 +1,13 @@
 #pragma once
 // Career level 9: two buckets with the second truck, sweeping and a dump at
-// the yard, then a container with the helicopter.
-#include "career/levels/level_script.h"
+// the yard with every patch clean, then a container with the helicopter.
+// Play holds for the words of praise: at the fifth swept patch, whatever the
+// stage, and at the dump.
+#include "career/levels/bins_then_heli_level.h"
 
 namespace dc {
 
-class Level9 : public LevelScript {
+class Level9 : public BinsThenHeliLevel {
  public:
   static constexpr const char* kTruckDoneText =
       "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.";
@@ -15,24 +17,16 @@ class Level9 : public LevelScript {
   static constexpr int kPatchesForPraise = 5;
 
   bool onceDropped = false;  // kept for the scene; not read
-  bool respawned = false;
-  int objective = 0;
 
-  Level9() : LevelScript(9, levels::planOf(9), true) {}
+  Level9() : BinsThenHeliLevel(9, true, true) {}
 
-  void start() override;
   void update() override;
-
-  void Objective1();
-  void Objective2();
   Coroutine Objective2Completed();
-  void Objective3();
   void ChangeTruck2Texture() override;
 
  private:
-  void loadStage();
-  void dumpStage();
-  void heliStage();
+  void dumpStage() override;
+  void heliStage() override;
 };
 
 }  // namespace dc

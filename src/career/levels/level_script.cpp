@@ -61,6 +61,17 @@ void LevelScript::readyBothTrucks() {
   placeVehicle(truck2Objects, truck2Pos);
 }
 
+void LevelScript::readyBinTruck() {
+  if (binVehicle() == kTruck1)
+    readyTruck1();
+  else
+    readyTruck2();
+}
+
+void LevelScript::askToSweep() {
+  if (sweeps()) dialogue(&CareerModeManager::ShowCleanDirtyRoadsDialogue);
+}
+
 void LevelScript::begin(int vehicle, int selectedLevel, int divider) {
   if (vehicle >= 0) GameConstants::vehicle = vehicle;
   GameConstants::selectedLevel = selectedLevel;

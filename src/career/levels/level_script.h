@@ -64,6 +64,13 @@ class LevelScript : public Component {
   int number() const { return number_; }
   const levels::Plan& plan() const { return *plan_; }
 
+  // The truck of the plan's bins: its vehicle number and its array; how many
+  // bins it loads; whether the level sweeps the roads.
+  int binVehicle() const { return plan_->binVehicle(); }
+  const Objects& binTruck() const { return binVehicle() == levels::kTruck1 ? truck1Objects : truck2Objects; }
+  int bins() const { return plan_->bins(binVehicle()); }
+  bool sweeps() const { return plan_->has(levels::Job::Patches); }
+
   // What the levels register by these names, the same for each: the
   // controls of every vehicle hidden and the manager's level-failed flow;
   // the paints; the dialog closed; the camera fades.
@@ -98,6 +105,9 @@ class LevelScript : public Component {
   void readyTruck1();
   void readyTruck2();
   void readyBothTrucks();  // both painted, every control set, both at their starts
+  void readyBinTruck();    // the truck of the bins, readied
+  // The roads' dialogue when the level sweeps.
+  void askToSweep();
   // The game state a level's start writes (`vehicle` or `divider` < 0
   // leaves it), the scene camera put away.
   void begin(int vehicle, int selectedLevel, int divider);
