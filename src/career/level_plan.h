@@ -13,12 +13,12 @@ namespace dc::levels {
 inline constexpr int kTruck1 = 0, kTruck2 = 1, kHeli = 2;  // GameConstants::vehicle
 
 enum class Job : unsigned char {
-  Start,            // a truck's start position
-  Bins,             // spawn points [first, first + count): a drum for the first truck, a bucket for the second
-  Patches,          // the level's dirty patches, every one
-  Yard,             // the dump at the garbage yard
-  Delivery,         // the helicopter's start, a container and the drop zone
-  SecondDelivery,   // a second container, placed by the level, and its drop zone
+  Start,           // a truck's start position
+  Bins,            // spawn points [first, first + count): a drum for the first truck, a bucket for the second
+  Patches,         // the level's dirty patches, every one
+  Yard,            // the dump at the garbage yard
+  Delivery,        // the helicopter's start, a container and the drop zone
+  SecondDelivery,  // a second container, placed by the level, and its drop zone
 };
 
 struct Visit {

@@ -18,14 +18,14 @@ void BinsInTurnLevel::Objective2() { placeBin(binTruck(), spawnpoints, 1); }
 void BinsInTurnLevel::Objective3() { placeBin(binTruck(), spawnpoints, 2); }
 void BinsInTurnLevel::Objective4() { placeBin(binTruck(), spawnpoints, 3); }
 
-void BinsInTurnLevel::ObjectiveCompleted() { binDone(binTruck(), objective, bins()); }
+void BinsInTurnLevel::ObjectiveCompleted() { binDone(binTruck(), bins()); }
 
 void BinsInTurnLevel::update() {
   static constexpr Stage<BinsInTurnLevel> kStages[] = {{&BinsInTurnLevel::loadStage},
                                                        {&BinsInTurnLevel::loadStage},
                                                        {&BinsInTurnLevel::loadStage},
                                                        {&BinsInTurnLevel::loadStage}};
-  runStages(objective, kStages);
+  runStages(kStages);
   if (sweeps()) sweepPraise(binTruck(), sliderAt(slider, 1.0f), kHalfText, kHalfText);
 }
 
@@ -34,7 +34,7 @@ void BinsInTurnLevel::loadStage() {
   if (sweeps() && objective == bins() - 1) isCleaned = allClean(patches);
   // Half way: a word of praise, play goes on.
   if (!sweeps() && objective == bins() / 2 - 1 && sliderAt(slider, 0.5f)) praise(kHalfText, false);
-  loadInTurn(binTruck(), objective, bins(), !sweeps() || isCleaned);
+  loadInTurn(binTruck(), bins(), !sweeps() || isCleaned);
 }
 
 }  // namespace dc

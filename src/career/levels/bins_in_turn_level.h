@@ -11,11 +11,6 @@ namespace dc {
 
 class BinsInTurnLevel : public LevelScript {
  public:
-  static constexpr const char* kHalfText =
-      "Congratulations! You have cleaned up half of the garbage in the city. Now continue cleaning the city.";
-
-  int objective = 0;
-
   void start() override;
   void update() override;
 

@@ -31,7 +31,7 @@ void BinsThenHeliLevel::Objective3() { heliIn(marksLoad_); }
 void BinsThenHeliLevel::update() {
   static constexpr Stage<BinsThenHeliLevel> kStages[] = {
       {&BinsThenHeliLevel::loadStage, true}, {&BinsThenHeliLevel::dumpStage}, {&BinsThenHeliLevel::heliStage}};
-  runStages(objective, kStages);
+  runStages(kStages);
 }
 
 void BinsThenHeliLevel::loadStage() {
@@ -44,6 +44,6 @@ void BinsThenHeliLevel::loadStage() {
   logCompleted(1);
 }
 
-void BinsThenHeliLevel::heliStage() { deliver(objective); }
+void BinsThenHeliLevel::heliStage() { deliver(); }
 
 }  // namespace dc

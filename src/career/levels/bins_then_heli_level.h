@@ -13,8 +13,6 @@ namespace dc {
 class BinsThenHeliLevel : public LevelScript {
  public:
   bool respawned = false;  // the bin has been moved to its second spot
-  int objective = 0;
-
   void start() override;
   void update() override;
 

@@ -70,8 +70,9 @@ void Level1::showOnlyArrow(std::size_t i) {
 
 // The helicopter's stage is looked at in the frame the second truck's ends.
 void Level1::update() {
-  static constexpr Stage<Level1> kStages[] = {{&Level1::truck1Stage}, {&Level1::truck2Stage, true}, {&Level1::heliStage}};
-  runStages(objective, kStages);
+  static constexpr Stage<Level1> kStages[] = {
+      {&Level1::truck1Stage}, {&Level1::truck2Stage, true}, {&Level1::heliStage}};
+  runStages(kStages);
 }
 
 void Level1::truck1Stage() {
@@ -83,7 +84,7 @@ void Level1::truck1Stage() {
     dumpGarbageDialogueOnce(manager.get());
     setBinActive(truck1Objects, false);
   }
-  if (consume(GameConstants::isDrumDroped)) truckStageDone(Objective1Completed(), objective, 1, nullptr);
+  if (consume(GameConstants::isDrumDroped)) truckStageDone(Objective1Completed(), 1, nullptr);
 }
 
 void Level1::truck2Stage() {
@@ -96,7 +97,7 @@ void Level1::truck2Stage() {
   }
   if (GameConstants::isBucketDroped && sliderAt(slider, 1.0f)) {
     GameConstants::isBucketDroped = false;
-    truckStageDone(Objective2Completed(), objective, 2, nullptr);
+    truckStageDone(Objective2Completed(), 2, nullptr);
   }
 }
 
@@ -148,20 +149,20 @@ Coroutine Level1::LevelCompleted() {
 
 DC_REGISTER(Level1, c) {
   c.validate([](const Level1& l) {
-    return binLevelChecks(l, static_cast<std::size_t>(kLevel1Stages[1].firstSpawn(kTruck2) + 1))
+    return binLevelChecks(l, kTruck2Spawn + 1)
         .elements(l.Arrows, 4, "Arrows")
         .elements(l.truck1Objects, 4, "truck1Objects")
         .elements(l.truck2Objects, 4, "truck2Objects")
         .elements(l.heliObjects, 3, "heliObjects")
         .result();
   });
-  levelFields(c, {"congratsDialog", "congratsText", "changeControls", "Arrows", "truck1Objects", "truck2Objects",
-                  "patches", "heliObjects", "spawnpoints", "Garage", "slider", "isCleaned", "objective", "mainCam",
-                  "manager", "truck1Textures", "truck2FTextures", "truck2BTextures", "truck1Pos", "truck2Pos",
-                  "heliPos"});
-  levelMethods(c, {"Objective1", "Objective2", "Objective3", "Objective1Completed", "Objective2Completed",
-                   "Objective3Completed", "LevelCompleted", "GameOver", "PressOk", "ChangeTruck1Texture",
-                   "ChangeTruck2Texture", "fadein", "fadeout"});
+  levelFields(c,
+              "congratsDialog congratsText changeControls Arrows truck1Objects truck2Objects patches heliObjects "
+              "spawnpoints Garage slider isCleaned objective mainCam manager truck1Textures truck2FTextures "
+              "truck2BTextures truck1Pos truck2Pos heliPos");
+  levelMethods(c,
+               "Objective1 Objective2 Objective3 Objective1Completed Objective2Completed Objective3Completed "
+               "LevelCompleted GameOver PressOk ChangeTruck1Texture ChangeTruck2Texture fadein fadeout");
 }
 
 }  // namespace dc

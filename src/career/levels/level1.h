@@ -20,8 +20,6 @@ class Level1 : public LevelScript {
       "Congratulations! You have completed your second task. Now complete last task using the helicopter.";
 
   std::vector<Ref<GameObject>> Arrows;  // guide arrows, one per stage
-  int objective = 0;
-
   Level1() : LevelScript(1, levels::planOf(1), false) {}
 
   void awake() override;

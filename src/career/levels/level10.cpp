@@ -28,9 +28,8 @@ void Level10::Objective1() {
 }
 
 void Level10::update() {
-  static constexpr Stage<Level10> kStages[] = {
-      {&Level10::truck1Stage}, {&Level10::truck2Stage}, {&Level10::heliStage}};
-  runStages(objective, kStages);
+  static constexpr Stage<Level10> kStages[] = {{&Level10::truck1Stage}, {&Level10::truck2Stage}, {&Level10::heliStage}};
+  runStages(kStages);
 }
 
 // Each truck's stage ends with play held on the dialog.
@@ -42,7 +41,7 @@ void Level10::truck1Stage() {
   }
   logRunning(1);
   if (sliderAt(slider, 0.5f) && consume(GameConstants::isDrumDroped))
-    truckStageDone(Objective1Completed(), objective, 1, kTruck1DoneText);
+    truckStageDone(Objective1Completed(), 1, kTruck1DoneText);
 }
 
 // The dump-garbage dialogue of this stage comes with the stage's end.
@@ -55,10 +54,10 @@ void Level10::truck2Stage() {
   dumpGarbageDialogueOnce(manager.get());
   setBinActive(truck2Objects, false);
   GameConstants::isBucketDroped = false;
-  truckStageDone(Objective2Completed(), objective, 2, kTruck2DoneText);
+  truckStageDone(Objective2Completed(), 2, kTruck2DoneText);
 }
 
-void Level10::heliStage() { deliver(objective); }
+void Level10::heliStage() { deliver(); }
 
 Coroutine Level10::Objective1Completed() { return changeVehicle(truck1Objects, &Level10::Objective2); }
 
@@ -86,21 +85,14 @@ Coroutine Level10::LevelCompleted() {
 }
 
 DC_REGISTER(Level10, c) {
-  c.validate([](const Level10& l) {
-    return binLevelChecks(l, Level10::kSpawnPoints)
-        .truck(l.truck1Objects, 3, "truck1Objects")
-        .truck(l.truck2Objects, 3, "truck2Objects")
-        .elements(l.heliObjects, 2, "heliObjects")
-        .elements(l.patches, 1, "patches")
-        .result();
-  });
-  levelFields(c, {"congratsDialog", "congratsText", "changeControls", "truck1Objects", "isDrumRespawned",
-                  "truck2Objects", "isBucketRespawned", "patches", "heliObjects", "spawnpoints", "slider",
-                  "isCleaned", "objective", "mainCam", "manager", "truck1Pos", "truck2Pos", "heliPos",
-                  "truck1Textures", "truck2FTextures", "truck2BTextures"});
-  levelMethods(c, {"Objective1", "Objective1Completed", "Objective2", "Objective2Completed", "Objective3",
-                   "Objective3Completed", "LevelCompleted", "GameOver", "PressOk", "ChangeTruck1Texture",
-                   "ChangeTruck2Texture", "fadein", "fadeout"});
+  c.validate([](const Level10& l) { return checkBinLevel(l, {.truck1 = 3, .truck2 = 3, .heli = 2, .patches = 1}); });
+  levelFields(c,
+              "congratsDialog congratsText changeControls truck1Objects isDrumRespawned truck2Objects "
+              "isBucketRespawned patches heliObjects spawnpoints slider isCleaned objective mainCam manager truck1Pos "
+              "truck2Pos heliPos truck1Textures truck2FTextures truck2BTextures");
+  levelMethods(c,
+               "Objective1 Objective1Completed Objective2 Objective2Completed Objective3 Objective3Completed "
+               "LevelCompleted GameOver PressOk ChangeTruck1Texture ChangeTruck2Texture fadein fadeout");
 }
 
 }  // namespace dc

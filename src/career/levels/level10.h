@@ -11,15 +11,12 @@ class Level10 : public LevelScript {
  public:
   static constexpr const char* kTruck1DoneText =
       "Congratulations! You have cleaned the garbage on the roads. Continue your duty using sweeper truck.";
-  static constexpr const char* kTruck2DoneText =
-      "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.";
+  static constexpr const char* kTruck2DoneText = kRoadsDoneText;
   static constexpr int kSteps = levels::planOf(10).bins(levels::kTruck1) + levels::planOf(10).bins(levels::kTruck2);
   static constexpr std::size_t kSpawnPoints = kSteps;
 
   bool isDrumRespawned = false;
   bool isBucketRespawned = false;
-  int objective = 0;
-
   Level10() : LevelScript(10, levels::planOf(10), true) {}
 
   void start() override;

@@ -22,14 +22,14 @@ void Level2::Objective1() {
 
 void Level2::update() {
   if (consumeCrash()) {
-    objective = false;
+    sweeping = false;
     GameOver();
   }
-  if (!objective) return;
+  if (!sweeping) return;
   isCleaned = allClean(patches);
   logRunning(4);
   if (isCleaned) {
-    objective = false;
+    sweeping = false;
     startCoroutine(LevelCompleted());
     logCompleted(4);
   }
@@ -43,9 +43,10 @@ DC_REGISTER(Level2, c) {
         .elements(l.patches, 1, "patches")
         .result();
   });
-  levelFields(c, {"changeControls", "truck2Objects", "patches", "isCleaned", "mainCam", "objective", "manager",
-                  "truck2Pos", "truck2FTextures", "truck2BTextures"});
-  levelMethods(c, {"Objective1", "LevelCompleted", "GameOver", "ChangeTruck2Texture"});
+  levelFields(c, "changeControls truck2Objects patches isCleaned mainCam");
+  c.field("objective", &Level2::sweeping);
+  levelFields(c, "manager truck2Pos truck2FTextures truck2BTextures");
+  levelMethods(c, "Objective1 LevelCompleted GameOver ChangeTruck2Texture");
 }
 
 }  // namespace dc

@@ -6,7 +6,7 @@ namespace dc {
 
 class Level2 : public LevelScript {
  public:
-  bool objective = true;  // the one stage is running
+  bool sweeping = true;  // registered as "objective": the one stage is running
 
   Level2() : LevelScript(2, levels::planOf(2), false) {}
 

@@ -7,13 +7,13 @@ namespace dc {
 using namespace levels;
 
 DC_REGISTER(Level3, c) {
-  c.validate([](const Level3& l) {
-    return binLevelChecks(l, Level3::kBins).truck(l.truck1Objects, 3, "truck1Objects").result();
-  });
-  levelFields(c, {"congratsDialog", "congratsText", "changeControls", "truck1Objects", "spawnpoints", "slider",
-                  "objective", "mainCam", "manager", "truck1Pos", "truck1Textures"});
-  levelMethods(c, {"Objective1", "Objective2", "Objective3", "Objective4", "ObjectiveCompleted", "LevelCompleted",
-                   "GameOver", "PressOk", "ChangeTruck1Texture"});
+  c.validate([](const Level3& l) { return checkBinLevel(l, {.truck1 = 3}); });
+  levelFields(c,
+              "congratsDialog congratsText changeControls truck1Objects spawnpoints slider objective mainCam manager "
+              "truck1Pos truck1Textures");
+  levelMethods(c,
+               "Objective1 Objective2 Objective3 Objective4 ObjectiveCompleted LevelCompleted GameOver PressOk "
+               "ChangeTruck1Texture");
 }
 
 }  // namespace dc

@@ -25,13 +25,11 @@ void Level5::dumpStage() {
 }
 
 DC_REGISTER(Level5, c) {
-  c.validate([](const Level5& l) {
-    return binLevelChecks(l, Level5::kBins).truck(l.truck1Objects, 4, "truck1Objects").result();
-  });
-  levelFields(c, {"congratsDialog", "congratsText", "changeControls", "truck1Objects", "spawnpoints", "slider",
-                  "Garage", "objective", "mainCam", "manager", "truck1Pos", "truck1Textures"});
-  levelMethods(c, {"Objective1", "Objective2", "ObjectiveCompleted", "LevelCompleted", "GameOver", "PressOk",
-                   "ChangeTruck1Texture"});
+  c.validate([](const Level5& l) { return checkBinLevel(l, {.truck1 = 4}); });
+  levelFields(c,
+              "congratsDialog congratsText changeControls truck1Objects spawnpoints slider Garage objective mainCam "
+              "manager truck1Pos truck1Textures");
+  levelMethods(c, "Objective1 Objective2 ObjectiveCompleted LevelCompleted GameOver PressOk ChangeTruck1Texture");
 }
 
 }  // namespace dc

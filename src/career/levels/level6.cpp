@@ -29,17 +29,12 @@ void Level6::dumpStage() {
 }
 
 DC_REGISTER(Level6, c) {
-  c.validate([](const Level6& l) {
-    return binLevelChecks(l, Level6::kBuckets)
-        .truck(l.truck2Objects, 4, "truck2Objects")
-        .elements(l.patches, Level6::kPatchesToShowBucket, "patches")
-        .result();
-  });
-  levelFields(c, {"congratsDialog", "congratsText", "once", "changeControls", "truck2Objects", "spawnpoints", "slider",
-                  "Garage", "patches", "isCleaned", "objective", "mainCam", "manager", "truck2Pos", "truck2FTextures",
-                  "truck2BTextures"});
-  levelMethods(c, {"Objective1", "Objective2", "ObjectiveCompleted", "LevelCompleted", "GameOver", "PressOk",
-                   "ChangeTruck2Texture"});
+  c.validate(
+      [](const Level6& l) { return checkBinLevel(l, {.truck2 = 4, .patches = LevelScript::kPatchesToShowBucket}); });
+  levelFields(c,
+              "congratsDialog congratsText once changeControls truck2Objects spawnpoints slider Garage patches "
+              "isCleaned objective mainCam manager truck2Pos truck2FTextures truck2BTextures");
+  levelMethods(c, "Objective1 Objective2 ObjectiveCompleted LevelCompleted GameOver PressOk ChangeTruck2Texture");
 }
 
 }  // namespace dc

@@ -9,8 +9,6 @@ class Level6 : public TwoBinsDumpLevel {
  public:
   static constexpr const char* kDumpedText =
       "Congratulations! You have dumped the garbage at the destination. Now continue cleaning the city.";
-  static constexpr const char* kHalfText =
-      "Congratulations! You have cleaned up half of the garbage in the city. Now continue cleaning the city.";
   static constexpr int kBuckets = levels::planOf(6).bins(levels::kTruck2);
 
   Level6() : TwoBinsDumpLevel(6, true) {}

@@ -27,7 +27,7 @@ void Level7::Objective1() {
 // The second delivery is also looked at in the frame in which the first ended.
 void Level7::update() {
   static constexpr Stage<Level7> kStages[] = {{&Level7::firstDelivery, true}, {&Level7::secondDelivery}};
-  runStages(objective, kStages);
+  runStages(kStages);
 }
 
 void Level7::firstDelivery() {
@@ -81,10 +81,10 @@ DC_REGISTER(Level7, c) {
         .elements(l.heliObjects, Level7::kHeliElements, "heliObjects")
         .result();
   });
-  levelFields(c, {"congratsDialog", "congratsText", "changeControls", "heliObjects", "spawnpoint", "trashBar",
-                  "objective", "mainCam", "manager", "heliPos"});
-  levelMethods(c, {"Objective1", "Objective1Completed", "Objective2Completed", "LevelCompleted", "GameOver",
-                   "PressOk"});
+  levelFields(
+      c,
+      "congratsDialog congratsText changeControls heliObjects spawnpoint trashBar objective mainCam manager heliPos");
+  levelMethods(c, "Objective1 Objective1Completed Objective2Completed LevelCompleted GameOver PressOk");
 }
 
 }  // namespace dc

@@ -18,8 +18,6 @@ class Level7 : public LevelScript {
 
   Ref<GameObject> spawnpoint;  // where the second container is placed
   Ref<GameObject> trashBar;    // the progress bar's panel, hidden in this level
-  int objective = 0;
-
   Level7() : LevelScript(7, levels::planOf(7), true) {}
 
   void start() override;

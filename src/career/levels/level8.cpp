@@ -9,7 +9,7 @@ using namespace levels;
 
 void Level8::dumpStage() {
   logRunning(2);
-  if (consume(GameConstants::isDrumDroped)) truckStageDone(Objective2Completed(), objective, 2, nullptr);
+  if (consume(GameConstants::isDrumDroped)) truckStageDone(Objective2Completed(), 2, nullptr);
 }
 
 Coroutine Level8::Objective2Completed() {
@@ -20,16 +20,13 @@ Coroutine Level8::Objective2Completed() {
 }
 
 DC_REGISTER(Level8, c) {
-  c.validate([](const Level8& l) {
-    return binLevelChecks(l, Level8::kBins)
-        .truck(l.truck1Objects, 5, "truck1Objects")
-        .elements(l.heliObjects, 2, "heliObjects")
-        .result();
-  });
-  levelFields(c, {"congratsDialog", "congratsText", "changeControls", "truck1Objects", "heliObjects", "spawnpoints",
-                  "slider", "respawned", "objective", "mainCam", "manager", "truck1Pos", "truck1Textures"});
-  levelMethods(c, {"Objective1", "Objective2", "Objective2Completed", "Objective3", "Objective3Completed",
-                   "LevelCompleted", "GameOver", "PressOk", "ChangeTruck1Texture", "fadein", "fadeout"});
+  c.validate([](const Level8& l) { return checkBinLevel(l, {.truck1 = 5, .heli = 2}); });
+  levelFields(c,
+              "congratsDialog congratsText changeControls truck1Objects heliObjects spawnpoints slider respawned "
+              "objective mainCam manager truck1Pos truck1Textures");
+  levelMethods(c,
+               "Objective1 Objective2 Objective2Completed Objective3 Objective3Completed LevelCompleted GameOver "
+               "PressOk ChangeTruck1Texture fadein fadeout");
 }
 
 }  // namespace dc

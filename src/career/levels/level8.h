@@ -8,8 +8,7 @@ namespace dc {
 
 class Level8 : public BinsThenHeliLevel {
  public:
-  static constexpr const char* kTruckDoneText =
-      "Congratulations! You have cleaned up half of the garbage in the city. Now continue cleaning the city.";
+  static constexpr const char* kTruckDoneText = kHalfText;
   static constexpr int kBins = levels::planOf(8).bins(levels::kTruck1);
 
   Level8() : BinsThenHeliLevel(8, false, false) {}

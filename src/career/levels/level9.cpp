@@ -24,7 +24,7 @@ void Level9::dumpStage() {
   logRunning(2);
   if (!GameConstants::isBucketDroped || !isCleaned) return;
   GameConstants::isBucketDroped = false;
-  truckStageDone(Objective2Completed(), objective, 2, kTruckDoneText);
+  truckStageDone(Objective2Completed(), 2, kTruckDoneText);
 }
 
 void Level9::heliStage() {
@@ -46,18 +46,13 @@ void Level9::ChangeTruck2Texture() {
 }
 
 DC_REGISTER(Level9, c) {
-  c.validate([](const Level9& l) {
-    return binLevelChecks(l, Level9::kBuckets)
-        .truck(l.truck2Objects, 5, "truck2Objects")
-        .elements(l.heliObjects, 3, "heliObjects")
-        .elements(l.patches, 1, "patches")
-        .result();
-  });
-  levelFields(c, {"congratsDialog", "congratsText", "once", "onceDropped", "changeControls", "truck2Objects",
-                  "heliObjects", "spawnpoints", "slider", "respawned", "isCleaned", "patches", "objective", "mainCam",
-                  "manager", "truck2Pos", "truck2FTextures", "truck2BTextures"});
-  levelMethods(c, {"Objective1", "Objective2", "Objective2Completed", "Objective3", "Objective3Completed",
-                   "LevelCompleted", "GameOver", "PressOk", "ChangeTruck2Texture", "fadein", "fadeout"});
+  c.validate([](const Level9& l) { return checkBinLevel(l, {.truck2 = 5, .heli = 3, .patches = 1}); });
+  levelFields(c,
+              "congratsDialog congratsText once onceDropped changeControls truck2Objects heliObjects spawnpoints "
+              "slider respawned isCleaned patches objective mainCam manager truck2Pos truck2FTextures truck2BTextures");
+  levelMethods(c,
+               "Objective1 Objective2 Objective2Completed Objective3 Objective3Completed LevelCompleted GameOver "
+               "PressOk ChangeTruck2Texture fadein fadeout");
 }
 
 }  // namespace dc

@@ -9,8 +9,7 @@ namespace dc {
 
 class Level9 : public BinsThenHeliLevel {
  public:
-  static constexpr const char* kTruckDoneText =
-      "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.";
+  static constexpr const char* kTruckDoneText = kRoadsDoneText;
   static constexpr const char* kPatchesText =
       "Congratulations! You have cleaned the garbage on the roads. Now continue cleaning the city.";
   static constexpr int kBuckets = levels::planOf(9).bins(levels::kTruck2);

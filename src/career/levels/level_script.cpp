@@ -1,5 +1,6 @@
 #include "career/levels/level_script.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "career/career_mode_manager.h"
@@ -29,7 +30,7 @@ void LevelScript::Objective3Completed() {
   startCoroutine(LevelCompleted());
 }
 
-void LevelScript::deliver(int& objective) {
+void LevelScript::deliver() {
   logRunning(3);
   containerPickedDialogue(manager.get());
   if (!consumeContainerDrop()) return;
@@ -123,30 +124,30 @@ bool LevelScript::loadedForDump(const Objects& truck, bool& dropFlag) {
   return true;
 }
 
-void LevelScript::firstOfTwoBins(const Objects& truck, int& objective) {
+void LevelScript::firstOfTwoBins(const Objects& truck) {
   logRunning(1);
   if (!sliderAt(slider, 0.5f)) return;
-  binDone(truck, objective, 2);
+  binDone(truck, 2);
   askForBin(truck, 1, true);
   objective = 1;
 }
 
-void LevelScript::loadInTurn(const Objects& truck, int& objective, int bins, bool lastReady) {
+void LevelScript::loadInTurn(const Objects& truck, int bins, bool lastReady) {
   const int next = objective + 1;
   if (!sliderAt(slider, static_cast<float>(next) / static_cast<float>(bins))) return;
   if (next < bins) {
-    binDone(truck, objective, bins);
+    binDone(truck, bins);
     placeBin(truck, spawnpoints, static_cast<std::size_t>(next));
     objective = next;
     logCompleted(next);
   } else if (lastReady) {
     objective = bins;
     logCompleted(bins);
-    binDone(truck, objective, bins);
+    binDone(truck, bins);
   }
 }
 
-void LevelScript::binDone(const Objects& truck, int objective, int bins) {
+void LevelScript::binDone(const Objects& truck, int bins) {
   resetBin(truck);
   if (objective == bins) startCoroutine(LevelCompleted());
 }
@@ -191,7 +192,7 @@ void LevelScript::cameraIn() {
   levels::fadein();
 }
 
-void LevelScript::truckStageDone(Coroutine change, int& objective, int stage, const char* text) {
+void LevelScript::truckStageDone(Coroutine change, int stage, const char* text) {
   startCoroutine(std::move(change));
   objective = stage;
   logCompleted(stage);
@@ -231,6 +232,18 @@ Checks levels::binLevelChecks(const LevelScript& l, std::size_t spawnPoints) {
       .set(l.congratsText, "congratsText")
       .children(l.spawnpoints, spawnPoints, "spawnpoints");
   return checks;
+}
+
+std::string levels::checkBinLevel(const LevelScript& l, const Needs& needs) {
+  std::size_t spawnPoints = 0;
+  for (const Visit& v : l.plan())
+    if (v.job == Job::Bins) spawnPoints = std::max(spawnPoints, static_cast<std::size_t>(v.first + v.count));
+  Checks checks = binLevelChecks(l, spawnPoints);
+  if (needs.truck1) checks.truck(l.truck1Objects, needs.truck1, "truck1Objects");
+  if (needs.truck2) checks.truck(l.truck2Objects, needs.truck2, "truck2Objects");
+  if (needs.heli) checks.elements(l.heliObjects, needs.heli, "heliObjects");
+  if (needs.patches) checks.elements(l.patches, needs.patches, "patches");
+  return checks.result();
 }
 
 }  // namespace dc

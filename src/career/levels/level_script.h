@@ -29,6 +29,12 @@ class LevelScript : public Component {
  public:
   using Objects = levels::Objects;
 
+  // The word of praise half way through the city's garbage.
+  static constexpr const char* kHalfText =
+      "Congratulations! You have cleaned up half of the garbage in the city. Now continue cleaning the city.";
+  // The word when the roads are clean and a truck's part is done.
+  static constexpr const char* kRoadsDoneText =
+      "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.";
   // The sweeping levels' word of praise: at this many swept patches while
   // less than half loaded (the bucket comes out), or at this many at most
   // once loaded.
@@ -47,6 +53,7 @@ class LevelScript : public Component {
   Ref<Slider> slider;
   bool isCleaned = false;
   bool once = false;  // the level's one word of praise has come
+  int objective = 0;  // the stage running: an index of the level's stage table, -1 once failed
   Ref<GameObject> mainCam;
   Ref<CareerModeManager> manager;
   Vec3 truck1Pos{3, 3, 3};
@@ -98,7 +105,7 @@ class LevelScript : public Component {
  protected:
   // Each frame: a crash fails the level (`objective` -1), then the stage due runs.
   template <class Level, std::size_t N>
-  void runStages(int& objective, const Stage<Level> (&stages)[N]);
+  void runStages(const Stage<Level> (&stages)[N]);
 
   // The first and second truck readied at the level's start: painted, their
   // control set chosen and the vehicle at its start position.
@@ -132,13 +139,13 @@ class LevelScript : public Component {
 
   // Stage 0 of two bins: at half the slider the second bin at spawn point
   // 1, the dump dialogue armed, stage 1.
-  void firstOfTwoBins(const Objects& truck, int& objective);
+  void firstOfTwoBins(const Objects& truck);
   // Stage `objective` of `bins` loaded one after another, each at the next
   // spawn point once the slider shows it; the last, when `lastReady` too,
   // ends the level.
-  void loadInTurn(const Objects& truck, int& objective, int bins, bool lastReady);
+  void loadInTurn(const Objects& truck, int bins, bool lastReady);
   // A bin loaded: the bin full again; the last (`objective` == `bins`) ends the level.
-  void binDone(const Objects& truck, int objective, int bins);
+  void binDone(const Objects& truck, int bins);
 
   // Once a level, for the sweeping levels: at the end (`endReady` with few
   // patches left) `endText`; at the fifth swept patch before half the
@@ -158,12 +165,12 @@ class LevelScript : public Component {
   void cameraIn();
   // A truck's stage done: `change` started, stage `stage` completed, the
   // word `text` (if any) with play held, the scene camera in.
-  void truckStageDone(Coroutine change, int& objective, int stage, const char* text);
+  void truckStageDone(Coroutine change, int stage, const char* text);
   // The helicopter brought out after a truck's stage, its load marker hidden when asked.
   void heliIn(bool hideLoad);
   // The helicopter's stage: the dump-container dialogue once it has the
   // container; the drop ends the stage.
-  void deliver(int& objective);
+  void deliver();
   // The change of vehicle after a stage: the wait, `done` put away, `next`.
   template <class Level>
   Coroutine changeVehicle(const Objects& done, void (Level::*next)());
@@ -171,8 +178,8 @@ class LevelScript : public Component {
   // The wait after the last stage, `done` put away when given, then the
   // level marked completed and saved, the scene camera, the manager's panel.
   Coroutine completeLevel(const Objects* done = nullptr);
-  void markCompleted();       // `isLevelCompleted` and the saved progress
-  void showCompletePanel();   // the manager's level-completed flow
+  void markCompleted();      // `isLevelCompleted` and the saved progress
+  void showCompletePanel();  // the manager's level-completed flow
 
  private:
   int number_;
@@ -184,10 +191,19 @@ namespace levels {
 // The load-time checks the levels with bins begin with: the manager, the
 // slider, the dialog and `spawnPoints` spawn points.
 Checks binLevelChecks(const LevelScript& l, std::size_t spawnPoints);
+
+// What a level with bins needs of its arrays: at least this many elements
+// in each (a truck's bin with its full and empty children), at least this
+// many patches; 0 for one it does not use.
+struct Needs {
+  std::size_t truck1 = 0, truck2 = 0, heli = 0, patches = 0;
+};
+// The checks above with a spawn point for every bin of the level's plan, then `needs`.
+std::string checkBinLevel(const LevelScript& l, const Needs& needs);
 }  // namespace levels
 
 template <class Level, std::size_t N>
-void LevelScript::runStages(int& objective, const Stage<Level> (&stages)[N]) {
+void LevelScript::runStages(const Stage<Level> (&stages)[N]) {
   Level& self = static_cast<Level&>(*this);
   if (levels::consumeCrash()) {
     objective = -1;

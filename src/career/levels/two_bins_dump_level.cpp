@@ -18,14 +18,13 @@ void TwoBinsDumpLevel::start() {
 void TwoBinsDumpLevel::Objective1() { firstBin(binVehicle(), binTruck()); }
 void TwoBinsDumpLevel::Objective2() { askForBin(binTruck(), 1, true); }
 
-void TwoBinsDumpLevel::ObjectiveCompleted() { binDone(binTruck(), objective, bins()); }
+void TwoBinsDumpLevel::ObjectiveCompleted() { binDone(binTruck(), bins()); }
 
 void TwoBinsDumpLevel::update() {
-  static constexpr Stage<TwoBinsDumpLevel> kStages[] = {{&TwoBinsDumpLevel::loadStage},
-                                                        {&TwoBinsDumpLevel::dumpStage}};
-  runStages(objective, kStages);
+  static constexpr Stage<TwoBinsDumpLevel> kStages[] = {{&TwoBinsDumpLevel::loadStage}, {&TwoBinsDumpLevel::dumpStage}};
+  runStages(kStages);
 }
 
-void TwoBinsDumpLevel::loadStage() { firstOfTwoBins(binTruck(), objective); }
+void TwoBinsDumpLevel::loadStage() { firstOfTwoBins(binTruck()); }
 
 }  // namespace dc

@@ -10,8 +10,6 @@ namespace dc {
 
 class TwoBinsDumpLevel : public LevelScript {
  public:
-  int objective = 0;
-
   void start() override;
   void update() override;
 
