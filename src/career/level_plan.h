@@ -104,4 +104,13 @@ inline constexpr Plan kPlans[kLevels] = {
 // Level `number` (1..10).
 constexpr const Plan& planOf(int number) { return kPlans[number - 1]; }
 
+// Whether any stage level `number` can be played at has the job: level 1's
+// three, one plan for each other level.
+constexpr bool levelHas(int number, Job job) {
+  if (number != 1) return planOf(number).has(job);
+  for (const Plan& p : kLevel1Stages)
+    if (p.has(job)) return true;
+  return false;
+}
+
 }  // namespace dc::levels
