@@ -1,13 +1,14 @@
 #pragma once
-// The base of the ten level scripts: the references a level may hold and the
-// stage steps they share (bring out a vehicle, place a bin or bucket and ask
-// for it, show a dialogue, praise and freeze, change vehicle, complete the
-// level), and the stage runner that calls the stage due each frame.
+// The base of the ten level scripts: the references a level may hold, its
+// plan (career/level_plan.h), the stage steps the levels share (bring out a
+// vehicle, place a bin or bucket and ask for it, show a dialogue, wait for
+// the slider or a dump, praise and freeze, change vehicle, complete the
+// level) and the stage runner that calls the stage due each frame.
 //
 // A level registers only the fields of this base that it uses (scene files
 // set them by name; see level_registration.h); the others stay unset and
 // every step stops quietly where a reference is missing. A level declares in
-// its own header its `objective`, its stage functions and what only it has.
+// its own header its stage functions and what only it has.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -94,6 +95,7 @@ class LevelScript : public Component {
   // The container dropped: the helicopter put away, the level completed.
   virtual void Objective3Completed();
 
+ protected:
   // One entry of a level's stage table: what runs while `objective` is its
   // index, and whether the next stage is looked at in the frame this one ends.
   template <class Level>
@@ -102,7 +104,6 @@ class LevelScript : public Component {
     bool thenNext = false;
   };
 
- protected:
   // Each frame: a crash fails the level (`objective` -1), then the stage due runs.
   template <class Level, std::size_t N>
   void runStages(const Stage<Level> (&stages)[N]);
@@ -161,7 +162,7 @@ class LevelScript : public Component {
   void praise(const char* text, bool freeze, bool yes = false);
   void closePraise(bool resume);
 
-  // A truck's stage done: the scene's camera comes in for the change of vehicle.
+  // The scene's camera in, the view fading in, for a change of vehicle.
   void cameraIn();
   // A truck's stage done: `change` started, stage `stage` completed, the
   // word `text` (if any) with play held, the scene camera in.
