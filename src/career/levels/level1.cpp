@@ -2,7 +2,6 @@
 
 #include "career/career_mode_manager.h"
 #include "career/levels/level_registration.h"
-#include "controls/change_controls.h"
 #include "state/game_constants.h"
 
 namespace dc {
@@ -10,8 +9,8 @@ namespace dc {
 using namespace levels;
 
 namespace {
-const std::size_t kTruck1Spawn = static_cast<std::size_t>(kLevel1Stages[0].firstSpawn(kTruck1));
-const std::size_t kTruck2Spawn = static_cast<std::size_t>(kLevel1Stages[1].firstSpawn(kTruck2));
+constexpr std::size_t kTruck1Spawn = static_cast<std::size_t>(kLevel1Stages[0].firstSpawn(kTruck1));
+constexpr std::size_t kTruck2Spawn = static_cast<std::size_t>(kLevel1Stages[1].firstSpawn(kTruck2));
 }  // namespace
 
 // Started at its second or third stage, the script begins there.

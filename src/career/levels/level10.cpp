@@ -13,7 +13,7 @@ using namespace levels;
 
 namespace {
 // The second truck's buckets follow the first truck's bins on the spawn points.
-const std::size_t kBucketSpawn = static_cast<std::size_t>(planOf(10).firstSpawn(kTruck2));
+constexpr std::size_t kBucketSpawn = static_cast<std::size_t>(planOf(10).firstSpawn(kTruck2));
 }  // namespace
 
 void Level10::start() {
