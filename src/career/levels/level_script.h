@@ -211,8 +211,11 @@ void LevelScript::runStages(const Stage<Level> (&stages)[N]) {
     GameOver();
   }
   for (int s = objective; s >= 0 && s < static_cast<int>(N); s = objective) {
-    (self.*stages[s].run)();
-    if (objective == s || !stages[s].thenNext) return;
+    // Through a reference: GCC 12's bounds check misreads a call through
+    // a member pointer to a virtual function taken from an array element.
+    const Stage<Level>& stage = stages[s];
+    (self.*stage.run)();
+    if (objective == s || !stage.thenNext) return;
   }
 }
 
