@@ -13,7 +13,7 @@ void BinsInTurnLevel::start() {
   if (sweeps()) setBinActive(binTruck(), false);
 }
 
-void BinsInTurnLevel::Objective1() { firstBin(binVehicle(), binTruck()); }
+void BinsInTurnLevel::Objective1() { firstBin(binTruck()); }
 void BinsInTurnLevel::Objective2() { placeBin(binTruck(), spawnpoints, 1); }
 void BinsInTurnLevel::Objective3() { placeBin(binTruck(), spawnpoints, 2); }
 void BinsInTurnLevel::Objective4() { placeBin(binTruck(), spawnpoints, 3); }

@@ -18,7 +18,10 @@ void BinsThenHeliLevel::start() {
   setActive(binTruck(), kDumpSign, false);
 }
 
-void BinsThenHeliLevel::Objective1() { firstBin(binVehicle(), binTruck()); }
+void BinsThenHeliLevel::Objective1() {
+  GameConstants::vehicle = binVehicle();
+  firstBin(binTruck());
+}
 
 void BinsThenHeliLevel::Objective2() {
   setActive(binTruck(), kDumpSign, true);

@@ -98,8 +98,8 @@ void LevelScript::askForBin(const Objects& truck, std::size_t k, bool armDump) {
   if (armDump) m->isDumpGarbageDialogue = true;
 }
 
-void LevelScript::firstBin(int vehicle, const Objects& truck) {
-  bringOut(vehicle, truck);
+void LevelScript::firstBin(const Objects& truck) {
+  activate(truck);
   askForBin(truck, 0, false);
 }
 

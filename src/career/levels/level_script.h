@@ -127,8 +127,8 @@ class LevelScript : public Component {
   // The bin of `truck` at spawn point `k`, the pick-bucket dialogue, and the
   // dump-garbage dialogue armed when asked.
   void askForBin(const Objects& truck, std::size_t k, bool armDump);
-  // The first bin of a level at spawn point 0, with `vehicle` brought out.
-  void firstBin(int vehicle, const Objects& truck);
+  // The first bin of a level at spawn point 0, every element of `truck` active.
+  void firstBin(const Objects& truck);
   // The bin of `truck` at spawn point `k`, full again, once the slider
   // reaches `value`; once a level (`respawned`).
   void respawnBinAt(float value, const Objects& truck, bool& respawned, std::size_t k);

@@ -15,7 +15,7 @@ void TwoBinsDumpLevel::start() {
   if (sweeps()) setBinActive(binTruck(), false);
 }
 
-void TwoBinsDumpLevel::Objective1() { firstBin(binVehicle(), binTruck()); }
+void TwoBinsDumpLevel::Objective1() { firstBin(binTruck()); }
 void TwoBinsDumpLevel::Objective2() { askForBin(binTruck(), 1, true); }
 
 void TwoBinsDumpLevel::ObjectiveCompleted() { binDone(binTruck(), bins()); }
