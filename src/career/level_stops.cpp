@@ -5,16 +5,9 @@
 #include <string_view>
 
 #include "career/career_mode_manager.h"
+#include "career/level_plan.h"
 #include "career/levels/level1.h"
-#include "career/levels/level10.h"
-#include "career/levels/level2.h"
-#include "career/levels/level3.h"
-#include "career/levels/level4.h"
-#include "career/levels/level5.h"
-#include "career/levels/level6.h"
 #include "career/levels/level7.h"
-#include "career/levels/level8.h"
-#include "career/levels/level9.h"
 #include "platform/core/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -45,7 +38,9 @@ namespace {
 using Kind = LevelStop::Kind;
 using Objects = std::vector<Ref<GameObject>>;
 
-constexpr int kTruck1 = 0, kTruck2 = 1, kHeli = 2;
+using levels::kHeli;
+using levels::kTruck1;
+using levels::kTruck2;
 
 // Scene objects the level does not hold itself, active or not: the first in
 // scene order with one of the names or carrying a component of one of the
@@ -156,58 +151,14 @@ int level1Stage(const Level1& l) {
   return 0;
 }
 
-void stopsOf(const Level1& l, Stops& s) {
-  switch (level1Stage(l)) {
-    case 0:
-      s.start(kTruck1, l.truck1Pos);
-      s.bins(kTruck1, l.spawnpoints, 0, 1);
-      s.yard(kTruck1, l.Garage);
-      break;
-    case 1:
-      s.start(kTruck2, l.truck2Pos);
-      s.bins(kTruck2, l.spawnpoints, 1, 1);
-      s.yard(kTruck2, l.Garage);
-      break;
-    default:
-      s.heliJob(l.heliObjects);
-      break;
-  }
+const levels::Plan& planOf(const LevelScript& l) {
+  if (const auto* first = dynamic_cast<const Level1*>(&l)) return levels::kLevel1Stages[level1Stage(*first)];
+  return l.plan();
 }
 
-void stopsOf(const Level2& l, Stops& s) {
-  s.start(kTruck2, l.truck2Pos);
-  s.patches(l.patches);
-}
-
-void stopsOf(const Level3& l, Stops& s) {
-  s.start(kTruck1, l.truck1Pos);
-  s.bins(kTruck1, l.spawnpoints, 0, Level3::kBins);
-}
-
-// The bucket shows up once patches are swept.
-void stopsOf(const Level4& l, Stops& s) {
-  s.start(kTruck2, l.truck2Pos);
-  s.patches(l.patches);
-  s.bins(kTruck2, l.spawnpoints, 0, Level4::kBuckets);
-}
-
-void stopsOf(const Level5& l, Stops& s) {
-  s.start(kTruck1, l.truck1Pos);
-  s.bins(kTruck1, l.spawnpoints, 0, Level5::kBins);
-  s.yard(kTruck1, l.Garage);
-}
-
-void stopsOf(const Level6& l, Stops& s) {
-  s.start(kTruck2, l.truck2Pos);
-  s.patches(l.patches);
-  s.bins(kTruck2, l.spawnpoints, 0, Level6::kBuckets);
-  s.yard(kTruck2, l.Garage);
-}
-
-// Two deliveries: the scene's container, then the level's own, which waits
-// at `spawnpoint` once the first is dropped.
-void stopsOf(const Level7& l, Stops& s) {
-  s.heliJob(l.heliObjects);
+// Level 7's second delivery: the level's own container, which waits at
+// `spawnpoint` once the first is dropped.
+void secondDelivery(const Level7& l, Stops& s) {
   const GameObject* spot = l.spawnpoint.get();
   if (!spot) return;
   const GameObject* container = elementAt(l.heliObjects, Level7::kSecondContainer);
@@ -216,48 +167,36 @@ void stopsOf(const Level7& l, Stops& s) {
   s.dropZone(elementAt(l.heliObjects, Level7::kSecondPickSign));
 }
 
-void stopsOf(const Level8& l, Stops& s) {
-  s.start(kTruck1, l.truck1Pos);
-  s.bins(kTruck1, l.spawnpoints, 0, Level8::kBins);
-  s.yard(kTruck1);
-  s.heliJob(l.heliObjects);
-}
-
-void stopsOf(const Level9& l, Stops& s) {
-  s.start(kTruck2, l.truck2Pos);
-  s.bins(kTruck2, l.spawnpoints, 0, Level9::kBuckets);
-  s.patches(l.patches);
-  s.yard(kTruck2);
-  s.heliJob(l.heliObjects);
-}
-
-void stopsOf(const Level10& l, Stops& s) {
-  s.start(kTruck1, l.truck1Pos);
-  s.bins(kTruck1, l.spawnpoints, 0, 2);
-  s.yard(kTruck1);
-  s.start(kTruck2, l.truck2Pos);
-  s.bins(kTruck2, l.spawnpoints, 2, 2);
-  s.patches(l.patches);
-  s.yard(kTruck2);
-  s.heliJob(l.heliObjects);
-}
-
-template <class Level>
-bool collect(const GameObject& object, Stops& s) {
-  const Level* l = object.getComponent<Level>();
-  if (!l) return false;
-  stopsOf(*l, s);
-  return true;
+void stopsOf(const LevelScript& l, Stops& s) {
+  for (const levels::Visit& v : planOf(l)) {
+    switch (v.job) {
+      case levels::Job::Start:
+        s.start(v.vehicle, v.vehicle == kTruck1 ? l.truck1Pos : l.truck2Pos);
+        break;
+      case levels::Job::Bins:
+        s.bins(v.vehicle, l.spawnpoints, static_cast<std::size_t>(v.first), static_cast<std::size_t>(v.count));
+        break;
+      case levels::Job::Patches:
+        s.patches(l.patches);
+        break;
+      case levels::Job::Yard:
+        s.yard(v.vehicle, l.Garage);
+        break;
+      case levels::Job::Delivery:
+        s.heliJob(l.heliObjects);
+        break;
+      case levels::Job::SecondDelivery:
+        if (const auto* seven = dynamic_cast<const Level7*>(&l)) secondDelivery(*seven, s);
+        break;
+    }
+  }
 }
 
 }  // namespace
 
 std::vector<LevelStop> levelStops(const GameObject& levelObject) {
   Stops s(levelObject);
-  collect<Level1>(levelObject, s) || collect<Level2>(levelObject, s) || collect<Level3>(levelObject, s) ||
-      collect<Level4>(levelObject, s) || collect<Level5>(levelObject, s) || collect<Level6>(levelObject, s) ||
-      collect<Level7>(levelObject, s) || collect<Level8>(levelObject, s) || collect<Level9>(levelObject, s) ||
-      collect<Level10>(levelObject, s);
+  if (const LevelScript* l = levelObject.getComponent<LevelScript>()) stopsOf(*l, s);
   return s.take();
 }
 

@@ -2,6 +2,7 @@
 // refuses at load: a reference it needs and lacks, named by field.
 #include <vector>
 
+#include "career/levels/level_registration.h"
 #include "career/levels_fixture.h"
 
 namespace dc::test {
@@ -57,6 +58,32 @@ TEST(LevelFields, EachLevelDeclaresItsFieldsInOrder) {
     EXPECT_EQ(names, d.fields) << "Level" << d.level;
     // Every level with a congratulation dialog closes it with its OK button.
     if (d.level != 2) EXPECT_NE(info->findMethod("PressOk"), nullptr) << d.level;
+  }
+}
+
+// A level registers its fields and methods from lists of names: a name its
+// class has no member for is refused at registration, naming both.
+struct Listed : LevelScript {
+  Listed() : LevelScript(3, levels::planOf(3), false) {}
+};
+
+TEST(LevelFields, ANameTheLevelLacksIsRefusedNamingIt) {
+  const struct {
+    void (*describe)(ClassBuilder<Listed>&);
+    const char* why;
+  } cases[] = {
+      {[](ClassBuilder<Listed>& c) { levels::levelFields(c, "manager  nosuch"); }, "Listed has no field nosuch"},
+      {[](ClassBuilder<Listed>& c) { levels::levelMethods(c, "PressOk Objective9"); },
+       "Listed has no method Objective9"},
+  };
+  for (const auto& c : cases) {
+    TypeRegistry r;
+    try {
+      r.add<Listed>("Listed", "listed.cpp", c.describe);
+      ADD_FAILURE() << c.why << ": accepted";
+    } catch (const RegistryError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+    }
   }
 }
 

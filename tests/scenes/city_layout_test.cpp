@@ -7,6 +7,7 @@
 #include <numeric>
 #include <set>
 
+#include "career/level_plan.h"
 #include "career/level_stops.h"
 #include "city_scene.h"
 
@@ -227,8 +228,10 @@ std::vector<std::string> standingWithin(const Vec3& p, float radius, float above
   return out;
 }
 
+// The jobs of each level come from its plan, the one the level scripts and
+// their stops read.
 TEST(CitySites, EachLevelHasItsMarkersWhereItsJobsNeedThem) {
-  const std::set<int> sweeps = {2, 4, 6, 9, 10}, helicopter = {1, 7, 8, 9, 10};
+  using levels::Job;
   std::set<std::vector<std::pair<int, int>>> spawnSets;
   for (int k = 1; k <= 10; ++k) {
     SCOPED_TRACE("Level" + std::to_string(k));
@@ -251,7 +254,7 @@ TEST(CitySites, EachLevelHasItsMarkersWhereItsJobsNeedThem) {
     EXPECT_TRUE(spawnSets.insert(set).second) << "the same spawn points as another level";
 
     const auto patches = children(child(level, "Patches"));
-    if (sweeps.contains(k)) {
+    if (levels::levelHas(k, Job::Patches)) {
       EXPECT_GE(patches.size(), 5u);
       EXPECT_LE(patches.size(), 9u);
     } else {
@@ -260,8 +263,8 @@ TEST(CitySites, EachLevelHasItsMarkersWhereItsJobsNeedThem) {
     for (const GameObject* p : patches) expectInLane(*p, kLaneOffset);
 
     const auto containers = children(child(level, "Containers"));
-    EXPECT_EQ(!containers.empty(), helicopter.contains(k));
-    EXPECT_EQ(child(level, "DropZone") != nullptr, helicopter.contains(k));
+    EXPECT_EQ(!containers.empty(), levels::levelHas(k, Job::Delivery));
+    EXPECT_EQ(child(level, "DropZone") != nullptr, levels::levelHas(k, Job::Delivery));
     for (const GameObject* c : containers) {
       const auto near = standingWithin(c->position(), 30, 0.25f);
       EXPECT_TRUE(near.empty()) << c->path() << " has " << near.front() << " within 30 m";

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
+#include "../../src/career/level_plan.h"  // the levels' own plans: standard headers only
 #include "city.h"
 
 namespace citygen {
@@ -21,9 +23,25 @@ constexpr double kHold = 10;                            // parking lane held cle
 constexpr double kStartHold = 15;                       // no parked car nearer a vehicle's start
 constexpr double kApproachHold = 3;                     // a parked car's body keeps this far off the way in to a site
 
-// Zero-based levels with each kind of job.
-constexpr int kSweepLevels[] = {1, 3, 5, 8, 9};
-constexpr int kHeliLevels[] = {0, 6, 7, 8, 9};
+using dc::levels::Job;
+
+// Zero-based levels with the job in one of their stages, in level order.
+constexpr int countWith(Job job) {
+  int n = 0;
+  for (int k = 0; k < dc::levels::kLevels; ++k) n += dc::levels::levelHas(k + 1, job) ? 1 : 0;
+  return n;
+}
+template <int N>
+constexpr std::array<int, N> levelsWith(Job job) {
+  std::array<int, N> out{};
+  std::size_t n = 0;
+  for (int k = 0; k < dc::levels::kLevels; ++k)
+    if (dc::levels::levelHas(k + 1, job)) out[n++] = k;
+  return out;
+}
+static_assert(dc::levels::kLevels == kLevels);
+constexpr auto kSweepLevels = levelsWith<countWith(Job::Patches)>(Job::Patches);
+constexpr auto kHeliLevels = levelsWith<countWith(Job::Delivery)>(Job::Delivery);
 
 Rect heldArea(const LaneSpot& s) {
   const bool eastWest = s.heading == 90 || s.heading == 270;
@@ -83,7 +101,7 @@ void holdStartsAndApproaches(City& city) {
     for (const Vec3& c : s.containers) holdApproach(city, roads, c);
     if (!s.dropZone) continue;
     holdApproach(city, roads, *s.dropZone);
-    if (level == 6) {
+    if (dc::levels::levelHas(level + 1, Job::SecondDelivery)) {
       const Vec3 second{s.dropZone->x, s.dropZone->y, s.dropZone->z + kSecondDropZoneNorth};
       holdApproach(city, roads, second);
     }
@@ -169,6 +187,7 @@ void chooseSites(City& city) {
       {Axis::NorthSouth, 4, -kLaneOffset, 8},  // x = 100, southbound
       {Axis::EastWest, 5, -kLaneOffset, 9},    // z = 200, eastbound
   };
+  static_assert(std::extent_v<decltype(routes)> == kSweepLevels.size(), "a route for every sweeping level");
   for (std::size_t i = 0; i < std::size(kSweepLevels); ++i)
     city.levels[static_cast<std::size_t>(kSweepLevels[i])].patches =
         patchRoute(routes[i].axis, routes[i].line, routes[i].offset, routes[i].count);
@@ -179,6 +198,7 @@ void chooseSites(City& city) {
   const Lot plazaA{2, 2}, plazaB{4, 5}, parkA{1, 3}, parkB{3, 5}, parkC{5, 3}, carParkA{3, 1}, carParkB{0, 5};
   const Lot containers[][2] = {
       {plazaA, parkA}, {parkB, carParkA}, {plazaB, parkC}, {carParkB, plazaA}, {parkA, plazaB}};
+  static_assert(std::extent_v<decltype(containers)> == kHeliLevels.size(), "containers for every helicopter level");
   for (std::size_t i = 0; i < std::size(kHeliLevels); ++i) {
     LevelSites& s = city.levels[static_cast<std::size_t>(kHeliLevels[i])];
     for (const Lot& l : containers[i]) s.containers.push_back(lotCentre(city, l.ix, l.iz));

@@ -1,20 +1,11 @@
 #pragma once
 // Career level 7, the helicopter's own: carry a container to the junkyard,
 // then a second one.
-#include <vector>
-
-#include "platform/core/component.h"
-#include "platform/core/coroutine.h"
-#include "platform/core/math.h"
-#include "platform/core/object.h"
-#include "platform/ui/ui.h"
+#include "career/levels/level_script.h"
 
 namespace dc {
 
-class CareerModeManager;
-class ChangeControls;
-
-class Level7 : public Component {
+class Level7 : public LevelScript {
  public:
   static constexpr const char* kDroppedText =
       "Congratulations! You have dropped the container at the junkyard. Now continue transporting junk container "
@@ -25,16 +16,9 @@ class Level7 : public Component {
   static constexpr std::size_t kSecondDropSign = 5;
   static constexpr std::size_t kHeliElements = 6;
 
-  Ref<GameObject> congratsDialog;
-  Ref<Text> congratsText;
-  Ref<ChangeControls> changeControls;
-  std::vector<Ref<GameObject>> heliObjects;
   Ref<GameObject> spawnpoint;  // where the second container is placed
   Ref<GameObject> trashBar;    // the progress bar's panel, hidden in this level
-  int objective = 0;
-  Ref<GameObject> mainCam;
-  Ref<CareerModeManager> manager;
-  Vec3 heliPos{3, 3, 3};
+  Level7() : LevelScript(7, levels::planOf(7), true) {}
 
   void start() override;
   void update() override;
@@ -42,9 +26,6 @@ class Level7 : public Component {
   void Objective1();
   void Objective1Completed();
   void Objective2Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
 
  private:
   void firstDelivery();

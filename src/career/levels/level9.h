@@ -1,67 +1,31 @@
 #pragma once
 // Career level 9: two buckets with the second truck, sweeping and a dump at
-// the yard, then a container with the helicopter.
-#include <string>
-#include <vector>
-
-#include "platform/core/component.h"
-#include "platform/core/coroutine.h"
-#include "platform/core/math.h"
-#include "platform/core/object.h"
-#include "platform/ui/ui.h"
+// the yard with every patch clean, then a container with the helicopter.
+// Play holds for the words of praise: at the fifth swept patch, whatever the
+// stage, and at the dump.
+#include "career/levels/bins_then_heli_level.h"
 
 namespace dc {
 
-class CareerModeManager;
-class ChangeControls;
-
-class Level9 : public Component {
+class Level9 : public BinsThenHeliLevel {
  public:
-  static constexpr const char* kTruckDoneText =
-      "Congratulations! You have cleaned the garbage on the roads. Now move to your next task.";
+  static constexpr const char* kTruckDoneText = kRoadsDoneText;
   static constexpr const char* kPatchesText =
       "Congratulations! You have cleaned the garbage on the roads. Now continue cleaning the city.";
-  static constexpr int kBuckets = 2;
+  static constexpr int kBuckets = levels::planOf(9).bins(levels::kTruck2);
   static constexpr int kPatchesForPraise = 5;
 
-  Ref<GameObject> congratsDialog;
-  Ref<Text> congratsText;
-  bool once = false;
   bool onceDropped = false;  // kept for the scene; not read
-  Ref<ChangeControls> changeControls;
-  std::vector<Ref<GameObject>> truck2Objects;
-  std::vector<Ref<GameObject>> heliObjects;
-  Ref<GameObject> spawnpoints;
-  Ref<Slider> slider;
-  bool respawned = false;
-  bool isCleaned = false;
-  std::vector<Ref<GameObject>> patches;
-  int objective = 0;
-  Ref<GameObject> mainCam;
-  Ref<CareerModeManager> manager;
-  Vec3 truck2Pos{3, 3, 3};
-  std::vector<std::string> truck2FTextures;
-  std::vector<std::string> truck2BTextures;
 
-  void start() override;
+  Level9() : BinsThenHeliLevel(9, true, true) {}
+
   void update() override;
-
-  void Objective1();
-  void Objective2();
   Coroutine Objective2Completed();
-  void Objective3();
-  void Objective3Completed();
-  Coroutine LevelCompleted();
-  void GameOver();
-  void PressOk();
-  void ChangeTruck2Texture();
-  void fadein();
-  void fadeout();
+  void ChangeTruck2Texture() override;
 
  private:
-  void loadStage();
-  void dumpStage();
-  void heliStage();
+  void dumpStage() override;
+  void heliStage() override;
 };
 
 }  // namespace dc

@@ -138,6 +138,7 @@ bool consume(bool& flag) {
 }
 
 bool consumeCrash() { return consume(GameConstants::crashed); }
+bool consumeContainerDrop() { return consume(GameConstants::isContainerDroped); }
 
 void gameOver(CareerModeManager* manager, std::initializer_list<const Objects*> vehicles) {
   for (const Objects* v : vehicles) setActive(*v, kControls, false);

@@ -71,6 +71,7 @@ float sliderValue(const Ref<Slider>& slider);
 
 // A crash raised by the vehicle: consumes the flag and reports it once.
 bool consumeCrash();
+bool consumeContainerDrop();  // the helicopter's drop at the drop zone
 // Consumes a game-state flag: true (and cleared) when it was set.
 bool consume(bool& flag);
 
@@ -116,6 +117,10 @@ class Checks {
   Checks& children(const Ref<GameObject>& ref, std::size_t count, const char* field);
   // Element `i` of `list` has at least `count` children.
   Checks& elementChildren(const Objects& list, std::size_t i, std::size_t count, const char* field);
+  // A truck's array: at least `count` elements, each set, its bin with the full and empty children.
+  Checks& truck(const Objects& list, std::size_t count, const char* field) {
+    return elements(list, count, field).elementChildren(list, kBin, 2, field);
+  }
   std::string result() const { return why_; }
 
  private:

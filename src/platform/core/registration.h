@@ -39,6 +39,8 @@ class ClassBuilder {
  public:
   ClassBuilder(ClassInfo& info, TypeRegistry& registry) : info_(info), registry_(registry) {}
 
+  const ClassInfo& info() const { return info_; }
+
   template <class Base>
   ClassBuilder& base() {
     static_assert(std::is_base_of_v<Base, T>);
