@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "../../src/career/level_plan.h"  // the levels' own plans: standard headers only
+#include "career/level_plan.h"  // the levels' own plans: standard headers only
 #include "city.h"
 
 namespace citygen {
