@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "autoplay/crane_jobs.h"
 #include "autoplay/drive_loop.h"
@@ -33,6 +34,20 @@ bool delivered(const Screen& s, const std::string& goal) {
   const GameObject* g = s.find(goal);
   return g && !g->getComponent<BoxCollider>()->enabled();
 }
+
+// Runs `f` when the scope ends, however it ends: a job that gets stuck
+// throws, and its distance is still wanted for the report.
+template <class F>
+class AtExit {
+ public:
+  explicit AtExit(F f) : f_(std::move(f)) {}
+  ~AtExit() { f_(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+
+ private:
+  F f_;
+};
 
 // Metres a vehicle covers over the ground, frame by frame.
 class Odometer final : public driver::Autopilot {
@@ -99,11 +114,7 @@ LevelResult SideJobs::towing(int level) {
   LevelResult r = playJob(fmt::format("towing {}", level), ids::build::Towing, level, [&](Screen& s) {
     Odometer odometer(s);
     s.loop().add(odometer);
-    struct Keep {
-      double& out;
-      const Odometer& o;
-      ~Keep() { out = o.metres(); }
-    } keep{metres, odometer};
+    const AtExit keep([&] { metres = odometer.metres(); });
     if (s.shown("Road/TowTruck")) {
       odometer.watch("Road/TowTruck");
       s.holdUntil(
@@ -138,11 +149,7 @@ LevelResult SideJobs::checkpointRun() {
     GameObject& truck = s.get("Vehicles/DrumTruck");
     driver::TruckDriver d(truck);
     s.loop().add(d);
-    struct Keep {
-      double& out;
-      const driver::TruckDriver& d;
-      ~Keep() { out = d.distanceDriven(); }
-    } keep{metres, d};
+    const AtExit keep([&] { metres = d.distanceDriven(); });
     s.loop().run(0.5);  // settle on the springs
     // Down the road through the checkpoints, whose last opens the game-over screen.
     const GameObject* last = nullptr;
@@ -169,11 +176,7 @@ LevelResult SideJobs::craneJob(const std::string& name, const std::string& job, 
   LevelResult r = playJob(name, ids::build::CraneSite, engine_.prefs().getInt(keys::level), [&](Screen& s) {
     driver::TruckDriver d(s.get(CraneJobs::kTruck));
     s.loop().add(d);
-    struct Keep {
-      double& out;
-      const driver::TruckDriver& d;
-      ~Keep() { out = d.distanceDriven(); }
-    } keep{metres, d};
+    const AtExit keep([&] { metres = d.distanceDriven(); });
     s.loop().run(0.5);  // settle on the springs
     CraneJobs crane(s, d);
     crane.driveOntoPad(job, pad);
