@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/traffic/waypoint_mover.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"

@@ -16,7 +16,7 @@
 #include "career/levels/level8.h"
 #include "career/levels/level9.h"
 #include "platform/core/game_object.h"
-#include "platform/scene/scene.h"
+#include "platform/core/scene.h"
 
 namespace dc {
 

@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 #include "support/driver/drive_loop.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "support/driver/heli_pilot.h"
 #include "support/driver/truck_driver.h"
 

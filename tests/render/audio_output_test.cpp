@@ -2,7 +2,7 @@
 // at its note (or its file) times the pitch, silent sources and muted ones
 // do not, a stopped one fades out, and one-shots play their own clips. No sound device is needed: the mixer is read
 // directly.
-#include "platform/render/audio_output.h"
+#include "platform/desktop/audio_output.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/render/font_atlas.h"
+#include "platform/desktop/font_atlas.h"
 
 #include <gtest/gtest.h>
 

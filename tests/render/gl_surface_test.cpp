@@ -1,4 +1,4 @@
-#include "platform/render/gl_surface.h"
+#include "platform/desktop/gl_surface.h"
 
 #include <gtest/gtest.h>
 

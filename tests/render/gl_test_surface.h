@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl_surface.h"
+#include "platform/desktop/gl_surface.h"
 
 namespace dc::test {
 

@@ -1,7 +1,7 @@
 // The window's events as the runtime's input: mouse as touches or mouse,
 // key names, the axes and the tilt, the gamepad. SDL events are built by
 // hand, so no display is needed.
-#include "platform/render/live_input.h"
+#include "platform/desktop/live_input.h"
 
 #include <gtest/gtest.h>
 

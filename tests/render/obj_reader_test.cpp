@@ -1,6 +1,6 @@
 // The .obj reader on text alone (no GL): what it makes of faces, and that a
 // face referring to an element the text lacks is refused with its line.
-#include "platform/render/obj_reader.h"
+#include "platform/desktop/obj_reader.h"
 
 #include <gtest/gtest.h>
 

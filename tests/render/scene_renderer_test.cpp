@@ -1,6 +1,6 @@
 // The scene renderer drawing scenes built in code into a hidden surface:
 // what lands in the middle of the frame, in which colour, and at what cost.
-#include "platform/render/scene_renderer.h"
+#include "platform/desktop/scene_renderer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,12 +13,12 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/media/render.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
 #include "platform/scene/asset_catalogue.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "render/gl_test_surface.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/audio_output.h"
+#include "platform/desktop/audio_output.h"
 #include "platform/scene/asset_catalogue.h"
 
 namespace dc {

@@ -1,6 +1,6 @@
 // The UI's pictures: masks read from image files, packed, and drawn by the
 // painter in the shape of their picture.
-#include "platform/render/sprite_atlas.h"
+#include "platform/desktop/sprite_atlas.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,9 +21,9 @@
 #endif
 
 #include "controls/code_scene.h"
-#include "platform/render/font_atlas.h"
-#include "platform/render/ui_batch.h"
-#include "platform/render/ui_painter.h"
+#include "platform/desktop/font_atlas.h"
+#include "platform/desktop/ui_batch.h"
+#include "platform/desktop/ui_painter.h"
 #include "platform/runtime.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/ui/ui.h"
@@ -66,9 +66,9 @@ class SpriteAtlasTest : public ::testing::Test {
 };
 
 TEST_F(SpriteAtlasTest, MasksAreTheAlphaOrTheBrightnessScaledDownAndPackedApart) {
-  write("shape.png", 40, 20, 4, 200);   // alpha 200
-  write("grey.png", 16, 16, 1, 90);     // no alpha: its brightness
-  write("big.png", 512, 256, 2, 255);   // grey and alpha, scaled to 128 x 64
+  write("shape.png", 40, 20, 4, 200);  // alpha 200
+  write("grey.png", 16, 16, 1, 90);    // no alpha: its brightness
+  write("big.png", 512, 256, 2, 255);  // grey and alpha, scaled to 128 x 64
   look("shape", "shape.png");
   look("grey", "grey.png");
   look("big", "big.png");
@@ -97,7 +97,8 @@ TEST_F(SpriteAtlasTest, MasksAreTheAlphaOrTheBrightnessScaledDownAndPackedApart)
   for (std::size_t i = 0; i < all.size(); ++i)
     for (std::size_t j = i + 1; j < all.size(); ++j) {
       const Vec4 &a = *all[i], &b = *all[j];
-      const bool apart = a.z * s + 1 < b.x * s || b.z * s + 1 < a.x * s || a.w * s + 1 < b.y * s || b.w * s + 1 < a.y * s;
+      const bool apart =
+          a.z * s + 1 < b.x * s || b.z * s + 1 < a.x * s || a.w * s + 1 < b.y * s || b.w * s + 1 < a.y * s;
       EXPECT_TRUE(apart) << i << " and " << j;
     }
 }

@@ -1,6 +1,6 @@
 // The UI painter on the game's own scenes, headless: where quads land, in
 // which colours, and in which order.
-#include "platform/render/ui_painter.h"
+#include "platform/desktop/ui_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 
 #include "ads/ads_manager.h"
 #include "controls/code_scene.h"
+#include "platform/core/log.h"
+#include "platform/desktop/font_atlas.h"
+#include "platform/desktop/ui_batch.h"
 #include "platform/media/tween.h"
-#include "platform/render/font_atlas.h"
-#include "platform/render/ui_batch.h"
 #include "platform/runtime.h"
 #include "platform/services/adnet.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
@@ -432,8 +432,7 @@ TEST_F(UiPainterCodeTest, ALabelThatDoesNotFitItsBoxShrinksUntilItDoes) {
     label->text = c.text;
     const auto quads = paintBounds();
     ASSERT_FALSE(quads.empty()) << c.why;
-    for (const auto& [lo, hi] : quads)
-      EXPECT_TRUE(lo.x >= 540 && hi.x <= 740 && lo.y >= 310 && hi.y <= 410) << c.why;
+    for (const auto& [lo, hi] : quads) EXPECT_TRUE(lo.x >= 540 && hi.x <= 740 && lo.y >= 310 && hi.y <= 410) << c.why;
     EXPECT_LT(tallest(), fullSize) << c.why;
   }
   label->text = "Go";

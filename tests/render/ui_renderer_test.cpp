@@ -1,5 +1,5 @@
 // The UI renderer drawing the consent panel into a hidden surface, read back.
-#include "platform/render/ui_renderer.h"
+#include "platform/desktop/ui_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "platform/render/font_atlas.h"
-#include "platform/render/ui_painter.h"
+#include "platform/core/log.h"
+#include "platform/desktop/font_atlas.h"
+#include "platform/desktop/ui_painter.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "render/gl_test_surface.h"
 #include "state/game_constants.h"

@@ -18,9 +18,9 @@
 
 #include "ads/ads_manager.h"
 #include "frontend/game_mode_script.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
 #include "platform/services/adnet.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"

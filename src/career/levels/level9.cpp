@@ -4,8 +4,8 @@
 #include "career/levels/level_common.h"
 #include "controls/change_controls.h"
 #include "machinery/dusty_plane_collision.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 
 namespace dc {

@@ -42,12 +42,6 @@ class Renderer : public Component {
   RenderWorldSlot renderSlot_;
 };
 
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};  // unit length
-  Vec3 at(float distance) const noexcept { return origin + direction * distance; }
-};
-
 // A camera at its object's world position, looking down the object's +z,
 // with +y up; screen points in pixels from the bottom-left corner.
 class Camera : public Component {
