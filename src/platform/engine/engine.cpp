@@ -202,9 +202,17 @@ std::uint64_t Engine::runningCoroutines() const noexcept { return scheduler_->ru
 
 // ---- the plumbing of objects and components ---------------------------------------
 
+// The hooks run with this engine bound, so that a component's onEnable and
+// onDisable reach its own engine's worlds even between frames.
 void Engine::componentCreated(Component& c) { overrides_->apply(c); }
-void Engine::becameLive(Component& c) { hooks_->becameLive(c); }
-void Engine::leftLive(Component& c) { hooks_->leftLive(c); }
+void Engine::becameLive(Component& c) {
+  Binding bound(*this);
+  hooks_->becameLive(c);
+}
+void Engine::leftLive(Component& c) {
+  Binding bound(*this);
+  hooks_->leftLive(c);
+}
 void Engine::startCoroutine(Component& c, Coroutine co) { scheduler_->start(c, std::move(co)); }
 void Engine::stopCoroutines(const Component& c) { scheduler_->stop(c); }
 void Engine::invoke(Component& c, std::string_view method, double due, double period) {
