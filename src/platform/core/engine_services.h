@@ -46,15 +46,15 @@ class EngineServices {
   // process, so that no two fixed steps anywhere share a number.
   static std::uint64_t fixedStepId() noexcept;
 
-  // ---- time
-  virtual double time() const noexcept = 0;      // scaled game time
-  virtual double realtime() const noexcept = 0;  // unscaled
-  virtual float deltaTime() const noexcept = 0;
-  virtual float unscaledDeltaTime() const noexcept = 0;
-  virtual double fixedDeltaTime() const noexcept = 0;
-  virtual float timeScale() const noexcept = 0;
-  virtual void setTimeScale(float s) noexcept = 0;
-  virtual std::uint64_t frameCount() const noexcept = 0;
+  // ---- time (plain reads: every component asks each frame)
+  double time() const noexcept { return time_; }          // scaled game time
+  double realtime() const noexcept { return realtime_; }  // unscaled
+  float deltaTime() const noexcept { return deltaTime_; }
+  float unscaledDeltaTime() const noexcept { return unscaledDeltaTime_; }
+  double fixedDeltaTime() const noexcept { return fixedDeltaTime_; }
+  float timeScale() const noexcept { return timeScale_; }
+  void setTimeScale(float s) noexcept { timeScale_ = s < 0 ? 0 : s; }
+  std::uint64_t frameCount() const noexcept { return frame_; }
 
   // ---- scenes
   virtual const AssetCatalogue& assets() const noexcept = 0;
@@ -74,23 +74,28 @@ class EngineServices {
   // The first live component (active and enabled) that `matches`.
   virtual Component* findLiveComponent(bool (*matches)(const Component*)) = 0;
 
-  // ---- services
-  virtual PrefsStore& prefs() noexcept = 0;
-  virtual InputState& input() noexcept = 0;
-  virtual adnet::Network& adNetwork() noexcept = 0;
-  virtual Random& random() noexcept = 0;
-  virtual GuiDrawList& gui() noexcept = 0;
-  virtual UiEventSystem& ui() noexcept = 0;
-  virtual TweenSystem& tweens() noexcept = 0;
-  virtual PhysicsWorld& physics() noexcept = 0;
-  virtual NavigationWorld& navigation() noexcept = 0;
-  virtual RenderWorld& renderWorld() noexcept = 0;
-  virtual int screenWidth() const noexcept = 0;
-  virtual int screenHeight() const noexcept = 0;
+  // ---- services (plain reads too: the engine owns them for its life)
+  PrefsStore& prefs() noexcept { return *services_.prefs; }
+  InputState& input() noexcept { return *services_.input; }
+  adnet::Network& adNetwork() noexcept { return *services_.adNetwork; }
+  const adnet::Network& adNetwork() const noexcept { return *services_.adNetwork; }
+  Random& random() noexcept { return *services_.random; }
+  GuiDrawList& gui() noexcept { return *services_.gui; }
+  const GuiDrawList& gui() const noexcept { return *services_.gui; }
+  UiEventSystem& ui() noexcept { return *services_.ui; }
+  const UiEventSystem& ui() const noexcept { return *services_.ui; }
+  TweenSystem& tweens() noexcept { return *services_.tweens; }
+  PhysicsWorld& physics() noexcept { return *services_.physics; }
+  NavigationWorld& navigation() noexcept { return *services_.navigation; }
+  // The live render-state components, for the window's renderer.
+  RenderWorld& renderWorld() noexcept { return *services_.renderWorld; }
+  const RenderWorld& renderWorld() const noexcept { return *services_.renderWorld; }
+  int screenWidth() const noexcept { return screenWidth_; }
+  int screenHeight() const noexcept { return screenHeight_; }
   virtual void quit() noexcept = 0;
 
  protected:
-  EngineServices() = default;
+  explicit EngineServices(double fixedDeltaTime) noexcept : fixedDeltaTime_(fixedDeltaTime) {}
   ~EngineServices() = default;
   EngineServices(const EngineServices&) = delete;
   EngineServices& operator=(const EngineServices&) = delete;
@@ -99,6 +104,28 @@ class EngineServices {
   static EngineServices* bind(EngineServices* e) noexcept;
   // A fixed step begins (fixedStepId counts it).
   static void countFixedStep() noexcept;
+
+  // The engine's services, set as it makes them.
+  struct Services {
+    PrefsStore* prefs = nullptr;
+    InputState* input = nullptr;
+    adnet::Network* adNetwork = nullptr;
+    Random* random = nullptr;
+    GuiDrawList* gui = nullptr;
+    UiEventSystem* ui = nullptr;
+    TweenSystem* tweens = nullptr;
+    PhysicsWorld* physics = nullptr;
+    NavigationWorld* navigation = nullptr;
+    RenderWorld* renderWorld = nullptr;
+  };
+  Services services_;
+  int screenWidth_ = 0, screenHeight_ = 0;
+
+  // The engine's clock, advanced by its frames.
+  double time_ = 0, realtime_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  std::uint64_t frame_ = 0;
+  const double fixedDeltaTime_;
 
  private:
   friend class Component;

@@ -57,7 +57,8 @@ Engine& Engine::current() { return static_cast<Engine&>(EngineServices::bound())
 Engine* Engine::currentOrNull() noexcept { return static_cast<Engine*>(EngineServices::boundOrNull()); }
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)),
+    : EngineServices(config.fixedDeltaTime),
+      config_(std::move(config)),
       hooks_(std::make_unique<HookLists>()),
       renderWorld_(std::make_unique<RenderWorld>()),
       scheduler_(std::make_unique<Scheduler>()),
@@ -73,10 +74,22 @@ Engine::Engine(EngineConfig config)
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<NavigationWorld>()) {
   physics_->setAssets(&scenes_->assets());
+  services_ = Services{.input = input_.get(),
+                       .adNetwork = adnet_.get(),
+                       .random = random_.get(),
+                       .gui = gui_.get(),
+                       .ui = ui_.get(),
+                       .tweens = tweens_.get(),
+                       .physics = physics_.get(),
+                       .navigation = navigation_.get(),
+                       .renderWorld = renderWorld_.get()};
+  screenWidth_ = config_.screenWidth;
+  screenHeight_ = config_.screenHeight;
   liveEngines().push_back(this);
   bindWithClock(this);
   persistentScene().setEngine(this);
   prefs_ = std::make_unique<PrefsStore>(config_.prefsFile);
+  services_.prefs = prefs_.get();
   scenes_->loader().onComponentCreated = [this](Component& c) { overrides_->apply(c); };
   if (config_.loadBuildList) scenes_->loader().loadBuildList();
 }
@@ -107,7 +120,7 @@ void Engine::step(double dt) {
 
   // Fixed steps for the accumulated scaled time.
   fixedAccumulator_ += static_cast<double>(deltaTime_);
-  const double fixedDt = config_.fixedDeltaTime;
+  const double fixedDt = fixedDeltaTime_;
   while (fixedDt > 0 && fixedAccumulator_ + kTimeEpsilon >= fixedDt) {
     fixedAccumulator_ -= fixedDt;
     fixedTime_ += fixedDt;

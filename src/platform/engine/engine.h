@@ -79,15 +79,7 @@ class Engine final : public EngineServices {
 
   void step(double dt);
 
-  // ---- time
-  double time() const noexcept override { return time_; }          // scaled game time
-  double realtime() const noexcept override { return realtime_; }  // unscaled
-  float deltaTime() const noexcept override { return deltaTime_; }
-  float unscaledDeltaTime() const noexcept override { return unscaledDeltaTime_; }
-  double fixedDeltaTime() const noexcept override { return config_.fixedDeltaTime; }
-  float timeScale() const noexcept override { return timeScale_; }
-  void setTimeScale(float s) noexcept override { timeScale_ = s < 0 ? 0 : s; }
-  std::uint64_t frameCount() const noexcept override { return frame_; }
+  // ---- time: EngineServices (time, deltaTime, timeScale, frameCount, ...)
 
   // ---- scenes
   SceneHost& scenes() noexcept { return *scenes_; }
@@ -122,27 +114,12 @@ class Engine final : public EngineServices {
   std::uint64_t runningCoroutines() const noexcept;
 
   // ---- services
-  PrefsStore& prefs() noexcept override { return *prefs_; }
-  InputState& input() noexcept override { return *input_; }
-  adnet::Network& adNetwork() noexcept override { return *adnet_; }
-  const adnet::Network& adNetwork() const noexcept { return *adnet_; }
-  Random& random() noexcept override { return *random_; }
-  GuiDrawList& gui() noexcept override { return *gui_; }
-  const GuiDrawList& gui() const noexcept { return *gui_; }
-  UiEventSystem& ui() noexcept override { return *ui_; }
-  const UiEventSystem& ui() const noexcept { return *ui_; }
-  TweenSystem& tweens() noexcept override { return *tweens_; }
-  PhysicsWorld& physics() noexcept override { return *physics_; }
-  NavigationWorld& navigation() noexcept override { return *navigation_; }
-  // The live render-state components, for the window's renderer.
-  RenderWorld& renderWorld() noexcept override { return *renderWorld_; }
-  const RenderWorld& renderWorld() const noexcept { return *renderWorld_; }
-  int screenWidth() const noexcept override { return config_.screenWidth; }
-  int screenHeight() const noexcept override { return config_.screenHeight; }
+  // prefs, input, adNetwork, random, gui, ui, tweens, physics, navigation,
+  // renderWorld, screenWidth, screenHeight: EngineServices
   // A desktop window that was resized: the canvases follow the new size.
   void setScreenSize(int width, int height) noexcept {
-    config_.screenWidth = width;
-    config_.screenHeight = height;
+    config_.screenWidth = screenWidth_ = width;
+    config_.screenHeight = screenHeight_ = height;
   }
 
   // ---- application
@@ -171,9 +148,7 @@ class Engine final : public EngineServices {
   void noteSceneSwitch() noexcept;
 
   EngineConfig config_;
-  double time_ = 0, realtime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
-  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-  std::uint64_t frame_ = 0;
+  double fixedTime_ = 0, fixedAccumulator_ = 0;
   bool quitRequested_ = false;
 
   std::unique_ptr<HookLists> hooks_;
