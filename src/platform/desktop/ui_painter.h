@@ -13,8 +13,8 @@
 // closes. They are the runtime's, not the game's: no object of the scene
 // stands for them. The window's overlay line goes on top of all.
 //
-// Layout reads the current engine (Engine::current), so the engine painted
-// must be the current one.
+// Layout reads the bound engine (EngineServices::bound), so the engine
+// painted must be the bound one (between frames, the newest alive).
 //
 // Images and textures draw as their colour multiplied by the colour of their
 // sprite or texture name, in the shape of its picture when the sprite atlas

@@ -52,9 +52,6 @@ void Engine::bindWithClock(EngineServices* e) noexcept {
   Log::setClock(e ? &static_cast<Engine*>(e)->realtime_ : nullptr);
 }
 
-// Only engines are ever bound.
-Engine& Engine::current() { return static_cast<Engine&>(EngineServices::bound()); }
-Engine* Engine::currentOrNull() noexcept { return static_cast<Engine*>(EngineServices::boundOrNull()); }
 
 Engine::Engine(EngineConfig config)
     : EngineServices(config.fixedDeltaTime),

@@ -73,10 +73,6 @@ class Engine final : public EngineServices {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The bound engine (EngineServices::bound), for the command line's edge.
-  static Engine& current();
-  static Engine* currentOrNull() noexcept;
-
   void step(double dt);
 
   // ---- time: EngineServices (time, deltaTime, timeScale, frameCount, ...)
