@@ -1,15 +1,16 @@
 #pragma once
-// The engine as the layers below it see it: time, the scenes, object
-// look-ups and the services, as virtual calls. The engine (platform/engine)
-// is the one implementation; everything under it reaches it through here, so
-// no include runs up to it.
+// The engine as the layers below it see it: its clock and services as plain
+// reads, scene requests, object look-ups and the plumbing of objects and
+// components as virtual calls. The engine (platform/engine) is the one
+// implementation; everything under it reaches it through here, so no include
+// runs up to it.
 //
 // An object reaches the engine that runs its scene (GameObject::engine()).
 // The static facades that have no object (Time, SceneManager, Prefs, Input,
 // Screen, GameObject::find*) reach the bound engine: the one whose frame,
-// scene load or scene switch is running, else the newest one alive. Two
-// engines can run side by side in one process: each binds itself while it
-// works, and every scene knows its own.
+// scene load or switch, or component hooks are running, else the newest one
+// alive. Two engines can run side by side in one process: each binds itself
+// while it works, and every scene knows its own.
 #include <cstdint>
 #include <functional>
 #include <memory>

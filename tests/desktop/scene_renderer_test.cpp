@@ -20,7 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/ui/ui.h"
-#include "render/gl_test_surface.h"
+#include "desktop/gl_test_surface.h"
 
 namespace dc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/gl_test_surface.h"
+#include "desktop/gl_test_surface.h"
 
 namespace dc {
 namespace {

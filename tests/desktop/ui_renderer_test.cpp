@@ -13,7 +13,7 @@
 #include "platform/desktop/ui_painter.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui.h"
-#include "render/gl_test_surface.h"
+#include "desktop/gl_test_surface.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 
