@@ -1,5 +1,5 @@
 #pragma once
-// Rendering state as data: what the window's renderer (src/platform/render)
+// Rendering state as data: what the window's renderer (src/platform/desktop)
 // draws with, kept so that game code can set it and state dumps and tests can
 // read it. Nothing here draws; the live components are listed in the
 // engine's render world (render_world.h).
