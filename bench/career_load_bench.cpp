@@ -3,8 +3,8 @@
 // world in that frame); and an idle frame of the city once it is up.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -2,9 +2,9 @@
 // virtual calls over the same objects.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/gl.h"
-#include "platform/render/ui_batch.h"
+#include "platform/desktop/gl.h"
+#include "platform/desktop/ui_batch.h"
 
 namespace dc::bench {
 

@@ -11,13 +11,13 @@
 #include <ctime>
 #include <string>
 
-#include "platform/render/font_atlas.h"
-#include "platform/render/gl_surface.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/render/ui_painter.h"
-#include "platform/render/ui_renderer.h"
+#include "platform/core/log.h"
+#include "platform/desktop/font_atlas.h"
+#include "platform/desktop/gl_surface.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/ui_painter.h"
+#include "platform/desktop/ui_renderer.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 #include "window_bench.h"

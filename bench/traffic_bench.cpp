@@ -25,8 +25,8 @@
 
 #include "alloc_counter.h"
 #include "bare_bullet.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/traffic/waypoint_mover.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "platform/render/font_atlas.h"
-#include "platform/render/ui_batch.h"
-#include "platform/render/ui_painter.h"
+#include "platform/core/log.h"
+#include "platform/desktop/font_atlas.h"
+#include "platform/desktop/ui_batch.h"
+#include "platform/desktop/ui_painter.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc::fuzz {
 

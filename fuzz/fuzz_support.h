@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace dc::fuzz {
 

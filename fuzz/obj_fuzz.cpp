@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/render/obj_reader.h"
+#include "platform/desktop/obj_reader.h"
 
 namespace {
 

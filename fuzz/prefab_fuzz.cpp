@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_loader.h"
 
 namespace {

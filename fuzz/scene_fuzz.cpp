@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "state/game_constants.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -7,8 +7,8 @@
 
 #include "controls/dialog_button.h"
 #include "controls/steering_dial.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/media/render.h"
 #include "platform/services/input.h"
 #include "platform/ui/ui.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/render/font_atlas.h"
+#include "platform/desktop/font_atlas.h"
 
 namespace dc {
 

@@ -9,7 +9,7 @@
 #include "app/map_picture.h"
 #include "career/level_stops.h"
 #include "platform/core/file_io.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc::cli {
 

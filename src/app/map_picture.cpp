@@ -10,10 +10,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/scene/scene.h"
 
 namespace dc::map {
 

@@ -13,9 +13,9 @@
 
 #include "app/cli.h"
 #include "platform/core/json_document.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/services/key_names.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 
 namespace dc::cli {

@@ -15,7 +15,7 @@
 #include "autoplay/road_graph.h"
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/services/input.h"
 #include "platform/services/prefs.h"

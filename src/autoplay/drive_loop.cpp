@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace dc::driver {
 

@@ -6,10 +6,10 @@
 
 #include "autoplay/drive_loop.h"
 #include "controls/dialog_button.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/media/render.h"
-#include "platform/scene/scene.h"
+#include "platform/core/scene.h"
 #include "platform/services/input.h"
 #include "platform/ui/ui.h"
 #include "state/fail_reason.h"

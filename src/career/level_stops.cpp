@@ -9,7 +9,7 @@
 #include "career/levels/level1.h"
 #include "career/levels/level7.h"
 #include "platform/core/game_object.h"
-#include "platform/scene/scene.h"
+#include "platform/core/scene.h"
 
 namespace dc {
 

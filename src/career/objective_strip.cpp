@@ -4,9 +4,9 @@
 
 #include "career/level_object.h"
 #include "career/pick_point_objective.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"
 

@@ -1,8 +1,8 @@
 #include "career/remove_ice_objective.h"
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

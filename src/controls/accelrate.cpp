@@ -1,7 +1,7 @@
 #include "controls/accelrate.h"
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "controls/dialog_button.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

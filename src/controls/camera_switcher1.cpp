@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

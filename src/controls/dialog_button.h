@@ -8,8 +8,8 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/media/gui.h"
 #include "platform/media/render.h"
-#include "platform/ui/gui.h"
 
 namespace dc {
 

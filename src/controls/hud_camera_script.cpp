@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/physics.h"
 #include "platform/services/input.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"
 

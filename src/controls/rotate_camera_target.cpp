@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/physics.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

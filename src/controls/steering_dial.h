@@ -12,9 +12,9 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/media/gui.h"
 #include "platform/media/render.h"
 #include "platform/physics/physics_types.h"
-#include "platform/ui/gui.h"
 
 namespace dc {
 

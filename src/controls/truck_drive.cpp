@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "controls/editor_platform.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_limits.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/services/application.h"
 #include "platform/services/input.h"
-#include "platform/services/log.h"
 #include "state/scene_ids.h"
 
 namespace dc {

@@ -6,8 +6,8 @@
 
 #include "controls/utils1.h"
 #include "platform/core/registration.h"
+#include "platform/media/gui.h"
 #include "platform/services/screen.h"
-#include "platform/ui/gui.h"
 #include "platform/vehicles/car_controller.h"
 
 namespace dc {

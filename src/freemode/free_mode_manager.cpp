@@ -2,6 +2,7 @@
 
 #include "controls/change_controls.h"
 #include "frontend/scene_refs.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
@@ -9,7 +10,6 @@
 #include "platform/media/tween.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -2,10 +2,10 @@
 
 #include "frontend/live_ads.h"
 #include "frontend/scene_refs.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -4,8 +4,8 @@
 
 #include "frontend/delayed_scene_load.h"
 #include "frontend/scene_refs.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"

@@ -4,12 +4,12 @@
 
 #include "frontend/external_links.h"
 #include "frontend/scene_refs.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/application.h"
 #include "platform/services/input.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"

@@ -3,9 +3,9 @@
 #include <fmt/core.h>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/services/application.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

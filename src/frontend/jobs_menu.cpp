@@ -1,9 +1,9 @@
 #include "frontend/jobs_menu.h"
 
 #include "frontend/scene_refs.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"

@@ -1,11 +1,11 @@
 #include "frontend/my_script.h"
 
 #include "frontend/scene_refs.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/scene/async_operation.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
 #include "platform/physics/collider.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
+#include "platform/core/time.h"
 #include "platform/media/animation.h"
 
 namespace dc {
@@ -23,7 +23,7 @@ void ClipPose::lateUpdate() {
     total += s->weight;
   }
   if (total > 0) target_ = sum / total;
-  const float dt = Engine::current().deltaTime();
+  const float dt = Time::deltaTime();
   const float step = easeTime > 0 ? std::min(1.0f, dt / easeTime) : 1.0f;
   const Vec3 next = current_ + (target_ - current_) * step;
   if (next == current_) return;

@@ -5,8 +5,8 @@
 #include "career/level_object.h"
 #include "career/pick_point_objective.h"
 #include "career/remove_ice_objective.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -13,7 +13,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/media/render.h"
-#include "platform/navigation/nav_mesh.h"
+#include "platform/navmesh/nav_mesh.h"
 
 namespace dc {
 

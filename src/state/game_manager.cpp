@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "state/game_configurations.h"
 #include "state/saved_keys.h"

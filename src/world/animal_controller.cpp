@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "machinery/crane/joy_stick.h"
+#include "crane/joy_stick.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

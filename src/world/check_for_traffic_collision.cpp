@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

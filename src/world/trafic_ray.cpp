@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 
 namespace dc {
 namespace {

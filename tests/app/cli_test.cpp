@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
+#include "platform/engine/engine.h"
 #include "platform/media/render.h"
-#include "platform/services/log.h"
 #include "platform/traffic/traffic_light_group.h"
 #include "platform/ui/ui.h"
 #include "state/career_task.h"

@@ -8,12 +8,12 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 

@@ -14,8 +14,8 @@
 #include "ads/ads_manager.h"
 #include "frontend/game_mode_script.h"
 #include "machinery/dusty_plane_collision.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/career_task.h"
 #include "state/game_constants.h"
 

@@ -7,8 +7,6 @@
 // The machinery is played by the test: it moves the progress slider through
 // ChangeSlider and raises the game-state flags.
 #include <gtest/gtest.h>
-
-#include "career/career_test.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "career/career_mode_manager.h"
+#include "career/career_test.h"
 #include "career/levels/level1.h"
 #include "career/levels/level10.h"
 #include "career/levels/level2.h"
@@ -31,9 +30,9 @@
 #include "career/levels/level9.h"
 #include "controls/change_slider.h"
 #include "machinery/dusty_plane_collision.h"
+#include "platform/core/log.h"
 #include "platform/media/render.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/career_task.h"
 #include "state/game_constants.h"

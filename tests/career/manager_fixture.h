@@ -6,8 +6,6 @@
 // component. An ad manager that is not initialised answers every full-screen
 // ad request with a line of its own.
 #include <gtest/gtest.h>
-
-#include "career/career_test.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,9 +16,10 @@
 
 #include "ads/ads_manager.h"
 #include "career/career_mode_manager.h"
+#include "career/career_test.h"
 #include "frontend/game_mode_script.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/career_task.h"
 #include "state/game_constants.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "career/hide_message.h"
-#include "machinery/towing/new_manager.h"
 #include "career/tutorial.h"
 #include "controls/code_scene.h"
-#include "platform/services/log.h"
+#include "machinery/towing/new_manager.h"
+#include "platform/core/log.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "state/saved_keys.h"

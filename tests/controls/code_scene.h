@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 
 namespace dc::test {

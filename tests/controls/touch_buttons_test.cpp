@@ -11,11 +11,11 @@
 #include "controls/code_scene.h"
 #include "controls/dialog_button.h"
 #include "controls/utils1.h"
+#include "platform/core/log.h"
 #include "platform/media/tween.h"
 #include "platform/physics/box_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/application.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 
 namespace dc::test {

@@ -11,10 +11,10 @@
 
 #include "controls/drive_script.h"
 #include "controls/proving_ground_manager.h"
+#include "platform/core/log.h"
 #include "platform/media/audio.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"

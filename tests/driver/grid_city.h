@@ -16,8 +16,8 @@
 #include <string>
 
 #include "autoplay/drive_loop.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -11,7 +11,7 @@
 
 #include "autoplay/heli_pilot.h"
 #include "autoplay/truck_driver.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc::test {
 namespace {

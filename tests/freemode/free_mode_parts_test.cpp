@@ -12,7 +12,7 @@
 #include "freemode/free_city.h"
 #include "freemode/free_mode_pause_button.h"
 #include "freemode/free_mode_truck.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc::test {
 namespace {
@@ -39,8 +39,8 @@ class FreeModeParts : public FreeCity {
 TEST_F(FreeModeParts, TheHelicoptersHudComesOutWhenItIsFirstTaken) {
   openFree(0);
   const std::string heli = kHeli;
-  const char* parts[] = {"/Body/MainCamera",  "/ControlPanel",       "/Hud/LeftStick",
-                         "/Hud/RightStick",   "/Hud/WaterGunButton", "/Hud/CameraButton"};
+  const char* parts[] = {"/Body/MainCamera", "/ControlPanel",       "/Hud/LeftStick",
+                         "/Hud/RightStick",  "/Hud/WaterGunButton", "/Hud/CameraButton"};
   for (const char* p : parts) EXPECT_FALSE(get(heli + p).activeSelf()) << p << " is held back until then";
   tap(std::string(kWheel) + "/Helicopter");
   for (const char* p : parts) EXPECT_TRUE(shown(heli + p)) << p;

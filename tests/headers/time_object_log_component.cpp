@@ -3,8 +3,8 @@
 // UI: the header check test lists what this file pulls in.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

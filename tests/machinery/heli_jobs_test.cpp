@@ -10,10 +10,10 @@
 
 #include "machinery/heli_damage.h"
 #include "machinery/rotate_water_gun.h"
+#include "platform/core/log.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/helicopter_controller.h"
 #include "state/game_constants.h"

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "controls/vehicle_touch_input.h"
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "state/career_task.h"
 #include "state/game_constants.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 
 namespace dc::test {

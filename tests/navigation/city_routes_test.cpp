@@ -9,10 +9,10 @@
 
 #include "career/level_stops.h"
 #include "navigation/city_roads.h"
-#include "platform/navigation/nav_mesh.h"
-#include "platform/navigation/navigation_world.h"
+#include "platform/core/log.h"
+#include "platform/navmesh/nav_mesh.h"
+#include "platform/navmesh/navigation_world.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "navigation/road_scene.h"
-#include "platform/navigation/navigation_world.h"
+#include "platform/navmesh/navigation_world.h"
 
 namespace dc::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "navigation/drawn_arrow.h"
 #include "navigation/map_path_creator.h"
 #include "navigation/texture_uv_offset.h"
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 
 namespace dc::test {

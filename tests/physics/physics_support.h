@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 
 namespace dc::test {
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "physics/physics_support.h"
+#include "platform/media/render.h"
 #include "platform/physics/plane.h"
 
 namespace dc {

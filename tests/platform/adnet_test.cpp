@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/services/log.h"
 
 namespace dc::adnet {
 namespace {

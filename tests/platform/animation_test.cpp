@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/engine_steps.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 
 namespace dc {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/scene/scene.h"
+#include "platform/core/scene.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "platform/core/event.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/engine_steps.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 
 namespace dc {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/services/prefs.h"
 
 namespace dc {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc {
 namespace {

@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/engine_steps.h"
 #include "platform/media/render.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 
 namespace dc {

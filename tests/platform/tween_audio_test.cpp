@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/log.h"
 #include "platform/engine_steps.h"
 #include "platform/media/audio.h"
+#include "platform/media/gui.h"
 #include "platform/media/tween.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
-#include "platform/ui/gui.h"
 
 namespace dc {
 namespace {

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
+#include "platform/media/gui.h"
 #include "platform/media/render.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
-#include "platform/ui/gui.h"
 
 namespace dc {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "city_scene.h"
 #include "controls/vehicle_touch_input.h"
+#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "state/game_constants.h"
 

@@ -15,9 +15,9 @@
 
 #include "ads/ads_manager.h"
 #include "frontend/game_mode_script.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"

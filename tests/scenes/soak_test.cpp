@@ -10,10 +10,10 @@
 #include <random>
 #include <string_view>
 
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"
 #include "state/scene_ids.h"

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/asset_catalogue.h"
-#include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 
 namespace dc::test {

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "ads/ads_manager.h"
-#include "machinery/crane/joy_stick.h"
+#include "crane/joy_stick.h"
 #include "navigation/arrow_direction.h"
 #include "navigation/draw_arrow.h"
 #include "navigation/drawn_arrow.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 #include "world/animal_controller.h"

@@ -5,8 +5,8 @@
 
 #include <limits>
 
+#include "platform/core/log.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "state/game_configurations.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"

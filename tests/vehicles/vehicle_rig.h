@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/vehicles/vehicle_controller.h"
 
 namespace dc::test {

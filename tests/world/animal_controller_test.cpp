@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "machinery/crane/joy_stick.h"
+#include "crane/joy_stick.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/services/log.h"
 #include "world/world_scene.h"
 
 namespace dc::test {

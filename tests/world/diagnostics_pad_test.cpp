@@ -9,10 +9,10 @@
 #include <string>
 
 #include "navigation/objective_beacon.h"
+#include "platform/core/log.h"
 #include "platform/media/render.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
-#include "platform/services/log.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/minimap_compass.h"
 #include "state/game_constants.h"

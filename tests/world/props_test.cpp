@@ -2,7 +2,7 @@
 // the timed removals.
 #include <gtest/gtest.h>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "world/check_for_traffic_collision.h"
 #include "world/destroy.h"
 #include "world/t_imed_destruction.h"

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "career/career_mode_manager.h"
+#include "career/levels/level_common.h"
 #include "career/levels/level_registration.h"
-#include "platform/services/log.h"
+#include "controls/change_controls.h"
+#include "platform/core/log.h"
+#include "platform/core/registration.h"
 #include "state/game_constants.h"
 
 namespace dc {

@@ -3,7 +3,8 @@
 #include "career/career_mode_manager.h"
 #include "career/levels/level_registration.h"
 #include "machinery/dusty_plane_collision.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
+#include "platform/core/registration.h"
 #include "state/game_constants.h"
 
 namespace dc {

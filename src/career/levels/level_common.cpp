@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "career/career_mode_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/media/render.h"
 #include "platform/media/tween.h"
-#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"

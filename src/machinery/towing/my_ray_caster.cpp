@@ -5,12 +5,12 @@
 #include "controls/dialog_button.h"
 #include "machinery/machinery_refs.h"
 #include "machinery/towing/attach_hinge_joint.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_types.h"
-#include "platform/services/log.h"
 #include "platform/vehicles/car_controller.h"
 
 namespace dc {

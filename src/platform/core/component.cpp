@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/engine_access.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
-#include "platform/core/hook_lists.h"
 #include "platform/core/registry.h"
-#include "platform/core/scheduler.h"
 
 namespace dc {
-
-namespace {
-Scheduler& scheduler() { return detail::EngineAccess::scheduler(Engine::current()); }
-}  // namespace
 
 Component::~Component() = default;
 
@@ -22,25 +17,29 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!owner_ || !owner_->activeInHierarchy() || destroyQueued_) return;
-  auto& hooks = detail::EngineAccess::hooks(Engine::current());
+  EngineServices& e = owner_->engine();
   if (on) {
-    hooks.becameLive(*this);
+    e.becameLive(*this);
   } else {
-    hooks.leftLive(*this);
+    e.leftLive(*this);
   }
 }
 
-void Component::startCoroutine(Coroutine co) { scheduler().start(*this, std::move(co)); }
-void Component::stopAllCoroutines() { scheduler().stop(*this); }
+EngineServices& Component::engine() const { return owner_ ? owner_->engine() : EngineServices::bound(); }
+
+void Component::startCoroutine(Coroutine co) { engine().startCoroutine(*this, std::move(co)); }
+void Component::stopAllCoroutines() { engine().stopCoroutines(*this); }
 
 void Component::invoke(std::string_view method, double delay) {
-  scheduler().invoke(*this, method, Engine::current().time() + std::max(0.0, delay), -1);
+  EngineServices& e = engine();
+  e.invoke(*this, method, e.time() + std::max(0.0, delay), -1);
 }
 void Component::invokeRepeating(std::string_view method, double delay, double period) {
-  scheduler().invoke(*this, method, Engine::current().time() + std::max(0.0, delay), period);
+  EngineServices& e = engine();
+  e.invoke(*this, method, e.time() + std::max(0.0, delay), period);
 }
-void Component::cancelInvoke() { scheduler().cancel(*this, {}); }
-void Component::cancelInvoke(std::string_view method) { scheduler().cancel(*this, method); }
-bool Component::isInvoking(std::string_view method) const { return scheduler().isInvoking(*this, method); }
+void Component::cancelInvoke() { engine().cancelInvoke(*this, {}); }
+void Component::cancelInvoke(std::string_view method) { engine().cancelInvoke(*this, method); }
+bool Component::isInvoking(std::string_view method) const { return engine().isInvoking(*this, method); }
 
 }  // namespace dc

@@ -10,6 +10,7 @@
 
 namespace dc {
 
+class EngineServices;
 class GameObject;
 class Collider;
 class Rigidbody;
@@ -51,6 +52,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const noexcept { return *owner_; }
+  // The engine that runs this component's scene (GameObject::engine).
+  EngineServices& engine() const;
   const ClassInfo& classInfo() const noexcept { return *info_; }
   const std::string& className() const noexcept;
 

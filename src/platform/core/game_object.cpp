@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/core/engine_access.h"
-#include "platform/core/field_overrides.h"
-#include "platform/core/hook_lists.h"
-#include "platform/core/scheduler.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_host.h"
-#include "platform/services/log.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 namespace dc {
 
@@ -21,21 +17,34 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-GameObject* GameObject::create(std::string name) { return Engine::current().createObject(std::move(name)); }
+EngineServices& GameObject::engine() const {
+  if (scene_)
+    if (EngineServices* e = scene_->engine()) return *e;
+  return EngineServices::bound();
+}
+EngineServices* GameObject::engineOrNull() const noexcept {
+  EngineServices* e = scene_ ? scene_->engine() : nullptr;
+  return e ? e : EngineServices::boundOrNull();
+}
+
+GameObject* GameObject::create(std::string name) { return EngineServices::bound().createObject(std::move(name)); }
 
 void GameObject::dontDestroyOnLoad(GameObject* go) {
   if (!go) return;
   GameObject* r = go->root();
-  Engine& e = Engine::current();
-  Scene& keep = e.persistentScene();
+  Scene& keep = go->engine().persistentScene();
   if (r->scene_ == &keep || !r->scene_) return;
   auto owned = r->scene_->removeRoot(r);
   if (owned) keep.addRoot(std::move(owned));
 }
 
-void GameObject::destroy(GameObject* go) { Engine::current().destroy(go); }
-void GameObject::destroy(Component* c) { Engine::current().destroy(c); }
-GameObject* GameObject::find(std::string_view nameOrPath) { return Engine::current().findObject(nameOrPath); }
+void GameObject::destroy(GameObject* go) {
+  if (go) go->engine().destroy(go);
+}
+void GameObject::destroy(Component* c) {
+  if (c) c->engine().destroy(c);
+}
+GameObject* GameObject::find(std::string_view nameOrPath) { return EngineServices::bound().findObject(nameOrPath); }
 
 namespace {
 // The epochs of the tags asked about (std::map: an entry's address is stable).
@@ -82,7 +91,7 @@ GameObject* TagLookup::get() {
 
 GameObject* GameObject::findWithTag(std::string_view tag) {
   GameObject* found = nullptr;
-  Engine::current().forEachObject([&](GameObject& g) {
+  EngineServices::bound().forEachObject([&](GameObject& g) {
     if (!found && g.activeInHierarchy() && g.tag_ == tag) found = &g;
   });
   return found;
@@ -90,14 +99,14 @@ GameObject* GameObject::findWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  Engine::current().forEachObject([&](GameObject& g) {
+  EngineServices::bound().forEachObject([&](GameObject& g) {
     if (g.activeInHierarchy() && g.tag_ == tag) out.push_back(&g);
   });
   return out;
 }
 
 Component* GameObject::findLiveComponent(bool (*matches)(const Component*)) {
-  return Engine::current().scenes().findComponent([matches](const Component& c) { return matches(&c); }, true);
+  return EngineServices::bound().findLiveComponent(matches);
 }
 
 void GameObject::setActive(bool on) {
@@ -112,8 +121,7 @@ void GameObject::propagateActive(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   activeChanged();
-  Engine& e = Engine::current();
-  HookLists& hooks = detail::EngineAccess::hooks(e);
+  EngineServices& e = engine();
   if (now) {
     // Components may be added by hooks: index, don't iterate.
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -124,7 +132,7 @@ void GameObject::propagateActive(bool parentActive) {
         if (c->info_->hooks & hook::Awake) c->awake();
         if (!activeInHierarchy_) return;  // the hook deactivated us
       }
-      if (c->enabled_ && !c->live_) hooks.becameLive(*c);
+      if (c->enabled_ && !c->live_) e.becameLive(*c);
       if (!activeInHierarchy_) return;
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -134,8 +142,8 @@ void GameObject::propagateActive(bool parentActive) {
   } else {
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
-      detail::EngineAccess::scheduler(e).stop(*c);
-      if (c->live_) hooks.leftLive(*c);
+      e.stopCoroutines(*c);
+      if (c->live_) e.leftLive(*c);
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(false);
   }
@@ -294,13 +302,12 @@ Component* GameObject::addComponent(const ClassInfo& info) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (inWorld_) {
-    Engine& e = Engine::current();
-    detail::EngineAccess::overrides(e).apply(*raw);
+    EngineServices& e = engine();
+    e.componentCreated(*raw);
     if (activeInHierarchy_) {
       raw->awoken_ = true;
       if (info.hooks & hook::Awake) raw->awake();
-      if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !raw->destroyQueued_)
-        detail::EngineAccess::hooks(e).becameLive(*raw);
+      if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !raw->destroyQueued_) e.becameLive(*raw);
     }
   }
   return raw;

@@ -15,6 +15,7 @@
 
 namespace dc {
 
+class EngineServices;
 class Scene;
 
 // Someone who follows objects' world poses (the physics world). It is told,
@@ -92,6 +93,10 @@ class GameObject final : public Object {
   // A direct child by name, or a descendant by relative path "a/b".
   GameObject* findChild(std::string_view nameOrPath) const;
   Scene* scene() const noexcept { return scene_; }
+  // The engine that runs this object's scene (the bound one while it is in
+  // no scene, or its scene knows none); throws when no engine is alive.
+  EngineServices& engine() const;
+  EngineServices* engineOrNull() const noexcept;
   std::string path() const;
   bool isChildOf(const GameObject* ancestor) const noexcept;
   GameObject* root() noexcept;

@@ -20,6 +20,13 @@ Vec3 eulerFromQuat(const Quat& q);
 // Unsigned angle in degrees between two vectors.
 float angleBetween(const Vec2& a, const Vec2& b);
 
+// A half-line from `origin` along `direction`.
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 at(float distance) const noexcept { return origin + direction * distance; }
+};
+
 // No component is NaN or infinite.
 inline bool isFinite(float f) noexcept { return std::isfinite(f); }
 inline bool isFinite(const Vec3& v) noexcept { return isFinite(v.x) && isFinite(v.y) && isFinite(v.z); }

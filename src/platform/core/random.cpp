@@ -1,10 +1,10 @@
 #include "platform/core/random.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 
 namespace dc {
 
-Random& Random::shared() { return Engine::current().random(); }
+Random& Random::shared() { return EngineServices::bound().random(); }
 
 int Random::range(int min, int max) {
   if (max <= min) return min;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
 
 namespace dc {
 
@@ -152,7 +152,7 @@ void Animation::onEnable() {
 }
 
 void Animation::update() {
-  const float dt = Engine::current().deltaTime();
+  const float dt = engine().deltaTime();
   Ref<Animation> self(this);
   for (std::size_t i = 0; i < states_.size(); ++i) {
     AnimationState& s = *states_[i];

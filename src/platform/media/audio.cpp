@@ -4,10 +4,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/services/log.h"
+#include "platform/scene/asset_catalogue.h"
 
 namespace dc {
 
@@ -46,7 +47,7 @@ void Codec<AudioClipRef>::read(AudioClipRef& o, const Json& j, FieldContext& ctx
 }
 
 std::optional<float> audioClipLength(std::string_view name) {
-  if (Engine* e = Engine::currentOrNull())
+  if (EngineServices* e = EngineServices::boundOrNull())
     if (auto l = catalogueLength(*e, name)) return l;
   const auto& m = knownSounds();
   if (auto it = m.find(name); it != m.end()) return it->second;
@@ -121,7 +122,7 @@ void AudioSource::onDisable() {
 
 void AudioSource::update() {
   // Sound runs at its pitch on game time; pitch 0 holds it.
-  const float step = Engine::current().deltaTime() * std::abs(pitch);
+  const float step = engine().deltaTime() * std::abs(pitch);
   if (playing_) {
     time_ += step;
     if (time_ >= clip.length) {

@@ -2,17 +2,18 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
+#include "platform/core/scene.h"
 
 namespace dc {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-Vec2 screenSize() {
-  const Engine* e = Engine::currentOrNull();
+Vec2 screenSize(const GameObject& go) {
+  const EngineServices* e = go.engineOrNull();
   return e ? Vec2(static_cast<float>(e->screenWidth()), static_cast<float>(e->screenHeight())) : Vec2(0);
 }
 
@@ -30,7 +31,7 @@ bool walkActive(GameObject& g, F& fn) {
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
   const GameObject& go = gameObject();
   const Vec3 p = glm::inverse(go.rotation()) * (world - go.position());
-  const Vec2 size = screenSize();
+  const Vec2 size = screenSize(go);
   const float halfH = size.y * 0.5f;
   Vec2 view;  // in units of half the view height
   if (orthographic) {
@@ -45,7 +46,7 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
 Ray Camera::screenPointToRay(Vec2 screen) const {
   const GameObject& go = gameObject();
   const Quat q = go.rotation();
-  const Vec2 size = screenSize();
+  const Vec2 size = screenSize(go);
   const float halfH = size.y * 0.5f;
   const Vec2 view = halfH > 0 ? (screen - size * 0.5f) / halfH : Vec2(0);
   Ray r;
@@ -62,7 +63,7 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
 }
 
 Camera* Camera::main() {
-  Engine* e = Engine::currentOrNull();
+  EngineServices* e = EngineServices::boundOrNull();
   if (!e) return nullptr;
   Camera* first = nullptr;
   Camera* tagged = nullptr;
@@ -84,14 +85,23 @@ Camera* Camera::main() {
   return first;
 }
 
-void Renderer::onEnable() { RenderWorld::current().add(*this); }
-void Renderer::onDisable() { RenderWorld::current().remove(*this); }
-void Camera::onEnable() { RenderWorld::current().add(*this); }
-void Camera::onDisable() { RenderWorld::current().remove(*this); }
-void LineRenderer::onEnable() { RenderWorld::current().add(*this); }
-void LineRenderer::onDisable() { RenderWorld::current().remove(*this); }
-void ParticleSystem::onEnable() { RenderWorld::current().add(*this); }
-void ParticleSystem::onDisable() { RenderWorld::current().remove(*this); }
+void RenderWorld::add(Renderer& r) { join(renderers_, r); }
+void RenderWorld::remove(Renderer& r) { leave(renderers_, r); }
+void RenderWorld::add(LineRenderer& l) { join(lines_, l); }
+void RenderWorld::remove(LineRenderer& l) { leave(lines_, l); }
+void RenderWorld::add(Camera& c) { join(cameras_, c); }
+void RenderWorld::remove(Camera& c) { leave(cameras_, c); }
+void RenderWorld::add(ParticleSystem& p) { join(particles_, p); }
+void RenderWorld::remove(ParticleSystem& p) { leave(particles_, p); }
+
+void Renderer::onEnable() { engine().renderWorld().add(*this); }
+void Renderer::onDisable() { engine().renderWorld().remove(*this); }
+void Camera::onEnable() { engine().renderWorld().add(*this); }
+void Camera::onDisable() { engine().renderWorld().remove(*this); }
+void LineRenderer::onEnable() { engine().renderWorld().add(*this); }
+void LineRenderer::onDisable() { engine().renderWorld().remove(*this); }
+void ParticleSystem::onEnable() { engine().renderWorld().add(*this); }
+void ParticleSystem::onDisable() { engine().renderWorld().remove(*this); }
 
 DC_REGISTER(Renderer, c) {
   c.field("materials", &Renderer::materials);

@@ -1,5 +1,5 @@
 #pragma once
-// Rendering state as data: what the window's renderer (src/platform/render)
+// Rendering state as data: what the window's renderer (src/platform/desktop)
 // draws with, kept so that game code can set it and state dumps and tests can
 // read it. Nothing here draws; the live components are listed in the
 // engine's render world (render_world.h).
@@ -40,12 +40,6 @@ class Renderer : public Component {
  private:
   friend class RenderWorld;
   RenderWorldSlot renderSlot_;
-};
-
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};  // unit length
-  Vec3 at(float distance) const noexcept { return origin + direction * distance; }
 };
 
 // A camera at its object's world position, looking down the object's +z,

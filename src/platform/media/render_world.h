@@ -32,19 +32,20 @@ class RenderWorld {
   RenderWorld(const RenderWorld&) = delete;
   RenderWorld& operator=(const RenderWorld&) = delete;
 
-  // The running engine's (Engine::current), for the components' hooks.
+  // The bound engine's (EngineServices::bound).
   static RenderWorld& current();
 
-  void add(Renderer& r) { join(renderers_, r); }
-  void remove(Renderer& r) { leave(renderers_, r); }
-  void add(LineRenderer& l) { join(lines_, l); }
-  void remove(LineRenderer& l) { leave(lines_, l); }
-  void add(Camera& c) { join(cameras_, c); }
-  void remove(Camera& c) { leave(cameras_, c); }
-  void add(TextMesh3D& t) { join(texts_, t); }
-  void remove(TextMesh3D& t) { leave(texts_, t); }
-  void add(ParticleSystem& p) { join(particles_, p); }
-  void remove(ParticleSystem& p) { leave(particles_, p); }
+  // Defined beside each kind (the text meshes' in the UI, which sits above).
+  void add(Renderer& r);
+  void remove(Renderer& r);
+  void add(LineRenderer& l);
+  void remove(LineRenderer& l);
+  void add(Camera& c);
+  void remove(Camera& c);
+  void add(TextMesh3D& t);
+  void remove(TextMesh3D& t);
+  void add(ParticleSystem& p);
+  void remove(ParticleSystem& p);
 
   std::span<Renderer* const> renderers() const noexcept { return renderers_; }
   std::span<LineRenderer* const> lines() const noexcept { return lines_; }
@@ -53,10 +54,23 @@ class RenderWorld {
   std::span<ParticleSystem* const> particles() const noexcept { return particles_; }
 
  private:
+  // Only where T is complete.
   template <class T>
-  static void join(std::vector<T*>& list, T& c);
+  static void join(std::vector<T*>& list, T& c) {
+    if (c.renderSlot_.index >= 0) return;
+    c.renderSlot_.index = static_cast<std::int32_t>(list.size());
+    list.push_back(&c);
+  }
   template <class T>
-  static void leave(std::vector<T*>& list, T& c);
+  static void leave(std::vector<T*>& list, T& c) {
+    const std::int32_t i = c.renderSlot_.index;
+    if (i < 0) return;
+    T* last = list.back();
+    list[static_cast<std::size_t>(i)] = last;
+    last->renderSlot_.index = i;
+    list.pop_back();
+    c.renderSlot_.index = -1;
+  }
 
   std::vector<Renderer*> renderers_;
   std::vector<LineRenderer*> lines_;

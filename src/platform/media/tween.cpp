@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
-#include "platform/ui/gui.h"
+#include "platform/media/gui.h"
 
 namespace dc {
 
@@ -100,7 +100,7 @@ float TweenSystem::fadeAlpha() const {
 
 void CameraFadeLayer::onGUI() {
   if (alpha <= 0) return;
-  Engine& e = Engine::current();
+  EngineServices& e = engine();
   GuiDrawList& g = e.gui();
   const Vec4 c = g.color();
   const int d = g.depth();
@@ -113,7 +113,7 @@ void CameraFadeLayer::onGUI() {
 
 // ---- the frame ----------------------------------------------------------------------
 
-void TweenSystem::advance(Engine& engine) {
+void TweenSystem::advance(EngineServices& engine) {
   const float dt = engine.deltaTime();
   bool anyDone = false;
   for (auto& t : tweens_) {
@@ -154,13 +154,13 @@ void TweenSystem::advance(Engine& engine) {
 // ---- facades --------------------------------------------------------------------------
 
 void Tween::scaleTo(GameObject* go, Vec3 target, float time, Ease ease, float delay) {
-  if (go) Engine::current().tweens().scaleTo(*go, target, time, ease, delay);
+  if (go) go->engine().tweens().scaleTo(*go, target, time, ease, delay);
 }
 
-void CameraFade::addLayer() { Engine::current().tweens().addLayer(); }
-void CameraFade::fadeFrom(float amount, float time) { Engine::current().tweens().fadeFrom(amount, time); }
-void CameraFade::fadeTo(float amount, float time) { Engine::current().tweens().fadeTo(amount, time); }
-float CameraFade::alpha() { return Engine::current().tweens().fadeAlpha(); }
+void CameraFade::addLayer() { EngineServices::bound().tweens().addLayer(); }
+void CameraFade::fadeFrom(float amount, float time) { EngineServices::bound().tweens().fadeFrom(amount, time); }
+void CameraFade::fadeTo(float amount, float time) { EngineServices::bound().tweens().fadeTo(amount, time); }
+float CameraFade::alpha() { return EngineServices::bound().tweens().fadeAlpha(); }
 
 DC_REGISTER(CameraFadeLayer, c) {
   c.field("color", &CameraFadeLayer::color);

@@ -9,7 +9,7 @@
 
 namespace dc {
 
-class Engine;
+class EngineServices;
 class GameObject;
 
 enum class Ease { Linear, ElasticOut };
@@ -51,7 +51,7 @@ class TweenSystem {
   void fadeTo(float amount, float time);    // from the current alpha to `amount`
   float fadeAlpha() const;
 
-  void advance(Engine& engine);
+  void advance(EngineServices& engine);
 
  private:
   struct ScaleTween {

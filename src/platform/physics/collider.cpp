@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -1,6 +1,5 @@
 #include "platform/physics/physics.h"
 
-#include "platform/media/render.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 

@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

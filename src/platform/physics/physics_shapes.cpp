@@ -7,13 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/asset_catalogue.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

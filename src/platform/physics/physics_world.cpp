@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace dc {
@@ -90,9 +90,9 @@ void PhysicsWorld::Impl::preStep(float step) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(&assets_)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::current() { return Engine::current().physics(); }
+PhysicsWorld& PhysicsWorld::current() { return EngineServices::bound().physics(); }
 PhysicsWorld* PhysicsWorld::currentOrNull() noexcept {
-  Engine* e = Engine::currentOrNull();
+  EngineServices* e = EngineServices::boundOrNull();
   return e ? &e->physics() : nullptr;
 }
 

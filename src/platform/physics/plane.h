@@ -1,7 +1,6 @@
 #pragma once
 // An infinite plane, for ray casts against it (plain math, no physics world).
 #include "platform/core/math.h"
-#include "platform/media/render.h"
 
 namespace dc {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
-#include "platform/services/log.h"
 
 namespace dc {
 

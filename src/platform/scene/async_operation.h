@@ -2,7 +2,7 @@
 // A scene loading in the background.
 #include <memory>
 
-#include "platform/scene/scene.h"
+#include "platform/core/scene.h"
 
 namespace dc {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/registry.h"
+#include "platform/core/scene.h"
 #include "platform/scene/asset_catalogue.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/scene_error.h"
 
 namespace dc {

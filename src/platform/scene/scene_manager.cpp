@@ -1,16 +1,16 @@
 #include "platform/scene/scene_manager.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/scene.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/scene.h"
 
 namespace dc {
 
-void SceneManager::loadScene(int index) { Engine::current().loadScene(index); }
-void SceneManager::loadScene(std::string_view name) { Engine::current().loadScene(name); }
+void SceneManager::loadScene(int index) { EngineServices::bound().loadScene(index); }
+void SceneManager::loadScene(std::string_view name) { EngineServices::bound().loadScene(name); }
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int index) {
-  return Engine::current().loadSceneAsync(index);
+  return EngineServices::bound().loadSceneAsync(index);
 }
-Scene* SceneManager::activeScene() { return Engine::current().activeScene(); }
+Scene* SceneManager::activeScene() { return EngineServices::bound().activeScene(); }
 int SceneManager::activeBuildIndex() {
   auto* s = activeScene();
   return s ? s->buildIndex() : -1;

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc::adnet {
 

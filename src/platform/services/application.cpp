@@ -3,8 +3,8 @@
 #include <cctype>
 #include <utility>
 
-#include "platform/core/engine.h"
-#include "platform/services/log.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/log.h"
 
 namespace dc {
 
@@ -19,7 +19,7 @@ void Application::setPlatform(std::string_view name) { g_platform = name; }
 
 void Application::quit() {
   Log::write("app: quit");
-  Engine::current().quit();
+  EngineServices::bound().quit();
 }
 
 bool Application::isAllowedURL(std::string_view url) {

@@ -1,5 +1,5 @@
 // The static facades of the services, over the running engine.
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/services/adnet.h"
 #include "platform/services/input.h"
 #include "platform/services/prefs.h"
@@ -7,18 +7,18 @@
 
 namespace dc {
 
-int Prefs::getInt(std::string_view k, int d) { return Engine::current().prefs().getInt(k, d); }
-float Prefs::getFloat(std::string_view k, float d) { return Engine::current().prefs().getFloat(k, d); }
+int Prefs::getInt(std::string_view k, int d) { return EngineServices::bound().prefs().getInt(k, d); }
+float Prefs::getFloat(std::string_view k, float d) { return EngineServices::bound().prefs().getFloat(k, d); }
 std::string Prefs::getString(std::string_view k, std::string_view d) {
-  return Engine::current().prefs().getString(k, d);
+  return EngineServices::bound().prefs().getString(k, d);
 }
-void Prefs::setInt(std::string_view k, int v) { Engine::current().prefs().setInt(k, v); }
-void Prefs::setFloat(std::string_view k, float v) { Engine::current().prefs().setFloat(k, v); }
-void Prefs::setString(std::string_view k, std::string_view v) { Engine::current().prefs().setString(k, v); }
-bool Prefs::hasKey(std::string_view k) { return Engine::current().prefs().hasKey(k); }
-void Prefs::save() { Engine::current().prefs().save(); }
+void Prefs::setInt(std::string_view k, int v) { EngineServices::bound().prefs().setInt(k, v); }
+void Prefs::setFloat(std::string_view k, float v) { EngineServices::bound().prefs().setFloat(k, v); }
+void Prefs::setString(std::string_view k, std::string_view v) { EngineServices::bound().prefs().setString(k, v); }
+bool Prefs::hasKey(std::string_view k) { return EngineServices::bound().prefs().hasKey(k); }
+void Prefs::save() { EngineServices::bound().prefs().save(); }
 
-InputState& Input::state() { return Engine::current().input(); }
+InputState& Input::state() { return EngineServices::bound().input(); }
 bool Input::getKeyDown(std::string_view k) { return state().getKeyDown(k); }
 bool Input::getKey(std::string_view k) { return state().getKey(k); }
 bool Input::getKeyUp(std::string_view k) { return state().getKeyUp(k); }
@@ -31,9 +31,9 @@ bool Input::getMouseButtonDown(int b) { return state().mouseButtonDown(b); }
 bool Input::getMouseButtonUp(int b) { return state().mouseButtonUp(b); }
 Vec2 Input::mousePosition() { return state().mousePosition(); }
 
-adnet::Network& adnet::Network::running() { return Engine::current().adNetwork(); }
+adnet::Network& adnet::Network::running() { return EngineServices::bound().adNetwork(); }
 
-int Screen::width() { return Engine::current().screenWidth(); }
-int Screen::height() { return Engine::current().screenHeight(); }
+int Screen::width() { return EngineServices::bound().screenWidth(); }
+int Screen::height() { return EngineServices::bound().screenHeight(); }
 
 }  // namespace dc

@@ -18,7 +18,7 @@
 
 #include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace dc {
 namespace {

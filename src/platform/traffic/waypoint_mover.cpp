@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_limits.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/log.h"
 #include "platform/traffic/mover_index.h"
 #include "platform/traffic/traffic_stop_line.h"
 

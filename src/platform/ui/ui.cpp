@@ -4,20 +4,20 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
+#include "platform/core/scene.h"
 #include "platform/media/render_world.h"
-#include "platform/scene/scene.h"
 #include "platform/services/input.h"
-#include "platform/services/log.h"
 
 namespace dc {
 
 namespace {
 
-Rect screenRect() {
-  const Engine* e = Engine::currentOrNull();
+Rect screenRect(const GameObject& go) {
+  const EngineServices* e = go.engineOrNull();
   return e ? Rect{0, 0, static_cast<float>(e->screenWidth()), static_cast<float>(e->screenHeight())} : Rect{};
 }
 
@@ -87,7 +87,7 @@ struct HitWalk {
 GameObject* findScenePath(const GameObject& near, std::string_view path) {
   if (Scene* s = near.scene())
     if (GameObject* g = s->findPath(path)) return g;
-  if (Engine* e = Engine::currentOrNull()) {
+  if (EngineServices* e = near.engineOrNull()) {
     if (Scene* s = e->activeScene())
       if (GameObject* g = s->findPath(path)) return g;
     if (GameObject* g = e->persistentScene().findPath(path)) return g;
@@ -100,7 +100,7 @@ GameObject* findScenePath(const GameObject& near, std::string_view path) {
 // ---- layout ---------------------------------------------------------------------
 
 float Canvas::scaleFactor() const {
-  const Engine* e = Engine::currentOrNull();
+  const EngineServices* e = gameObject().engineOrNull();
   if (!e || referenceResolution.y <= 0) return 1;
   return static_cast<float>(e->screenHeight()) / referenceResolution.y;
 }
@@ -110,8 +110,8 @@ Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent
 Rect RectTransform::rect() const {
   const GameObject& go = gameObject();
   const RectTransform* parentRt = ancestorRect(go);
-  if (!parentRt && go.getComponent<Canvas>()) return screenRect();
-  const Rect parent = parentRt ? parentRt->rect() : screenRect();
+  if (!parentRt && go.getComponent<Canvas>()) return screenRect(go);
+  const Rect parent = parentRt ? parentRt->rect() : screenRect(go);
   const Canvas* c = canvas();
   const float s = c ? c->scaleFactor() : 1.0f;
 
@@ -351,7 +351,7 @@ void LinkText::clickLink(std::string_view name) {
 // ---- pointer events -----------------------------------------------------------------
 
 GameObject* UiEventSystem::hitTest(Vec2 screenPoint) {
-  Engine* e = Engine::currentOrNull();
+  EngineServices* e = EngineServices::boundOrNull();
   if (!e) return nullptr;
   HitWalk w{screenPoint};
   for (Scene* s : {e->activeScene(), &e->persistentScene()}) {
@@ -379,7 +379,7 @@ UiEventSystem::Pointer* UiEventSystem::find(int id) {
   return nullptr;
 }
 
-void UiEventSystem::process(Engine& engine) {
+void UiEventSystem::process(EngineServices& engine) {
   const InputState& in = engine.input();
   const auto& touches = in.touches();
   for (std::size_t i = 0; i < touches.size(); ++i) {
@@ -507,8 +507,10 @@ DC_REGISTER(Text, c) {
   c.method("setText", &Text::setText);
 }
 
-void TextMesh3D::onEnable() { RenderWorld::current().add(*this); }
-void TextMesh3D::onDisable() { RenderWorld::current().remove(*this); }
+void RenderWorld::add(TextMesh3D& t) { join(texts_, t); }
+void RenderWorld::remove(TextMesh3D& t) { leave(texts_, t); }
+void TextMesh3D::onEnable() { engine().renderWorld().add(*this); }
+void TextMesh3D::onDisable() { engine().renderWorld().remove(*this); }
 
 DC_REGISTER_AS(TextMesh3D, "TextMesh", c) {
   c.field("text", &TextMesh3D::text);

@@ -16,12 +16,12 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
+#include "platform/media/gui.h"
 #include "platform/media/render_world.h"
-#include "platform/ui/gui.h"
 
 namespace dc {
 
-class Engine;
+class EngineServices;
 class GameObject;
 
 // ---- layout ---------------------------------------------------------------------
@@ -244,7 +244,7 @@ class UiEventSystem {
   static constexpr int kMaxPointers = 16;
 
   // Turns this frame's touches and left mouse button into pointer events.
-  void process(Engine& engine);
+  void process(EngineServices& engine);
 
   // The topmost raycast target under a screen point: canvases by sort order
   // then hierarchy order; within a canvas, later objects over earlier ones

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/log.h"
 
 namespace dc {
 
