@@ -4,7 +4,8 @@
 // town, one frame an iteration; level 3 at one physics step a frame, and
 // level 1 at the command line's 60 frames a second. Counters: the median and
 // the worst frame in microseconds, the heap allocations of a steady frame
-// (alloc_counter.h), which should be none, and the multiple of real time. And level 3 played
+// (alloc_counter.h), which should be none, and the multiple of real time. A
+// truck's route chosen on the navigation mesh, one an iteration. And level 3 played
 // whole by the autoplay (autoplay/career_player.h), headless, from its start
 // to the level-complete panel: the truck driven to each of its four drums
 // by road, each emptied by the lift's buttons pressed with a finger;
@@ -125,6 +126,40 @@ void BM_CareerLevel1Frame(benchmark::State& state) {
                    {dc::Vec3(50, 0, -100), dc::Vec3(0, 0, -150), dc::Vec3(150, 0, -200), dc::Vec3(200, 0, -150)});
 }
 BENCHMARK(BM_CareerLevel1Frame)->Iterations(kTimedFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ---- one truck route, chosen on the navigation mesh
+
+// Routes from level 3's truck, facing the way it stands, to the lap's stops,
+// each arriving on the stop's far lane (a way that may go round a block),
+// one an iteration. The mesh is baked before the timing. Counter: the share
+// of routes found (1).
+void BM_CareerRoute(benchmark::State& state) {
+  dc::Log::setCapture(false);
+  dc::Engine engine(config());
+  if (!openLevel(engine, state)) return;
+  dc::driver::DriveLoop loop(engine, kFrame);
+  loop.frame();
+  const dc::GameObject* truck = engine.activeScene()->findPath("Vehicles/DrumTruck");
+  const dc::driver::RoadGraph roads = dc::driver::RoadGraph::read();
+  const dc::Vec3 from = truck->position();
+  const dc::Vec2 facing = dc::driver::ground(truck->forward());
+  const std::vector<dc::Vec3> stops{dc::Vec3(200, 0, 50), dc::Vec3(50, 0, 100), dc::Vec3(0, 0, -50),
+                                    dc::Vec3(150, 0, -200), dc::Vec3(200, 0, -150)};
+  std::vector<dc::Vec2> along;
+  for (const dc::Vec3& to : stops) along.push_back(-roads.laneHeading(to));  // the far lane
+  roads.route(from, facing, stops.front(), along.front());                   // the bake
+  std::size_t i = 0, found = 0;
+  for (auto _ : state) {
+    const std::size_t k = i++ % stops.size();
+    const auto route = roads.route(from, facing, stops[k], along[k]);
+    found += route ? 1 : 0;
+    benchmark::DoNotOptimize(route);
+  }
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+  dc::Log::setCapture(true);
+  dc::GameConstants::resetToInitialValues();
+}
+BENCHMARK(BM_CareerRoute)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // ---- level 3 played whole, by the autoplay
 

@@ -57,7 +57,7 @@ std::vector<Vec2> BucketTruckJobs::wayFromHere(Vec3 to, Vec2 arrive) const {
 
 std::vector<Vec2> BucketTruckJobs::wayFrom(Vec3 from, Vec2 depart, Vec3 to, Vec2 arrive) const {
   std::optional<std::vector<Vec2>> way = roads_.way(from, depart, to, arrive);
-  if (!way) screen_.stuck(fmt::format("no street leads to {:.1f}, {:.1f}", to.x, to.z));
+  if (!way) screen_.stuck(fmt::format("no path on the navigation mesh to {:.1f}, {:.1f}", to.x, to.z));
   return std::move(*way);
 }
 

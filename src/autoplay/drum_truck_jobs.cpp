@@ -47,7 +47,7 @@ void DrumTruckJobs::driveToBin(int k) {
   driver::TruckDriver& d = driver_;
   const Vec2 along = headingOf(spot);
   std::optional<driver::Route> route = roads_.route(d.position(), headingOf(d.truck()), spot.position(), along);
-  if (!route) screen_.stuck("no road to spawn point " + std::to_string(k));
+  if (!route) screen_.stuck("no path on the navigation mesh to spawn point " + std::to_string(k));
   route->waypoints.push_back(route->waypoints.back() + onGround(along, 0) * kPastTheBin);
   d.follow(*route);
   screen_.waitFor([&] { return screen_.shown(kPickUp) || d.done(); }, route->length / 3 + 30,
@@ -123,7 +123,8 @@ void DrumTruckJobs::driveRightTurnOffStreet(Vec2 turnAt, Vec2 into, const std::v
   const Vec2 along(-in.y, in.x);  // the street's way whose right turn leads in
   const Vec2 approach = turnAt - along * 15.0f;
   std::optional<driver::Route> route = roads_.route(d.position(), headingOf(d.truck()), onGround(approach, 0), along);
-  if (!route) screen_.stuck(fmt::format("no road to {:.1f}, {:.1f}", turnAt.x, turnAt.y));
+  if (!route)
+    screen_.stuck(fmt::format("no path on the navigation mesh to the turn at {:.1f}, {:.1f}", turnAt.x, turnAt.y));
   std::vector<Vec2> centre{approach, turnAt, into};
   centre.insert(centre.end(), then.begin(), then.end());
   const float y = route->waypoints.back().y;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/physics/box_collider.h"
 
 namespace dc::driver {
@@ -15,8 +17,27 @@ namespace dc::driver {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kArcStep = 1.5f;      // metres between the points of a rounded turn
-constexpr float kAlongStreet = 0.5f;  // cosine to a street within which a heading runs along it
+constexpr float kArcStep = 1.5f;        // metres between the points of a rounded turn
+constexpr float kAlongStreet = 0.5f;    // cosine to a street within which a heading runs along it
+constexpr float kPathStep = 0.5f;       // metres between the points of a mesh path looked up on the slabs
+constexpr float kOnSlab = 1.5f;         // a mesh point this near a slab's top height lies on it
+constexpr std::size_t kLeadPieces = 2;  // pieces a way may take off its start, or onto its goal, round a block
+
+// `lead` and every chain of up to `pieces` more junctions on from its last,
+// the first piece not `barred` and none back along the one before: the ways
+// off a junction (or, reversed, onto one).
+void addLeads(const RoadGraph& g, std::vector<int> lead, int barred, std::size_t pieces,
+              std::vector<std::vector<int>>& out) {
+  out.push_back(lead);
+  if (pieces == 0) return;
+  const int j = lead.back();
+  for (int q : g.junctions()[static_cast<std::size_t>(j)].pieces) {
+    if (q == barred) continue;
+    std::vector<int> longer = lead;
+    longer.push_back(g.across(q, j));
+    addLeads(g, std::move(longer), q, pieces - 1, out);
+  }
+}
 
 // The world footprint of a box collider, whatever its object's pose.
 Slab footprint(const GameObject& g, const BoxCollider& box) {
@@ -202,68 +223,114 @@ int RoadGraph::travelSense(const RoadPoint& p, Vec2 heading) const {
   return c > kAlongStreet ? 1 : c < -kAlongStreet ? -1 : 0;
 }
 
-// The junctions on the shortest way from a to b (empty when the way stays
-// on a's piece), or none. It runs over the pieces travelled one way or the
-// other, so a way never turns back at a junction: state 2p + 1 is piece p
-// driven from its `from` junction to its `to`, 2p the other way. `depart`
-// and `arrive` are travel senses along a's and b's pieces (0 either).
-std::optional<std::vector<int>> RoadGraph::shortestJunctions(const RoadPoint& a, int depart, const RoadPoint& b,
-                                                             int arrive) const {
-  const float aLength = pieceLength(a.piece), bLength = pieceLength(b.piece);
+// The junctions from a to b: off a's piece the way `depart` allows, then
+// the navigation mesh's path, then onto b's piece the way `arrive` allows
+// (travel senses, 0 either). A way never turns back at a junction (it
+// never leaves a piece onto the same piece), so where the mesh's path would
+// (a goal behind the truck, a lane the other way) the way takes a piece or
+// two off a's junction, or onto b's, first and asks the mesh from there:
+// round the block. Of the ways found with the fewest such pieces, the
+// shortest along the centre lines.
+std::optional<std::vector<int>> RoadGraph::junctionsOfWay(const RoadPoint& a, int depart, const RoadPoint& b,
+                                                          int arrive) const {
   if (a.piece == b.piece) {
     const int sense = b.along > a.along ? 1 : b.along < a.along ? -1 : 0;
     // Straight along the piece when the headings allow: no way round is shorter.
     if ((depart == 0 || sense == 0 || depart == sense) && (arrive == 0 || sense == 0 || arrive == sense))
       return std::vector<int>{};
   }
-  const auto endOf = [&](std::size_t state) {
-    const Piece& p = pieces_[state / 2];
-    return state % 2 ? p.to : p.from;
+  const Piece& pa = pieces_[static_cast<std::size_t>(a.piece)];
+  const Piece& pb = pieces_[static_cast<std::size_t>(b.piece)];
+  std::vector<std::vector<int>> leaving, arriving;
+  if (depart >= 0) addLeads(*this, {pa.to}, a.piece, kLeadPieces, leaving);
+  if (depart <= 0) addLeads(*this, {pa.from}, a.piece, kLeadPieces, leaving);
+  if (arrive >= 0) addLeads(*this, {pb.from}, b.piece, kLeadPieces, arriving);
+  if (arrive <= 0) addLeads(*this, {pb.to}, b.piece, kLeadPieces, arriving);
+  for (std::vector<int>& lead : arriving) std::reverse(lead.begin(), lead.end());
+
+  std::map<std::pair<int, int>, std::optional<std::vector<int>>> meshWays;
+  const auto meshWay = [&](int from, int to) -> const std::optional<std::vector<int>>& {
+    auto it = meshWays.find({from, to});
+    if (it == meshWays.end()) it = meshWays.emplace(std::pair{from, to}, meshJunctions(from, to)).first;
+    return it->second;
   };
-  const std::size_t n = pieces_.size() * 2;
-  std::vector<float> dist(n, kInf);
-  std::vector<int> previous(n, -1);
-  std::vector<bool> done(n, false);
-  const auto pa = static_cast<std::size_t>(a.piece);
-  if (depart >= 0) dist[2 * pa + 1] = aLength - a.along;
-  if (depart <= 0) dist[2 * pa] = a.along;
-  for (;;) {
-    std::size_t s = n;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!done[i] && dist[i] < kInf && (s == n || dist[i] < dist[s])) s = i;
-    if (s == n) break;
-    done[s] = true;
-    const int j = endOf(s);
-    for (int q : junctions_[static_cast<std::size_t>(j)].pieces) {
-      if (static_cast<std::size_t>(q) == s / 2) continue;  // no turning back
-      const std::size_t next = 2 * static_cast<std::size_t>(q) + (pieces_[static_cast<std::size_t>(q)].from == j);
-      const float d = dist[s] + pieceLength(q);
-      if (d < dist[next]) {
-        dist[next] = d;
-        previous[next] = static_cast<int>(s);
+  for (std::size_t pieces = 0; pieces <= kLeadPieces; ++pieces) {
+    std::optional<std::vector<int>> best;
+    float bestLength = kInf;
+    for (const std::vector<int>& off : leaving)
+      for (const std::vector<int>& on : arriving) {
+        if (std::max(off.size(), on.size()) != pieces + 1) continue;
+        const std::optional<std::vector<int>>& middle = meshWay(off.back(), on.front());
+        if (!middle) continue;
+        std::vector<int> way(off);
+        way.insert(way.end(), middle->begin() + 1, middle->end());
+        way.insert(way.end(), on.begin() + 1, on.end());
+        const float length = wayLength(a, way, b);
+        if (length < bestLength) {
+          bestLength = length;
+          best = std::move(way);
+        }
       }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<int>> RoadGraph::meshJunctions(int from, int to) const {
+  if (from == to) return std::vector<int>{from};
+  const auto centre = [&](int j) {
+    const Slab& s = junctions_[static_cast<std::size_t>(j)].slab;
+    return Vec3(s.centre().x, s.top, s.centre().y);
+  };
+  NavMeshPath path;
+  if (!NavMesh::calculatePath(centre(from), centre(to), NavMesh::AllAreas, path) ||
+      path.status != NavMeshPathStatus::PathComplete)
+    return std::nullopt;
+  std::vector<int> way{from};
+  for (std::size_t i = 0; i + 1 < path.corners.size(); ++i) {
+    const Vec3 p = path.corners[i], q = path.corners[i + 1];
+    const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(p, q) / kPathStep)));
+    for (int k = 1; k <= steps; ++k) {
+      const int j = junctionAt(glm::mix(p, q, static_cast<float>(k) / static_cast<float>(steps)));
+      if (j >= 0 && j != way.back()) way.push_back(j);
     }
   }
-  // The best state that ends at the junction b's piece is entered from (by
-  // another piece), with the metres from there to b.
-  const Piece& pb = pieces_[static_cast<std::size_t>(b.piece)];
-  std::size_t best = n;
-  float bestDistance = kInf;
-  const auto consider = [&](int junction, float more) {
-    for (std::size_t s = 0; s < n; ++s)
-      if (s / 2 != static_cast<std::size_t>(b.piece) && endOf(s) == junction && dist[s] + more < bestDistance) {
-        bestDistance = dist[s] + more;
-        best = s;
-      }
-  };
-  if (arrive >= 0) consider(pb.from, b.along);
-  if (arrive <= 0) consider(pb.to, bLength - b.along);
-  if (best == n) return std::nullopt;
-  std::vector<int> way;
-  for (int s = static_cast<int>(best); s >= 0; s = previous[static_cast<std::size_t>(s)])
-    way.push_back(endOf(static_cast<std::size_t>(s)));
-  std::reverse(way.begin(), way.end());
+  if (way.back() != to) way.push_back(to);
   return way;
+}
+
+int RoadGraph::junctionAt(Vec3 p) const {
+  for (std::size_t j = 0; j < junctions_.size(); ++j) {
+    const Slab& s = junctions_[j].slab;
+    if (s.contains(ground(p), kTouchGap) && std::abs(p.y - s.top) <= kOnSlab) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+int RoadGraph::pieceBetween(int a, int b) const {
+  for (int p : junctions_[static_cast<std::size_t>(a)].pieces)
+    if (across(p, a) == b) return p;
+  return -1;
+}
+
+// The centre-line metres of a way from a through `way`'s junctions to b;
+// infinite when two of its junctions in turn share no piece or it leaves a
+// piece onto the same piece.
+float RoadGraph::wayLength(const RoadPoint& a, const std::vector<int>& way, const RoadPoint& b) const {
+  float length = 0;
+  int piece = a.piece;
+  Vec2 at = ground(a.position);
+  for (std::size_t i = 0; i < way.size(); ++i) {
+    if (i > 0) {
+      const int next = pieceBetween(way[i - 1], way[i]);
+      if (next < 0 || next == piece) return kInf;
+      piece = next;
+    }
+    length += glm::distance(at, junctionCentre(way[i]));
+    at = junctionCentre(way[i]);
+  }
+  if (!way.empty() && piece == b.piece) return kInf;
+  return length + glm::distance(at, ground(b.position));
 }
 
 std::optional<Route> RoadGraph::route(Vec3 from, Vec3 to, float turnRadius) const {
@@ -285,7 +352,7 @@ std::optional<std::vector<Vec2>> RoadGraph::way(Vec3 from, Vec2 departHeading, V
   const std::optional<RoadPoint> a = nearest(from), b = nearest(to);
   if (!a || !b) return std::nullopt;
   const std::optional<std::vector<int>> junctions =
-      shortestJunctions(*a, travelSense(*a, departHeading), *b, travelSense(*b, arriveHeading));
+      junctionsOfWay(*a, travelSense(*a, departHeading), *b, travelSense(*b, arriveHeading));
   if (!junctions) return std::nullopt;
   std::vector<Vec2> centreLine{ground(a->position)};
   for (int j : *junctions) centreLine.push_back(junctionCentre(j));

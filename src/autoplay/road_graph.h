@@ -2,8 +2,10 @@
 // The road network of a loaded scene, read back from its road slabs: every
 // active "road"-tagged box named "Junction", "Road" or "Bridge". Junctions
 // are the nodes (at their centres); a Road or Bridge is an edge between the
-// two junctions it touches at its ends. Routes run on the right-hand driving
-// lane, with the turns through junctions rounded to an arc a truck can follow.
+// two junctions it touches at its ends. The way a route takes is the scene's
+// navigation mesh's (the route line's): the junctions its path passes, read
+// off the network. Routes run on the right-hand driving lane, with the turns
+// through junctions rounded to an arc a truck can follow.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,10 +84,11 @@ class RoadGraph {
 
   // The nearest point of the network's centre lines; none without pieces.
   std::optional<RoadPoint> nearest(Vec3 world) const;
-  // The shortest way along the network from the road point nearest `from` to
-  // the one nearest `to`, on the right-hand lane, turns rounded to
-  // `turnRadius` where the legs allow it; none when no road joins them. It
-  // never turns back at a junction.
+  // The way from the road point nearest `from` to the one nearest `to`
+  // through the junctions the running scene's navigation mesh's path passes,
+  // on the right-hand lane, turns rounded to `turnRadius` where the legs
+  // allow it; none when the mesh has no path. It never turns back at a
+  // junction.
   std::optional<Route> route(Vec3 from, Vec3 to, float turnRadius = 9) const;
   // As above, arriving travelling along `arriveHeading` (a ground direction):
   // the route ends on the lane whose traffic runs that way, going round the
@@ -116,8 +119,16 @@ class RoadGraph {
   // Which ways along its piece a heading allows at a road point: +1 from
   // the piece's `from` junction toward its `to`, -1 back, 0 either.
   int travelSense(const RoadPoint& p, Vec2 heading) const;
-  std::optional<std::vector<int>> shortestJunctions(const RoadPoint& a, int depart, const RoadPoint& b,
-                                                    int arrive) const;
+  // The junctions from a to b (empty when the way stays on a's piece), or none.
+  std::optional<std::vector<int>> junctionsOfWay(const RoadPoint& a, int depart, const RoadPoint& b, int arrive) const;
+  // The junctions the navigation mesh's path from one junction's centre to
+  // another's passes, both ends included; none without a complete path.
+  std::optional<std::vector<int>> meshJunctions(int from, int to) const;
+  // The junction whose slab holds a point of a mesh path, or -1.
+  int junctionAt(Vec3 p) const;
+  // The piece joining two junctions, or -1.
+  int pieceBetween(int a, int b) const;
+  float wayLength(const RoadPoint& a, const std::vector<int>& way, const RoadPoint& b) const;
 
   std::vector<Junction> junctions_;
   std::vector<Piece> pieces_;

@@ -1,6 +1,7 @@
 // The road network read back from a grid of slabs, and routes on it: the
-// right-hand lane, the turns through the junctions, the last leg to the road
-// point nearest the goal; slabs that make no network are refused by name.
+// way the navigation mesh takes, the right-hand lane, the turns through the
+// junctions, the last leg to the road point nearest the goal; slabs that
+// make no network are refused by name.
 #include "autoplay/road_graph.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,25 @@ TEST(RoadGraph, RoundsTurnsOnlyAsTightAsTheLegsAllow) {
   const auto zigzag = driver::lanePath({Vec2(0, 0), Vec2(0, 100), Vec2(10, 100), Vec2(10, 200)}, 9);
   for (std::size_t i = 0; i + 1 < zigzag.size(); ++i)
     EXPECT_GT(glm::distance(zigzag[i], zigzag[i + 1]), 0.01f) << "a repeated point at " << i;
+}
+
+TEST(RoadGraph, TakesTheWayOfTheNavigationMesh) {
+  // The avenue piece x = 100 is 2 m wide: a piece of the network, but too
+  // narrow for the mesh, whose paths keep 2 m off a road's edge. The way
+  // from the north street to the south one goes round by x = 200 (290 m),
+  // not down it (210 m).
+  json roads = streetGrid(3, 2, 100);
+  for (json& o : roads["children"])
+    if (o["position"] == vec(100, 0, 50)) o["components"][0]["fields"]["size"][0] = 2;
+  GridCity city(json::array(), roads);
+  const RoadGraph g = RoadGraph::read();
+  ASSERT_EQ(g.pieces().size(), 7u);
+  const auto w = g.way(Vec3(50, 0, 100), Vec2(0), Vec3(160, 0, 0), Vec2(0));
+  ASSERT_TRUE(w);
+  const std::vector<Vec2> expected{{50, 100}, {100, 100}, {200, 100}, {200, 0}, {160, 0}};
+  ASSERT_EQ(w->size(), expected.size());
+  for (std::size_t i = 0; i < w->size(); ++i)
+    EXPECT_LT(glm::distance((*w)[i], expected[i]), 1e-3f) << i << ": " << (*w)[i].x << ", " << (*w)[i].y;
 }
 
 TEST(RoadGraph, NoRouteBetweenRoadsThatDoNotMeet) {
