@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/game_object.h"
-#include "platform/navigation/nav_mesh.h"
+#include "platform/navmesh/nav_mesh.h"
 #include "platform/physics/box_collider.h"
 
 namespace dc::driver {
