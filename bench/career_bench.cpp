@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/traffic/waypoint_mover.h"

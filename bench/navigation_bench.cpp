@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/random.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/box_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"

@@ -13,9 +13,9 @@
 
 #include "alloc_counter.h"
 #include "bare_bullet.h"
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 

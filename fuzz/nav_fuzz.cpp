@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_document.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/box_collider.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "fuzz_support.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "state/game_constants.h"

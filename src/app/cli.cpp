@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
 #include "platform/traffic/traffic_light_group.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/capsule_collider.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/scene/scene.h"
 
 namespace dc::map {

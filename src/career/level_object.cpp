@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/box_collider.h"
 #include "platform/services/log.h"
 
 namespace dc {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/services/input.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/services/log.h"
 
 namespace dc {

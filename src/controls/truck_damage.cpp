@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"

@@ -2,12 +2,12 @@
 
 #include "controls/change_controls.h"
 #include "frontend/scene_refs.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/random.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
 #include "platform/media/render.h"
 #include "platform/media/tween.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"

@@ -1,7 +1,7 @@
 #include "world/plainer_detection.h"
 
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"
 

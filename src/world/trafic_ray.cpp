@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
 
 namespace dc {

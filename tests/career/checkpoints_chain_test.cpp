@@ -9,7 +9,7 @@
 #include "career/checkpoint_controller.h"
 #include "career/look_at_target_controller.h"
 #include "controls/code_scene.h"
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/services/log.h"
 
 namespace dc::test {

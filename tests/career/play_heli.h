@@ -17,9 +17,9 @@
 #include <string>
 
 #include "career/career_city.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_types.h"
 #include "support/driver/heli_pilot.h"
 
 namespace dc::test {

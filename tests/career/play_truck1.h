@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "career/career_city.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 #include "support/driver/truck_driver.h"
 
 namespace dc::test {

@@ -16,8 +16,8 @@
 
 #include "career/career_city.h"
 #include "controls/slider_script.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "support/driver/truck_driver.h"
 
 namespace dc::test {

@@ -19,7 +19,7 @@
 #include "controls/reverse_cam.h"
 #include "controls/rotate_camera_target.h"
 #include "controls/smooth_follow_c_sharp.h"
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/vehicles/minimap_item.h"

@@ -11,8 +11,8 @@
 
 #include "controls/drive_script.h"
 #include "controls/proving_ground_manager.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/media/audio.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"

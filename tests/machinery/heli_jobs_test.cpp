@@ -10,8 +10,8 @@
 
 #include "machinery/heli_damage.h"
 #include "machinery/rotate_water_gun.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "controls/code_scene.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/navigation/nav_mesh.h"
-#include "platform/physics/box_collider.h"
 #include "platform/services/log.h"
 
 namespace dc::test {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 

@@ -9,8 +9,8 @@
 
 #include "city_scene.h"
 #include "controls/vehicle_touch_input.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/vehicles/vehicle_controller.h"

@@ -10,8 +10,8 @@
 #include <random>
 #include <string_view>
 
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/math.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "state/game_constants.h"

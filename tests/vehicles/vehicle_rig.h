@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/vehicles/vehicle_controller.h"

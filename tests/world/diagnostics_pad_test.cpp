@@ -9,8 +9,8 @@
 #include <string>
 
 #include "navigation/objective_beacon.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui.h"

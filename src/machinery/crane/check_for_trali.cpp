@@ -1,8 +1,8 @@
 #include "machinery/crane/check_for_trali.h"
 
 #include "machinery/crane/crane_objective.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/services/log.h"
 
 namespace dc {

@@ -6,10 +6,10 @@
 
 #include "machinery/crane/crane_objective.h"
 #include "machinery/crane/truck_animator.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 #include "platform/services/log.h"
 
 namespace dc {

@@ -1,7 +1,7 @@
 #include "machinery/crane/hook_collision.h"
 
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 #include "platform/services/log.h"
 
 namespace dc {

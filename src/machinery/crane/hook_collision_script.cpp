@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 #include "platform/services/log.h"
 
 namespace dc {

@@ -12,9 +12,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/box_collider.h"
 #include "platform/services/log.h"
 
 namespace dc {

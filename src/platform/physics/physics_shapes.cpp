@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/mesh_collider.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/capsule_collider.h"
+#include "platform/bodies/mesh_collider.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/services/log.h"
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/math.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

@@ -17,15 +17,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/hinge_joint.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/physics/bullet_convert.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 
 namespace dc {
 

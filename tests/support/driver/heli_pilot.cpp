@@ -8,8 +8,8 @@
 
 #include "controls/control_panel.h"
 #include "controls/helicopter_key_handler.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/input.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/helicopter_controller.h"

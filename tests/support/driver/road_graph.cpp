@@ -7,8 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc::driver {
 

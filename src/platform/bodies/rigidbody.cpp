@@ -1,10 +1,10 @@
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 
 #include <cmath>
 #include <string>
 
+#include "platform/bodies/physics_limits.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/log.h"
 

@@ -1,14 +1,14 @@
-#include "platform/physics/wheel_collider.h"
+#include "platform/bodies/wheel_collider.h"
 
 #include <fmt/core.h>
 
 #include <cmath>
 #include <string>
 
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
 
 namespace dc {

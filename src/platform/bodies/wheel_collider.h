@@ -7,10 +7,10 @@
 // Units: metres, kilograms, newton-metres, degrees.
 #include <cstdint>
 
+#include "platform/bodies/physics_limits.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics_limits.h"
 
 namespace dc {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/world_bounds.h"
+#include "platform/bodies/world_bounds.h"
 
 #include <cmath>
 #include <string>

@@ -1,12 +1,12 @@
-#include "platform/physics/collider.h"
+#include "platform/bodies/collider.h"
 
 #include <cmath>
 #include <string>
 
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
 
 namespace dc {

@@ -1,9 +1,9 @@
-#include "platform/physics/hinge_joint.h"
+#include "platform/bodies/hinge_joint.h"
 
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 
 namespace dc {
 

@@ -1,7 +1,8 @@
-#include "platform/physics/physics.h"
+#include "platform/bodies/physics.h"
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/raycast_hit.h"
 #include "platform/media/render.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace dc {
