@@ -7,9 +7,9 @@
 
 #include "platform/bodies/box_collider.h"
 #include "platform/bodies/physics.h"
+#include "platform/bodies/physics_bridge.h"
 #include "platform/bodies/rigidbody.h"
 #include "platform/bodies/sphere_collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/runtime.h"
 #include "platform/services/log.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "physics/physics_support.h"
-#include "platform/physics/plane.h"
+#include "platform/bodies/plane.h"
 
 namespace dc {
 namespace {
@@ -277,7 +277,7 @@ TEST_F(Queries, TriggersAreHitUnlessTheWorldSaysNot) {
 TEST_F(Queries, TheWheelCastSkipsItsOwnBodyAndEveryTrigger) {
   Rigidbody* truck = crate("Truck", Vec3(0, 2, 0));
   box("Gate", Vec3(0, 0.5f, 0), Vec3(2, 1, 2), true);
-  PhysicsWorld& world = engine.physics();
+  PhysicsBridge& world = engine.physics();
   RaycastHit hit;
   ASSERT_TRUE(world.raycastIgnoring(Vec3(0, 2, 0), Vec3(0, -5, 0), truck, hit));
   EXPECT_EQ(hit.collider.get(), floor);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/bodies/physics_bridge.h"
 #include "platform/core/destroy_queue.h"
 #include "platform/core/field_overrides.h"
 #include "platform/core/hook_lists.h"
@@ -10,7 +11,6 @@
 #include "platform/media/render_world.h"
 #include "platform/media/tween.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_host.h"
 #include "platform/services/adnet.h"
 #include "platform/services/input.h"
@@ -48,7 +48,7 @@ Engine::Engine(EngineConfig config)
       gui_(std::make_unique<GuiDrawList>()),
       ui_(std::make_unique<UiEventSystem>()),
       tweens_(std::make_unique<TweenSystem>()),
-      physics_(std::make_unique<PhysicsWorld>()),
+      physics_(std::make_unique<PhysicsBridge>()),
       navigation_(std::make_unique<NavigationWorld>()) {
   physics_->setAssets(&scenes_->assets());
   previous_ = g_current;

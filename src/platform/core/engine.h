@@ -27,7 +27,7 @@ class GuiDrawList;
 class HookLists;
 class InputState;
 class NavigationWorld;
-class PhysicsWorld;
+class PhysicsBridge;
 class PrefsStore;
 class Random;
 class RenderWorld;
@@ -132,7 +132,7 @@ class Engine {
   UiEventSystem& ui() noexcept { return *ui_; }
   const UiEventSystem& ui() const noexcept { return *ui_; }
   TweenSystem& tweens() noexcept { return *tweens_; }
-  PhysicsWorld& physics() noexcept { return *physics_; }
+  PhysicsBridge& physics() noexcept { return *physics_; }
   NavigationWorld& navigation() noexcept { return *navigation_; }
   // The live render-state components, for the window's renderer.
   RenderWorld& renderWorld() noexcept { return *renderWorld_; }
@@ -178,7 +178,7 @@ class Engine {
   std::unique_ptr<GuiDrawList> gui_;
   std::unique_ptr<UiEventSystem> ui_;
   std::unique_ptr<TweenSystem> tweens_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsBridge> physics_;
   std::unique_ptr<NavigationWorld> navigation_;
   const Scene* navigationScene_ = nullptr;
   Engine* previous_ = nullptr;

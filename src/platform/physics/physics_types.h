@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/math.h"
+#include "platform/physics/physics_ids.h"
 
 namespace dc {
 
