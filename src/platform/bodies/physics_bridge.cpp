@@ -31,6 +31,10 @@ bool gone(const GameObject* go) {
   return false;
 }
 
+FrictionCurve curveOf(const WheelFrictionCurve& c) {
+  return FrictionCurve{c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness};
+}
+
 template <class Entry>
 Entry& entryAt(std::vector<Entry>& table, std::int32_t index) {
   if (static_cast<std::size_t>(index) >= table.size()) table.resize(static_cast<std::size_t>(index) + 1);
@@ -269,7 +273,7 @@ void PhysicsBridge::addWheel(WheelCollider& w) {
   s.force = w.hit_.force;
   s.forwardSlip = w.hit_.forwardSlip;
   s.sidewaysSlip = w.hit_.sidewaysSlip;
-  world_.setWheel(id, WheelDef{}, s);
+  world_.wheelState(id) = s;
 }
 
 void PhysicsBridge::removeWheel(WheelCollider& w) {
@@ -286,14 +290,14 @@ void PhysicsBridge::wheelsIn() {
     if (!e.id.valid()) continue;
     const WheelCollider& c = *e.wheel.get();
     const GameObject& go = c.gameObject();
-    WheelDef d;
+    WheelDef& d = world_.wheelDef(e.id);
     d.radius = c.radius;
     d.suspensionDistance = c.suspensionDistance;
     d.spring = c.suspensionSpring.spring;
     d.damper = c.suspensionSpring.damper;
     d.targetPosition = c.suspensionSpring.targetPosition;
-    d.forwardFriction = c.forwardFriction.curve();
-    d.sidewaysFriction = c.sidewaysFriction.curve();
+    d.forwardFriction = curveOf(c.forwardFriction);
+    d.sidewaysFriction = curveOf(c.sidewaysFriction);
     d.mass = c.mass;
     d.dampingRate = c.wheelDampingRate;
     d.motorTorque = c.motorTorque_;
@@ -301,11 +305,10 @@ void PhysicsBridge::wheelsIn() {
     d.steerAngle = c.steerAngle_;
     d.mount = go.transformPoint(c.center);
     d.rotation = go.rotation();
-    WheelState s = world_.wheelState(e.id);
+    WheelState& s = world_.wheelState(e.id);
     s.spin = c.spin_;
     s.rpm = c.rpm_;
     s.spinAngle = c.spinAngle_;
-    world_.setWheel(e.id, d, s);
   }
 }
 
@@ -564,33 +567,46 @@ void PhysicsBridge::raise(const ContactEvent& e, bool sideA) {
   // A handler on the first side (or of an earlier pair) may have taken
   // either collider out of the world: its slot no longer names it.
   if (!world_.contactLive(e)) return;
-  const ShapeId self = sideA ? e.a : e.b, other = sideA ? e.b : e.a;
-  Collision col;
-  if (!e.trigger) {
-    Collider& o = *shapes_[static_cast<std::size_t>(other.index)].collider.get();
-    col.gameObject = &o.gameObject();
-    col.collider = &o;
-    col.rigidbody = rigidbodyOf(world_.shapeBody(other));
-    col.relativeVelocity = world_.contactVelocity(other, e.point) - world_.contactVelocity(self, e.point);
-    col.point = e.point;
-    col.normal = sideA ? e.normal : -e.normal;
-  }
+  const ShapeId self = sideA ? e.a : e.b;
   GameObject* own = &shapes_[static_cast<std::size_t>(self.index)].collider->gameObject();
   GameObject* bodyObject = nullptr;
   if (const BodyId b = world_.shapeBody(self); b.valid())
     bodyObject = &bodies_[static_cast<std::size_t>(b.index)].rb->gameObject();
-  raiseOn(own, e, sideA, col);
-  if (bodyObject && bodyObject != own) raiseOn(bodyObject, e, sideA, col);
+  Collision col;
+  bool made = e.trigger;  // a trigger's handlers take the other collider only
+  raiseOn(own, e, sideA, col, made);
+  if (bodyObject && bodyObject != own) raiseOn(bodyObject, e, sideA, col, made);
 }
 
-void PhysicsBridge::raiseOn(GameObject* target, const ContactEvent& e, bool sideA, const Collision& col) {
+// What the other side is, as the handlers hear it: made for the first one
+// (nothing a handler can do changes it while the pair is live).
+void PhysicsBridge::describe(const ContactEvent& e, bool sideA, Collision& col) const {
+  const ShapeId self = sideA ? e.a : e.b, other = sideA ? e.b : e.a;
+  Collider& o = *shapes_[static_cast<std::size_t>(other.index)].collider.get();
+  col.gameObject = &o.gameObject();
+  col.collider = &o;
+  col.rigidbody = rigidbodyOf(world_.shapeBody(other));
+  col.relativeVelocity = world_.contactVelocity(other, e.point) - world_.contactVelocity(self, e.point);
+  col.point = e.point;
+  col.normal = sideA ? e.normal : -e.normal;
+}
+
+// Components without a handler for the event are passed over; before each
+// handler, the pair and the target are checked again: an earlier handler
+// may have ended either.
+void PhysicsBridge::raiseOn(GameObject* target, const ContactEvent& e, bool sideA, Collision& col, bool& made) {
   using Phase = ContactEvent::Phase;
   const Ref<GameObject> ref(target);
   const std::uint32_t want = e.trigger ? hook::Trigger : hook::Collision;
   for (std::size_t i = 0;; ++i) {
-    if (!world_.contactLive(e) || !ref || gone(target) || i >= target->components().size()) return;
+    if (!ref || i >= target->components().size()) return;
     Component* comp = target->components()[i].get();
     if (comp->destroyQueued() || !(comp->classInfo().hooks & want)) continue;
+    if (!world_.contactLive(e) || gone(target)) return;
+    if (!made) {
+      describe(e, sideA, col);
+      made = true;
+    }
     if (e.trigger) {
       Collider& other = *shapes_[static_cast<std::size_t>((sideA ? e.b : e.a).index)].collider.get();
       if (e.phase == Phase::Enter)

@@ -150,7 +150,8 @@ class PhysicsBridge final : public PhysicsHost, public PoseWatcher {
   void writeBack();
   void dispatchContacts();
   void raise(const ContactEvent& e, bool sideA);
-  void raiseOn(GameObject* target, const ContactEvent& e, bool sideA, const Collision& col);
+  void describe(const ContactEvent& e, bool sideA, Collision& col) const;
+  void raiseOn(GameObject* target, const ContactEvent& e, bool sideA, Collision& col, bool& made);
   Ref<Rigidbody> rigidbodyOf(BodyId body) const;
   BodyDef bodyDef(const Rigidbody& rb) const;
   static ShapeDef shapeDef(const Collider& c);

@@ -204,13 +204,8 @@ WheelId PhysicsWorld::addWheel(std::uint64_t bodyKey) {
 
 void PhysicsWorld::removeWheel(WheelId wheel) { impl_->wheels.remove(wheel); }
 
-void PhysicsWorld::setWheel(WheelId wheel, const WheelDef& def, const WheelState& state) {
-  if (!impl_->wheels.isLive(wheel)) return;
-  WheelSlot& s = impl_->wheels.slot(wheel);
-  s.def = def;
-  s.state = state;
-}
-
+WheelDef& PhysicsWorld::wheelDef(WheelId wheel) { return impl_->wheels.slot(wheel).def; }
+WheelState& PhysicsWorld::wheelState(WheelId wheel) { return impl_->wheels.slot(wheel).state; }
 const WheelState& PhysicsWorld::wheelState(WheelId wheel) const { return impl_->wheels.slot(wheel).state; }
 
 // ---- for the vehicle solver

@@ -252,8 +252,10 @@ class PhysicsWorld {
   WheelId addWheel(std::uint64_t bodyKey);
   void removeWheel(WheelId wheel);
   // Before each step: the wheel's set-up, inputs and pose, and the spin it
-  // carries; after it, what it tells.
-  void setWheel(WheelId wheel, const WheelDef& def, const WheelState& state);
+  // carries; after it, what it tells. Written in place (the references hold
+  // until the next wheel is added).
+  WheelDef& wheelDef(WheelId wheel);
+  WheelState& wheelState(WheelId wheel);
   const WheelState& wheelState(WheelId wheel) const;
 
   // ---- for the vehicle solver, inside the pre-step
