@@ -217,11 +217,8 @@ void PhysicsBridge::removeCollider(Collider& c) {
   c.id_ = {};
 }
 
-// The layer is read as the collider enters: kept from then on.
-void PhysicsBridge::colliderChanged(Collider& c) {
-  ShapeDef d = shapeDef(c);
-  world_.updateShape(c.id_, d);
-}
+// The world keeps the layer it read as the collider entered.
+void PhysicsBridge::colliderChanged(Collider& c) { world_.updateShape(c.id_, shapeDef(c)); }
 
 // ---- hinges
 

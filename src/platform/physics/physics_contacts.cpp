@@ -80,6 +80,7 @@ Vec3 PhysicsWorld::Impl::velocityAt(std::int32_t collider, const Vec3& point) co
 // to it (a handler of an earlier event may take a shape out of the world).
 void PhysicsWorld::Impl::listEvents() {
   events.clear();
+  events.reserve(previous.size() + current.size());  // grows with the lists, never per step
   const auto add = [this](ContactEvent::Phase phase, const Contact& c) {
     ContactEvent& e = events.emplace_back();
     e.phase = phase;
