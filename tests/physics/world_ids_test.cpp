@@ -3,6 +3,7 @@
 // and contact events handed out by id after the step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string_view>
