@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/navmesh/nav_mesh.h"
 #include "platform/navmesh/navigation_world.h"
-#include "platform/physics/box_collider.h"
 #include "platform/runtime.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"

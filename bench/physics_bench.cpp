@@ -13,10 +13,11 @@
 
 #include "alloc_counter.h"
 #include "bare_bullet.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -42,7 +43,7 @@ void BM_RuntimeWorldStep(benchmark::State& state) {
     go->addComponent<dc::BoxCollider>();
     go->addComponent<dc::Rigidbody>();
   }
-  dc::PhysicsWorld& world = engine.physics();
+  dc::PhysicsBridge& world = engine.physics();
   if (state.range(0) != 0) world.setFallLimit(-50);
   for (int i = 0; i < kSettleSteps; ++i) world.step(kStep);
   const long long before = dc::bench::allocationCount();

@@ -13,11 +13,12 @@
 
 #include "alloc_counter.h"
 #include "bare_bullet.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/runtime.h"
 #include "platform/vehicles/vehicle_controller.h"
 

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_document.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/navmesh/navigation_world.h"
-#include "platform/physics/box_collider.h"
 
 namespace {
 

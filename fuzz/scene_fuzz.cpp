@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "fuzz_support.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_loader.h"
 #include "state/game_constants.h"
 
@@ -30,7 +30,7 @@ bool finite(const dc::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y)
 
 // The state of every dynamic body in the physics world, as Bullet holds it.
 bool finiteBody(const dc::Rigidbody& rb) {
-  if (rb.physicsSlot() < 0 || rb.isKinematic()) return true;
+  if (!rb.physicsId().valid() || rb.isKinematic()) return true;
   return finite(rb.velocity()) && finite(rb.angularVelocity()) && finite(rb.worldCenterOfMass());
 }
 

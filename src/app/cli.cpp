@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "app/autoplay_command.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/file_io.h"
 #include "platform/core/json_document.h"
 #include "platform/core/log.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/application.h"
 #include "platform/traffic/traffic_light_group.h"
 #include "platform/ui/ui.h"

@@ -8,12 +8,15 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/capsule_collider.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/capsule_collider.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/sphere_collider.h"
 
 namespace dc::map {
 

@@ -12,8 +12,8 @@
 #include "controls/slider_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "state/game_constants.h"
 
 namespace dc::autoplay {

@@ -11,7 +11,7 @@
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 #include "state/game_constants.h"
 
 namespace dc::autoplay {

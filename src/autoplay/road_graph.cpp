@@ -8,9 +8,10 @@
 #include <map>
 #include <string_view>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/game_object.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/navmesh/nav_mesh.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc::driver {
 

@@ -13,7 +13,7 @@
 #include "frontend/jobs_menu.h"
 #include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/core/scene.h"
 #include "platform/services/prefs.h"
 #include "platform/vehicles/car_controller.h"

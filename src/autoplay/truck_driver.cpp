@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "controls/vehicle_touch_input.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/traffic/waypoint_mover.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "state/game_constants.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc {
 

@@ -1,9 +1,9 @@
 #include "career/pick_point_objective.h"
 
 #include "career/objective_strip.h"
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 
 namespace dc {

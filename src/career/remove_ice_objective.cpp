@@ -1,8 +1,8 @@
 #include "career/remove_ice_objective.h"
 
+#include "platform/bodies/collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

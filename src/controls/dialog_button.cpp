@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "controls/utils1.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/tween.h"
-#include "platform/physics/physics.h"
 #include "platform/services/application.h"
 #include "platform/services/input.h"
 #include "platform/services/screen.h"

@@ -1,9 +1,9 @@
 #include "controls/drive_script.h"
 
 #include "controls/editor_platform.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "controls/editor_platform.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/wheel_collider.h"
 
 namespace dc {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/input.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/services/input.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "controls/drive_script_oil_t_anker.h"
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

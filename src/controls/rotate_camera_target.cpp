@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 
 namespace dc {
 

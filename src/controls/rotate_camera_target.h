@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

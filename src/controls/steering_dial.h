@@ -9,11 +9,13 @@
 // the picture they draw, and in how they are laid out.
 #include <string>
 
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/media/gui.h"
 #include "platform/media/render.h"
+#include "platform/media/gui.h"
 #include "platform/physics/physics_types.h"
 
 namespace dc {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "platform/bodies/collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "controls/editor_platform.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/services/application.h"
 #include "platform/services/input.h"
 #include "state/scene_ids.h"

@@ -8,12 +8,12 @@
 // Abstract: a scene holds a DriveScript or a DriveScript_OilTAnker.
 #include <vector>
 
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

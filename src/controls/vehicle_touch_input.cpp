@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "controls/editor_platform.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/input.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"

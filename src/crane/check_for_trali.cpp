@@ -1,9 +1,9 @@
 #include "crane/check_for_trali.h"
 
 #include "crane/crane_objective.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 
 namespace dc {
 

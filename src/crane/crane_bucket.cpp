@@ -6,11 +6,11 @@
 
 #include "crane/crane_objective.h"
 #include "crane/truck_animator.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 
 namespace dc {
 

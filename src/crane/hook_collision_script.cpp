@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 
 namespace dc {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/services/application.h"
 #include "platform/services/input.h"
 

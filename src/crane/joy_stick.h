@@ -2,11 +2,11 @@
 // A knob the player drags with a finger: a 3D object with a collider in front
 // of a camera. Touching it grabs it, dragging moves it in the plane facing the
 // camera within `radius` of its rest position, and letting go puts it back.
+#include "platform/bodies/plane.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/media/render.h"
-#include "platform/physics/plane.h"
 
 namespace dc {
 

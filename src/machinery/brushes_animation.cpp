@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "platform/bodies/collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

@@ -5,8 +5,8 @@
 #include "controls/change_slider.h"
 #include "machinery/level_end.h"
 #include "machinery/machinery_refs.h"
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

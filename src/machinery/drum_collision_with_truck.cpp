@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "machinery/machinery_refs.h"
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

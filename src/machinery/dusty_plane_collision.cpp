@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 #include "state/career_task.h"
 
 namespace dc {

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "machinery/machinery_refs.h"
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

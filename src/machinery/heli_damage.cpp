@@ -1,7 +1,7 @@
 #include "machinery/heli_damage.h"
 
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/rigidbody.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

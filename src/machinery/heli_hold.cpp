@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

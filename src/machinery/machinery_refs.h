@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bodies/collider.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/media/render.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

@@ -1,7 +1,7 @@
 #include "navigation/draw_arrow.h"
 
+#include "platform/bodies/physics.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 
 namespace dc {
 

@@ -2,11 +2,11 @@
 // On an animal: reads a stick, turns it into a speed, and brings the game's
 // speed back up to full while it is active. It moves nothing. The stick's
 // height is logged when it changes, not every frame it is held.
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/media/audio.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 
 namespace dc {
 

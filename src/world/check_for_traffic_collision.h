@@ -1,10 +1,10 @@
 #pragma once
 // A forward sensor: whether something is within 10 m ahead of the object.
 // It logs the collider it meets when that changes, not every frame.
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/media/render.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

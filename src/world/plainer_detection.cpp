@@ -1,8 +1,8 @@
 #include "world/plainer_detection.h"
 
+#include "platform/bodies/physics.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 
 namespace dc {

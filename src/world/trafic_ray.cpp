@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
 
 namespace dc {
 

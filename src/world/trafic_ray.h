@@ -4,9 +4,9 @@
 // when the truck leaves the world while touching (switched off or destroyed).
 #include <vector>
 
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics_types.h"
 #include "platform/traffic/waypoint_mover.h"
 
 namespace dc {

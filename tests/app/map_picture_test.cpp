@@ -8,11 +8,11 @@
 #include <limits>
 #include <memory>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/capsule_collider.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/vehicle_controller.h"

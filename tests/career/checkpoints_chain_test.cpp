@@ -9,8 +9,8 @@
 #include "career/checkpoint_controller.h"
 #include "career/look_at_target_controller.h"
 #include "controls/code_scene.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "career/career_city.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/traffic/waypoint_mover.h"
 #include "state/game_constants.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "career/manager_fixture.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/media/tween.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"
 

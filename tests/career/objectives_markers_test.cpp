@@ -9,9 +9,9 @@
 #include "career/pick_point_objective.h"
 #include "career/remove_ice_objective.h"
 #include "controls/code_scene.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/core/registration.h"
 #include "platform/media/animation.h"
-#include "platform/physics/box_collider.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 

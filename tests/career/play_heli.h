@@ -20,8 +20,11 @@
 #include "autoplay/heli_pilot.h"
 #include "autoplay/screen.h"
 #include "career/career_city.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/physics.h"
+#include "autoplay/heli_pilot.h"
+#include "platform/bodies/physics.h"
 #include "platform/physics/physics_types.h"
 
 namespace dc::test {

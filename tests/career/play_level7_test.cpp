@@ -9,9 +9,9 @@
 #include <string>
 
 #include "career/play_heli.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_types.h"
 #include "platform/ui/ui.h"
 
 namespace dc::test {

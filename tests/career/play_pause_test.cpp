@@ -4,7 +4,7 @@
 // own sequence goes on in real time and closes; resume picks the waits up
 // where they stopped.
 #include "career/career_city.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 
 namespace dc::test {
 namespace {

@@ -23,7 +23,8 @@
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
 #include "career/career_city.h"
-#include "platform/physics/rigidbody.h"
+#include "autoplay/truck_driver.h"
+#include "platform/bodies/rigidbody.h"
 
 namespace dc::test {
 

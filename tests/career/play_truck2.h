@@ -18,8 +18,9 @@
 #include "autoplay/truck_driver.h"
 #include "career/career_city.h"
 #include "controls/slider_script.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "autoplay/truck_driver.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 
 namespace dc::test {
 

@@ -11,9 +11,9 @@
 
 #include "controls/drive_script.h"
 #include "controls/proving_ground_manager.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/media/audio.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui.h"
 #include "state/game_constants.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/log.h"
 #include "platform/media/render.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/ui/ui.h"

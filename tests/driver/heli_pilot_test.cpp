@@ -14,9 +14,9 @@
 
 #include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/vehicles/helicopter_controller.h"
 #include "platform/vehicles/virtual_joystick.h"
 #include "support/truck_figures.h"

@@ -13,9 +13,9 @@
 
 #include "autoplay/road_graph.h"
 #include "driver/grid_city.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "support/truck_figures.h"
 

@@ -9,7 +9,7 @@
 
 #include "career/career_city.h"
 #include "freemode/free_mode_manager.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 #include "state/game_constants.h"
 #include "state/scene_ids.h"
 

@@ -13,9 +13,9 @@
 #include "freemode/free_mode_heli.h"
 #include "freemode/free_mode_manager.h"
 #include "freemode/free_mode_pause_button.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "state/game_constants.h"
 

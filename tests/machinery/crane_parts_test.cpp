@@ -22,12 +22,12 @@
 #include "crane/joy_stick.h"
 #include "crane/rotation_control_script.h"
 #include "crane/truck_animator.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/raycast_hit.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/log.h"
 #include "platform/media/animation.h"
 #include "platform/media/render.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics_types.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/scene/scene_error.h"
 
 namespace dc::test {

@@ -10,9 +10,9 @@
 
 #include "machinery/heli_damage.h"
 #include "machinery/rotate_water_gun.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/helicopter_controller.h"

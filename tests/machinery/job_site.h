@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "controls/vehicle_touch_input.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui.h"
 #include "state/career_task.h"

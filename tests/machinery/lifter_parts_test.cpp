@@ -10,9 +10,9 @@
 #include "machinery/change_truck_texture.h"
 #include "machinery/play_animations.h"
 #include "machinery/play_animations_garbage.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/media/animation.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"
 

@@ -6,7 +6,7 @@
 #include "navigation/arrow_direction.h"
 #include "navigation/draw_arrow.h"
 #include "navigation/road_scene.h"
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
 
 namespace dc::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc::test {
 

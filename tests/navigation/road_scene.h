@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "controls/code_scene.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/core/log.h"
 #include "platform/navmesh/nav_mesh.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc::test {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "physics/physics_support.h"
-#include "platform/physics/hinge_joint.h"
-#include "platform/physics/mesh_collider.h"
+#include "platform/bodies/hinge_joint.h"
+#include "platform/bodies/mesh_collider.h"
 
 namespace dc {
 namespace {

@@ -5,9 +5,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "physics_support.h"
-#include "platform/physics/hinge_joint.h"
-#include "platform/physics/wheel_collider.h"
-#include "platform/physics/world_bounds.h"
+#include "platform/bodies/hinge_joint.h"
+#include "platform/bodies/wheel_collider.h"
+#include "platform/bodies/world_bounds.h"
 
 namespace dc::test {
 namespace {

@@ -1,7 +1,7 @@
 // Hinge joints: to the world or to another body, limits in degrees, and a
 // connected body changed at run time.
 #include "physics/physics_support.h"
-#include "platform/physics/hinge_joint.h"
+#include "platform/bodies/hinge_joint.h"
 
 namespace dc {
 namespace {

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/sphere_collider.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/runtime.h"
 
 namespace dc::test {

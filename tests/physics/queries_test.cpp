@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "physics/physics_support.h"
+#include "platform/bodies/plane.h"
 #include "platform/media/render.h"
-#include "platform/physics/plane.h"
 
 namespace dc {
 namespace {
@@ -278,7 +278,7 @@ TEST_F(Queries, TriggersAreHitUnlessTheWorldSaysNot) {
 TEST_F(Queries, TheWheelCastSkipsItsOwnBodyAndEveryTrigger) {
   Rigidbody* truck = crate("Truck", Vec3(0, 2, 0));
   box("Gate", Vec3(0, 0.5f, 0), Vec3(2, 1, 2), true);
-  PhysicsWorld& world = engine.physics();
+  PhysicsBridge& world = engine.physics();
   RaycastHit hit;
   ASSERT_TRUE(world.raycastIgnoring(Vec3(0, 2, 0), Vec3(0, -5, 0), truck, hit));
   EXPECT_EQ(hit.collider.get(), floor);

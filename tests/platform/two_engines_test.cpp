@@ -10,10 +10,10 @@
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/runtime.h"
 
 namespace dc {
@@ -24,8 +24,8 @@ class EngineProbe : public Component {
  public:
   std::string spawn;  // made with GameObject::create as it starts
   EngineServices* own = nullptr;
-  PhysicsWorld* physicsWorld = nullptr;
-  PhysicsWorld* boundPhysics = nullptr;
+  PhysicsBridge* physicsWorld = nullptr;
+  PhysicsBridge* boundPhysics = nullptr;
   NavigationWorld* navigationWorld = nullptr;
   float deltaTime = 0;
   bool rayHit = false;
@@ -38,7 +38,7 @@ class EngineProbe : public Component {
     ++updates;
     own = &engine();
     physicsWorld = &engine().physics();
-    boundPhysics = PhysicsWorld::currentOrNull();
+    boundPhysics = PhysicsBridge::currentOrNull();
     navigationWorld = &engine().navigation();
     deltaTime = Time::deltaTime();
     // Straight down onto the origin: only the engine with a box there hits.

@@ -9,9 +9,9 @@
 
 #include "city_scene.h"
 #include "controls/vehicle_touch_input.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/log.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/runtime.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "state/game_constants.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/box_collider.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/traffic/waypoint_mover.h"
 

@@ -20,7 +20,7 @@
 #include "controls/dialog_button.h"
 #include "frontend/game_mode_script.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
 #include "platform/runtime.h"
 #include "platform/services/adnet.h"
 #include "platform/ui/ui.h"

@@ -10,9 +10,9 @@
 #include <random>
 #include <string_view>
 
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "state/game_constants.h"
 #include "state/saved_keys.h"

@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
-#include "platform/physics/rigidbody.h"
 
 namespace dc::test {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/runtime.h"
 #include "platform/vehicles/vehicle_controller.h"
 

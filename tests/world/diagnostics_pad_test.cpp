@@ -9,9 +9,9 @@
 #include <string>
 
 #include "navigation/objective_beacon.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/media/render.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicles/minimap_compass.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "controls/code_scene.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/traffic/traffic_light_group.h"
 #include "platform/traffic/traffic_light_manager.h"

@@ -1,10 +1,10 @@
 #include "machinery/towing/car_loading_animation.h"
 
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 
 namespace dc {
 

@@ -1,8 +1,8 @@
 #include "machinery/towing/second_tow_animation.h"
 
 #include "machinery/machinery_refs.h"
+#include "platform/bodies/collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/collider.h"
 
 namespace dc {
 

@@ -1,9 +1,9 @@
 #include "machinery/towing/tow_object.h"
 
+#include "platform/bodies/hinge_joint.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registration.h"
-#include "platform/physics/hinge_joint.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/services/prefs.h"
 #include "state/saved_keys.h"
 

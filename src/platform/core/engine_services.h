@@ -26,7 +26,7 @@ class GameObject;
 class GuiDrawList;
 class InputState;
 class NavigationWorld;
-class PhysicsWorld;
+class PhysicsBridge;
 class PrefsStore;
 class Random;
 class RenderWorld;
@@ -86,7 +86,7 @@ class EngineServices {
   UiEventSystem& ui() noexcept { return *services_.ui; }
   const UiEventSystem& ui() const noexcept { return *services_.ui; }
   TweenSystem& tweens() noexcept { return *services_.tweens; }
-  PhysicsWorld& physics() noexcept { return *services_.physics; }
+  PhysicsBridge& physics() noexcept { return *services_.physics; }
   NavigationWorld& navigation() noexcept { return *services_.navigation; }
   // The live render-state components, for the window's renderer.
   RenderWorld& renderWorld() noexcept { return *services_.renderWorld; }
@@ -115,7 +115,7 @@ class EngineServices {
     GuiDrawList* gui = nullptr;
     UiEventSystem* ui = nullptr;
     TweenSystem* tweens = nullptr;
-    PhysicsWorld* physics = nullptr;
+    PhysicsBridge* physics = nullptr;
     NavigationWorld* navigation = nullptr;
     RenderWorld* renderWorld = nullptr;
   };

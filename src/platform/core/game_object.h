@@ -18,7 +18,7 @@ namespace dc {
 class EngineServices;
 class Scene;
 
-// Someone who follows objects' world poses (the physics world). It is told,
+// Someone who follows objects' world poses (the physics bridge). It is told,
 // with the token it gave the object, whenever the object's cached world
 // transform goes stale: the object or an ancestor moved, or it changed
 // parent. So a watched object whose pose it has read since it was last told

@@ -9,15 +9,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
+#include "platform/bodies/box_collider.h"
+#include "platform/bodies/capsule_collider.h"
+#include "platform/bodies/mesh_collider.h"
+#include "platform/bodies/sphere_collider.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/media/render.h"
 #include "platform/media/render_world.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/mesh_collider.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/scene/asset_catalogue.h"
 #include "platform/ui/ui.h"
 

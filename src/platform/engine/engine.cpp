@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/bodies/physics_bridge.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/log.h"
+#include "platform/engine/destroy_queue.h"
+#include "platform/engine/field_overrides.h"
+#include "platform/engine/hook_lists.h"
 #include "platform/core/random.h"
 #include "platform/engine/destroy_queue.h"
 #include "platform/engine/field_overrides.h"
@@ -14,6 +18,7 @@
 #include "platform/media/gui.h"
 #include "platform/media/render_world.h"
 #include "platform/media/tween.h"
+#include "platform/engine/scene_host.h"
 #include "platform/navmesh/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/adnet.h"
@@ -68,7 +73,7 @@ Engine::Engine(EngineConfig config)
       gui_(std::make_unique<GuiDrawList>()),
       ui_(std::make_unique<UiEventSystem>()),
       tweens_(std::make_unique<TweenSystem>()),
-      physics_(std::make_unique<PhysicsWorld>()),
+      physics_(std::make_unique<PhysicsBridge>()),
       navigation_(std::make_unique<NavigationWorld>()) {
   physics_->setAssets(&scenes_->assets());
   services_ = Services{.input = input_.get(),

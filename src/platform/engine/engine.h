@@ -28,7 +28,7 @@ class GuiDrawList;
 class HookLists;
 class InputState;
 class NavigationWorld;
-class PhysicsWorld;
+class PhysicsBridge;
 class PrefsStore;
 class Random;
 class RenderWorld;
@@ -161,7 +161,7 @@ class Engine final : public EngineServices {
   std::unique_ptr<GuiDrawList> gui_;
   std::unique_ptr<UiEventSystem> ui_;
   std::unique_ptr<TweenSystem> tweens_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsBridge> physics_;
   std::unique_ptr<NavigationWorld> navigation_;
   const Scene* navigationScene_ = nullptr;
 };

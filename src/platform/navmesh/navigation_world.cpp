@@ -12,10 +12,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/bodies/box_collider.h"
 #include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
 
 namespace dc {
 

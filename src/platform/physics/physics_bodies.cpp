@@ -1,7 +1,6 @@
 // Rigid bodies: entering and leaving the world, mass and gravity, the
 // kinematic switch, the compound of a body's colliders about its centre of
-// mass, poses pushed in from game code and written back after a step, and
-// forces.
+// mass, poses told by the host and read back after a step, and forces.
 #include <algorithm>
 #include <cmath>
 
@@ -35,19 +34,22 @@ btVector3 inertiaTimes(const btRigidBody& body, const btVector3& a) {
 
 // ---- entering and leaving
 
-void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
+BodyId PhysicsWorld::Impl::addBody(const BodyDef& def) {
   const std::int32_t s = allocate(bodies, freeBodies);
   BodySlot& b = bodies[s];
+  const std::uint32_t generation = b.generation;
   b = BodySlot{};
-  b.rb = &rb;
+  b.generation = generation;
+  b.key = def.key;
+  b.mass = def.mass;
+  b.useGravity = def.useGravity;
+  b.drag = def.drag;
+  b.angularDrag = def.angularDrag;
   b.live = true;
-  rb.slot_ = s;
-  const GameObject& go = rb.gameObject();
-  b.com = rb.centerOfMass();
-  b.scale = go.lossyScale();
-  b.layer = go.layer();
-  b.kinematic = rb.isKinematic();
-  b.started = rb.hasStart_;
+  b.com = def.centerOfMass;
+  b.scale = def.scale;
+  b.layer = def.layer;
+  b.kinematic = def.kinematic;
   b.compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get(), btVector3(1, 1, 1));
   info.m_linearDamping = 0;
@@ -55,8 +57,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserIndex(s);
   b.body->setUserIndex2(kBodyKind);
-  b.seenPosition = go.position();
-  b.seenRotation = go.rotation();
+  b.seenPosition = def.position;
+  b.seenRotation = def.rotation;
   if (finitePose(b.seenPosition, b.seenRotation)) {
     const btTransform frame = bodyFrame(b, b.seenPosition, b.seenRotation);
     b.body->setWorldTransform(frame);
@@ -67,40 +69,41 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
                      b.kinematic ? kKinematicMask : kDynamicMask);
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   if (!b.kinematic) {
-    b.body->setLinearVelocity(bt::vec(rb.velocity_));
-    b.body->setAngularVelocity(bt::vec(rb.angularVelocity_));
+    b.body->setLinearVelocity(bt::vec(def.velocity));
+    b.body->setAngularVelocity(bt::vec(def.angularVelocity));
   }
-  watchPose(rb.gameObject(), true, s);
   if (!b.kinematic) dynamicBodies.push_back(s);
   ++bodyCount;
   rehomeAll = true;
   hingesPending = true;
+  const BodyId id{s, generation};
+  wheels.bodyEntered(def.key, id);
+  return id;
 }
 
-void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
-  const std::int32_t s = rb.slot_;
-  if (s < 0) return;
+void PhysicsWorld::Impl::removeBody(std::int32_t s) {
   BodySlot& b = bodies[s];
-  rb.velocity_ = bt::vec(b.body->getLinearVelocity());
-  rb.angularVelocity_ = bt::vec(b.body->getAngularVelocity());
+  const BodyId id = bodyId(s);
   dropHingesOf(s);
   for (std::size_t c = 0; c < colliders.size(); ++c)
     if (colliders[c].live && colliders[c].body == s) detach(static_cast<std::int32_t>(c), false);
   world.removeRigidBody(b.body.get());
-  unwatchPose(rb.gameObject(), true, s);
   std::erase(dynamicBodies, s);
+  const std::uint32_t generation = b.generation + 1;
   b = BodySlot{};
+  b.generation = generation;
   freeBodies.push_back(s);
-  rb.slot_ = -1;
   --bodyCount;
   rehomeAll = true;
+  wheels.bodyLeft(id);
 }
 
-void PhysicsWorld::Impl::bodyChanged(Rigidbody& rb) {
-  if (rb.slot_ < 0) return;
-  BodySlot& b = bodies[rb.slot_];
-  if (rb.isKinematic() != b.kinematic) setKinematic(b, rb.isKinematic());
-  if (rb.centerOfMass() != b.com) shiftCenterOfMass(rb.slot_, rb.centerOfMass());
+void PhysicsWorld::Impl::bodyChanged(std::int32_t s, const BodyDef& def) {
+  BodySlot& b = bodies[s];
+  b.mass = def.mass;
+  b.useGravity = def.useGravity;
+  if (def.kinematic != b.kinematic) setKinematic(s, def.kinematic);
+  if (def.centerOfMass != b.com) shiftCenterOfMass(s, def.centerOfMass);
   applyMass(b);
 }
 
@@ -108,13 +111,12 @@ void PhysicsWorld::Impl::bodyChanged(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::applyMass(BodySlot& b) {
   btRigidBody& body = *b.body;
-  const Rigidbody& rb = rigidbody(b);
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
     body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                            btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
-    const float mass = rb.mass() > 0 ? rb.mass() : 1e-3f;
+    const float mass = b.mass > 0 ? b.mass : 1e-3f;
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(mass, bt::vec(b.unitInertia * mass));
   }
@@ -123,7 +125,7 @@ void PhysicsWorld::Impl::applyMass(BodySlot& b) {
 }
 
 void PhysicsWorld::Impl::applyGravity(BodySlot& b) {
-  const bool on = rigidbody(b).useGravity() && !b.solverGravity && !b.kinematic;
+  const bool on = b.useGravity && !b.solverGravity && !b.kinematic;
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.body->setGravity(on ? bt::vec(gravity) : btVector3(0, 0, 0));
 }
@@ -135,9 +137,9 @@ void PhysicsWorld::Impl::applyGroups(BodySlot& b) {
   }
 }
 
-void PhysicsWorld::Impl::setKinematic(BodySlot& b, bool on) {
+void PhysicsWorld::Impl::setKinematic(std::int32_t s, bool on) {
+  BodySlot& b = bodies[s];
   b.kinematic = on;
-  const std::int32_t s = rigidbody(b).physicsSlot();
   if (on)
     std::erase(dynamicBodies, s);
   else
@@ -199,10 +201,10 @@ void PhysicsWorld::Impl::rebuildCompound(std::int32_t s) {
   b.shapeDirty = false;
   std::sort(b.children.begin(), b.children.end(),
             [this](std::int32_t x, std::int32_t y) { return colliders[x].serial < colliders[y].serial; });
-  const GameObject& go = rigidbody(b).gameObject();
-  b.scale = go.lossyScale();
-  const Vec3 p = go.position();
-  const Quat q = go.rotation();
+  Vec3 p, scale;
+  Quat q;
+  host.bodyObject(bodyId(s), p, q, scale);
+  b.scale = scale;
   btTransform frame = b.body->getWorldTransform();
   if (finitePose(p, q)) {
     frame = bodyFrame(b, p, q);
@@ -214,7 +216,7 @@ void PhysicsWorld::Impl::rebuildCompound(std::int32_t s) {
   for (std::size_t i = 0; i < b.children.size(); ++i) {
     ColliderSlot& c = colliders[b.children[i]];
     c.child = static_cast<int>(i);
-    compound->addChildShape(inv * colliderFrame(*c.collider), c.shape.get());
+    compound->addChildShape(inv * colliderFrame(b.children[i]), c.shape.get());
   }
   if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
@@ -232,114 +234,11 @@ void PhysicsWorld::Impl::rebuildCompound(std::int32_t s) {
 
 // ---- poses
 
-// Each body and each static or trigger collider has its object's pose
-// watched: the object tells the world when its pose may have changed (see
-// PoseWatcher), so a step looks only at those objects. Every slot reads the
-// pose as it starts watching, and a step reads the pose of every object it
-// was told about, so an object not told about since has not moved.
-void PhysicsWorld::Impl::watchPose(GameObject& go, bool body, std::int32_t slot) {
-  std::int32_t t = go.poseWatcher() == this ? go.poseWatchToken() : -1;
-  if (t < 0) {
-    t = allocate(watches, freeWatches);
-    watches[static_cast<std::size_t>(t)] = PoseWatch{};
-    watches[static_cast<std::size_t>(t)].object = &go;
-    watches[static_cast<std::size_t>(t)].live = true;
-    go.setPoseWatcher(this, t);
-    moved.reserve(watches.size());
-  }
-  PoseWatch& w = watches[static_cast<std::size_t>(t)];
-  (body ? w.bodies : w.colliders).push_back(slot);
-  movedBodies.reserve(bodies.size());
-  movedColliders.reserve(colliders.size());
-}
-
-void PhysicsWorld::Impl::unwatchPose(GameObject& go, bool body, std::int32_t slot) {
-  if (go.poseWatcher() != this) return;
-  const std::int32_t t = go.poseWatchToken();
-  PoseWatch& w = watches[static_cast<std::size_t>(t)];
-  std::erase(body ? w.bodies : w.colliders, slot);
-  if (!w.bodies.empty() || !w.colliders.empty()) return;
-  if (w.queued) std::erase(moved, t);
-  w = PoseWatch{};
-  freeWatches.push_back(t);
-  go.setPoseWatcher(nullptr, -1);
-}
-
-void PhysicsWorld::Impl::poseMayHaveChanged(std::int32_t token) noexcept {
-  PoseWatch& w = watches[static_cast<std::size_t>(token)];
-  if (w.queued) return;
-  w.queued = true;
-  moved.push_back(token);  // reserved for every watch
-}
-
-// Objects moved by game code since the world last wrote or saw them take
-// their new pose into Bullet: bodies in slot order, then colliders in slot
-// order, as a pass over every slot would meet them.
-void PhysicsWorld::Impl::pushPoses() {
-  movedBodies.clear();
-  movedColliders.clear();
-  for (const std::int32_t t : moved) {
-    PoseWatch& w = watches[static_cast<std::size_t>(t)];
-    w.queued = false;
-    movedBodies.insert(movedBodies.end(), w.bodies.begin(), w.bodies.end());
-    movedColliders.insert(movedColliders.end(), w.colliders.begin(), w.colliders.end());
-  }
-  moved.clear();
-  std::sort(movedBodies.begin(), movedBodies.end());
-  std::sort(movedColliders.begin(), movedColliders.end());
-  for (const std::int32_t s : movedBodies) pushPose(bodies[static_cast<std::size_t>(s)]);
-  for (const std::int32_t s : movedColliders) pushPose(colliders[static_cast<std::size_t>(s)]);
-}
-
-void PhysicsWorld::Impl::pushPose(BodySlot& b) {
-  if (!b.live) return;
-  const GameObject& go = rigidbody(b).gameObject();
-  const Vec3 p = go.position();
-  const Quat q = go.rotation();
-  if (p == b.seenPosition && q == b.seenRotation) return;
-  if (!finitePose(p, q)) {
-    if (!b.badPose) Log::write("Rigidbody: non-finite pose refused on " + go.path());
-    b.badPose = true;
-    return;
-  }
-  b.badPose = false;
-  b.seenPosition = p;
-  b.seenRotation = q;
-  const btTransform frame = bodyFrame(b, p, q);
-  b.body->setWorldTransform(frame);
-  if (!b.kinematic) b.body->setInterpolationWorldTransform(frame);
-}
-
-void PhysicsWorld::Impl::pushPose(ColliderSlot& c) {
-  if (!c.object) return;
-  const GameObject& go = c.collider->gameObject();
-  const Vec3 p = go.position();
-  const Quat q = go.rotation();
-  if (p == c.seenPosition && q == c.seenRotation) return;
-  if (!finitePose(p, q)) {
-    if (!c.badPose) Log::write("Collider: non-finite pose refused on " + go.path());
-    c.badPose = true;
-    return;
-  }
-  c.badPose = false;
-  c.seenPosition = p;
-  c.seenRotation = q;
-  c.object->setWorldTransform(colliderFrame(*c.collider));
-  world.updateSingleAabb(c.object.get());
-}
-
-// Also where a body's start pose is taken (the fall-back's), in the first
-// step it is in with a finite pose: after the frame's starts, so a script
-// that places it as it comes out has placed it.
+// The body's state at the start of the step: for the contacts' relative
+// velocities and for keepFinite.
 void PhysicsWorld::Impl::recordStepStart() {
   for (BodySlot& b : bodies) {
     if (!b.live) continue;
-    if (!b.started && finitePose(b.seenPosition, b.seenRotation)) {
-      Rigidbody& rb = rigidbody(b);
-      rb.startPosition_ = b.seenPosition;
-      rb.startRotation_ = b.seenRotation;
-      rb.hasStart_ = b.started = true;
-    }
     b.stepVelocity = bt::vec(b.body->getLinearVelocity());
     b.stepAngular = bt::vec(b.body->getAngularVelocity());
     b.stepCenter = bt::vec(b.body->getWorldTransform().getOrigin());
@@ -350,14 +249,13 @@ void PhysicsWorld::Impl::recordStepStart() {
 // A body that a step left with a state that is not a number or infinite
 // (extreme masses, sizes, speeds or offsets overflow inside Bullet) goes
 // back where the step found it, at rest (to the world's origin if even that
-// was not finite), with one line the first time.
-void PhysicsWorld::Impl::keepFinite(BodySlot& b) {
+// was not finite), reported the first time.
+void PhysicsWorld::Impl::keepFinite(std::int32_t s) {
+  BodySlot& b = bodies[s];
   btRigidBody& body = *b.body;
   const btTransform& t = body.getWorldTransform();
   if (finiteFrame(t) && finite(body.getLinearVelocity()) && finite(body.getAngularVelocity())) return;
-  if (!b.badStep)
-    Log::write("Rigidbody: non-finite state after a step on " + rigidbody(b).gameObject().path() +
-               ", put back at rest");
+  if (!b.badStep) host.putBackNonFinite(bodyId(s));
   b.badStep = true;
   const btTransform back = finiteFrame(b.stepFrame) ? b.stepFrame : btTransform::getIdentity();
   body.setWorldTransform(back);
@@ -368,44 +266,10 @@ void PhysicsWorld::Impl::keepFinite(BodySlot& b) {
   world.updateSingleAabb(&body);
 }
 
-// Dynamic bodies write their pose to their objects.
-void PhysicsWorld::Impl::writeBack() {
-  for (BodySlot& b : bodies) {
-    if (!b.live || b.kinematic) continue;
-    keepFinite(b);
-    const btTransform& t = b.body->getWorldTransform();
-    const Quat q = bt::quat(t.getRotation());
-    const Vec3 p = bt::vec(t.getOrigin()) - q * (b.com * b.scale);
-    if (!finitePose(p, q)) continue;
-    GameObject& go = rigidbody(b).gameObject();
-    go.setRotation(q);
-    go.setPosition(p);
-    b.seenPosition = go.position();
-    b.seenRotation = go.rotation();
-  }
-}
-
-void PhysicsWorld::Impl::teleport(Rigidbody& rb, const Vec3& position, const Quat& rotation) {
-  if (!finitePose(position, rotation)) {
-    Log::write("Rigidbody: non-finite pose refused on " + rb.gameObject().path());
-    return;
-  }
-  BodySlot& b = bodies[rb.physicsSlot()];
-  GameObject& go = rb.gameObject();
-  go.setPosition(position);
-  go.setRotation(rotation);
-  b.seenPosition = go.position();
-  b.seenRotation = go.rotation();
-  const btTransform frame = bodyFrame(b, b.seenPosition, b.seenRotation);
-  b.body->setWorldTransform(frame);
-  b.body->setInterpolationWorldTransform(frame);
-  if (b.body->getBroadphaseHandle()) world.updateSingleAabb(b.body.get());
-}
-
 // ---- forces
 
-void PhysicsWorld::Impl::applyForce(Rigidbody& rb, const Vec3& f, ForceMode mode) {
-  btRigidBody& body = bodyOf(rb);
+void PhysicsWorld::Impl::applyForce(BodyId id, const Vec3& f, ForceMode mode) {
+  btRigidBody& body = bodyOf(id);
   if (body.getInvMass() <= 0) return;
   const btVector3 v = bt::vec(f);
   const btScalar mass = 1 / body.getInvMass();
@@ -425,8 +289,8 @@ void PhysicsWorld::Impl::applyForce(Rigidbody& rb, const Vec3& f, ForceMode mode
   }
 }
 
-void PhysicsWorld::Impl::applyTorque(Rigidbody& rb, const Vec3& t, ForceMode mode) {
-  btRigidBody& body = bodyOf(rb);
+void PhysicsWorld::Impl::applyTorque(BodyId id, const Vec3& t, ForceMode mode) {
+  btRigidBody& body = bodyOf(id);
   if (body.getInvMass() <= 0) return;
   const btVector3 v = bt::vec(t);
   switch (mode) {
@@ -445,8 +309,8 @@ void PhysicsWorld::Impl::applyTorque(Rigidbody& rb, const Vec3& t, ForceMode mod
   }
 }
 
-void PhysicsWorld::Impl::applyForceAtPosition(Rigidbody& rb, const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
-  btRigidBody& body = bodyOf(rb);
+void PhysicsWorld::Impl::applyForceAtPosition(BodyId id, const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
+  btRigidBody& body = bodyOf(id);
   if (body.getInvMass() <= 0) return;
   const btVector3 rel = bt::vec(worldPoint) - body.getWorldTransform().getOrigin();
   const btScalar mass = 1 / body.getInvMass();
@@ -464,6 +328,94 @@ void PhysicsWorld::Impl::applyForceAtPosition(Rigidbody& rb, const Vec3& f, cons
     case ForceMode::VelocityChange:
       body.applyImpulse(v * mass, rel);
       break;
+  }
+}
+
+}  // namespace dc
+
+// ---- PhysicsWorld: poses
+
+namespace dc {
+
+using namespace physics_detail;
+
+void PhysicsWorld::seenPose(BodyId body, Vec3& position, Quat& rotation) const {
+  const BodySlot& b = impl_->bodies[body.index];
+  position = b.seenPosition;
+  rotation = b.seenRotation;
+}
+
+void PhysicsWorld::bodyPose(BodyId body, Vec3& position, Quat& rotation) const {
+  const BodySlot& b = impl_->bodies[body.index];
+  const btTransform& t = b.body->getWorldTransform();
+  rotation = bt::quat(t.getRotation());
+  position = bt::vec(t.getOrigin()) - rotation * (b.com * b.scale);
+}
+
+void PhysicsWorld::moveBody(BodyId body, const Vec3& position, const Quat& rotation) {
+  BodySlot& b = impl_->bodies[body.index];
+  b.seenPosition = position;
+  b.seenRotation = rotation;
+  const btTransform frame = Impl::bodyFrame(b, position, rotation);
+  b.body->setWorldTransform(frame);
+  if (!b.kinematic) b.body->setInterpolationWorldTransform(frame);
+}
+
+void PhysicsWorld::bodyWritten(BodyId body, const Vec3& position, const Quat& rotation) {
+  BodySlot& b = impl_->bodies[body.index];
+  b.seenPosition = position;
+  b.seenRotation = rotation;
+}
+
+void PhysicsWorld::teleport(BodyId body, const Vec3& position, const Quat& rotation) {
+  BodySlot& b = impl_->bodies[body.index];
+  b.seenPosition = position;
+  b.seenRotation = rotation;
+  const btTransform frame = Impl::bodyFrame(b, position, rotation);
+  b.body->setWorldTransform(frame);
+  b.body->setInterpolationWorldTransform(frame);
+  if (b.body->getBroadphaseHandle()) impl_->world.updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorld::putAtRest(BodyId body, const Vec3& position, const Quat& rotation) {
+  BodySlot& b = impl_->bodies[body.index];
+  b.seenPosition = position;
+  b.seenRotation = rotation;
+  const btTransform frame = Impl::bodyFrame(b, position, rotation);
+  btRigidBody& bt = *b.body;
+  bt.setWorldTransform(frame);
+  bt.setInterpolationWorldTransform(frame);
+  bt.setLinearVelocity(btVector3(0, 0, 0));
+  bt.setAngularVelocity(btVector3(0, 0, 0));
+  bt.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  bt.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  bt.clearForces();
+  b.stepFrame = frame;
+  if (bt.getBroadphaseHandle()) impl_->world.updateSingleAabb(&bt);
+  impl_->wheels.bodyPutBack(body);
+}
+
+// Parents before children is the caller's to sort; here the order is the
+// one the hinges are met in, slot by slot, until no body joins.
+void PhysicsWorld::hingedGroup(BodyId body, std::vector<BodyId>& out) const {
+  const Impl& w = *impl_;
+  out.clear();
+  out.push_back(body);
+  const auto in = [&](std::int32_t x) {
+    return std::find_if(out.begin(), out.end(), [x](BodyId id) { return id.index == x; }) != out.end();
+  };
+  const auto add = [&](std::int32_t x) {
+    if (x >= 0 && w.bodies[x].live && !w.bodies[x].kinematic && !in(x)) out.push_back(w.bodyId(x));
+  };
+  for (std::size_t known = 0; known != out.size();) {
+    known = out.size();
+    for (const HingeSlot& h : w.hinges) {
+      if (!h.constraint) continue;
+      if (in(h.a))
+        add(h.b);
+      else if (h.b >= 0 && in(h.b))
+        add(h.a);
+    }
   }
 }
 

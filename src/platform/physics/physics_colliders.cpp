@@ -10,41 +10,41 @@ namespace dc {
 
 using namespace physics_detail;
 
-void PhysicsWorld::Impl::addCollider(Collider& c) {
+ShapeId PhysicsWorld::Impl::addCollider(const ShapeDef& def) {
   const std::int32_t s = allocate(colliders, freeColliders);
   ColliderSlot& slot = colliders[s];
   // A reused slot keeps counting its incarnations, so pairs of whatever held
   // it before (the same collider, disabled and enabled again) stay dead.
   const std::uint32_t incarnation = slot.incarnation + 1;
+  const std::uint32_t generation = slot.generation;
   slot = ColliderSlot{};
   slot.incarnation = incarnation;
-  slot.collider = &c;
-  slot.serial = c.serial();
-  slot.layer = c.gameObject().layer();
-  slot.trigger = c.isTrigger();
+  slot.generation = generation;
+  slot.def = def;
+  slot.serial = def.order;
+  slot.layer = def.layer;
+  slot.trigger = def.trigger;
   slot.live = true;
-  c.slot_ = s;
   pending = true;
+  return ShapeId{s, generation};
 }
 
-void PhysicsWorld::Impl::removeCollider(Collider& c) {
-  const std::int32_t s = c.slot_;
-  if (s < 0) return;
+void PhysicsWorld::Impl::removeCollider(std::int32_t s) {
   detach(s, true);
   const std::uint32_t incarnation = colliders[s].incarnation + 1;
+  const std::uint32_t generation = colliders[s].generation + 1;
   colliders[s] = ColliderSlot{};
   colliders[s].incarnation = incarnation;
+  colliders[s].generation = generation;
   freeColliders.push_back(s);
-  c.slot_ = -1;
 }
 
-void PhysicsWorld::Impl::colliderChanged(Collider& c) {
-  const std::int32_t s = c.slot_;
-  if (s < 0) return;
+void PhysicsWorld::Impl::colliderChanged(std::int32_t s, const ShapeDef& def) {
   detach(s, true);
   ColliderSlot& slot = colliders[s];
   slot.shape.reset();
-  slot.trigger = c.isTrigger();
+  slot.def = def;
+  slot.trigger = def.trigger;
 }
 
 // Takes a collider out of Bullet; it waits to enter again.
@@ -53,7 +53,7 @@ void PhysicsWorld::Impl::detach(std::int32_t s, bool rebuildBody) {
   if (c.object) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
-    if (Collider* col = c.collider.get()) unwatchPose(col->gameObject(), false, s);
+    host.shapeStandsAlone(shapeId(s), false);
     if (c.trigger && c.body >= 0) std::erase(ridingTriggers, s);
   }
   if (c.home == Home::Body) {
@@ -69,13 +69,12 @@ void PhysicsWorld::Impl::detach(std::int32_t s, bool rebuildBody) {
 
 void PhysicsWorld::Impl::attach(std::int32_t s) {
   ColliderSlot& c = colliders[s];
-  const Collider& col = *c.collider;
-  if (!c.shape) c.shape = makeShape(col);
+  if (!c.shape) c.shape = makeShape(s);
   if (!c.shape) {
     c.home = Home::None;
     return;
   }
-  const std::int32_t body = homeBody(col);
+  const std::int32_t body = homeBody(s);
   c.body = body;
   if (!c.trigger && body >= 0) {
     c.home = Home::Body;
@@ -88,17 +87,15 @@ void PhysicsWorld::Impl::attach(std::int32_t s) {
   obj->setCollisionShape(c.shape.get());
   obj->setUserIndex(s);
   obj->setUserIndex2(kColliderKind);
-  const GameObject& go = col.gameObject();
-  c.seenPosition = go.position();
-  c.seenRotation = go.rotation();
-  if (finitePose(c.seenPosition, c.seenRotation)) obj->setWorldTransform(colliderFrame(col));
+  const btTransform frame = colliderFrame(s, &c.seenPosition, &c.seenRotation);
+  if (finitePose(c.seenPosition, c.seenRotation)) obj->setWorldTransform(frame);
   int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (body >= 0) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     obj->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     // Asleep, as Bullet keeps its static bodies: the step then leaves its
-    // bounds alone (pushPoses updates them when game code moves it).
+    // bounds alone (moveShape updates them when game code moves it).
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     obj->forceActivationState(ISLAND_SLEEPING);
   }
@@ -106,8 +103,34 @@ void PhysicsWorld::Impl::attach(std::int32_t s) {
   world.addCollisionObject(obj.get(), c.trigger ? kTriggerGroup : kStaticGroup, c.trigger ? kTriggerMask : kStaticMask);
   c.object = std::move(obj);
   c.home = c.trigger ? Home::Trigger : Home::Static;
-  watchPose(c.collider->gameObject(), false, s);
+  host.shapeStandsAlone(shapeId(s), true);
   if (c.trigger && body >= 0) ridingTriggers.push_back(s);
+}
+
+// ---- PhysicsWorld: standing-alone shapes
+
+bool PhysicsWorld::shapeAt(ShapeId shape, const Vec3& position, const Quat& rotation) const {
+  const ColliderSlot& c = impl_->colliders[shape.index];
+  return position == c.seenPosition && rotation == c.seenRotation;
+}
+
+void PhysicsWorld::moveShape(ShapeId shape, const Vec3& position, const Quat& rotation, const Vec3& center) {
+  ColliderSlot& c = impl_->colliders[shape.index];
+  if (!c.object) return;
+  c.seenPosition = position;
+  c.seenRotation = rotation;
+  c.object->setWorldTransform(bt::transform(center, rotation));
+  impl_->world.updateSingleAabb(c.object.get());
+}
+
+bool PhysicsWorld::staticTop(ShapeId shape, float& top) const {
+  if (!impl_->live(shape)) return false;
+  const ColliderSlot& c = impl_->colliders[shape.index];
+  if (c.home != Home::Static || !c.object) return false;
+  btVector3 lo, hi;
+  c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+  top = static_cast<float>(hi.y());
+  return true;
 }
 
 }  // namespace dc

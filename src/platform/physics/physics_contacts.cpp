@@ -1,6 +1,6 @@
-// Contacts: after a step, the touching pairs of colliders are gathered from
-// Bullet's manifolds, sorted by serial, and diffed with the last step's into
-// enter, stay and exit events, raised on both sides (lower serial first).
+// Contacts: after a step, the touching pairs of shapes are gathered from
+// Bullet's manifolds, sorted by order, and diffed with the last step's into
+// enter, stay and exit events, handed out in the order they are raised.
 #include <algorithm>
 #include <utility>
 
@@ -9,16 +9,6 @@
 namespace dc {
 
 using namespace physics_detail;
-
-namespace {
-
-bool gone(const GameObject* go) {
-  for (; go; go = go->parent())
-    if (go->destroyQueued()) return true;
-  return false;
-}
-
-}  // namespace
 
 // ---- gathering
 
@@ -53,6 +43,8 @@ void PhysicsWorld::Impl::collectContacts() {
       c.serialB = colliders[b].serial;
       c.incA = colliders[a].incarnation;
       c.incB = colliders[b].incarnation;
+      c.genA = colliders[a].generation;
+      c.genB = colliders[b].generation;
       c.order = static_cast<std::uint32_t>(i * 4 + k);
       c.point = bt::vec(pt.getPositionWorldOnB());
       c.normal = normal;
@@ -69,15 +61,11 @@ void PhysicsWorld::Impl::collectContacts() {
       current.end());
 }
 
-// ---- raising
+// ---- events
 
-bool PhysicsWorld::Impl::valid(std::int32_t s, std::uint64_t serial, std::uint32_t inc) const {
+bool PhysicsWorld::Impl::valid(std::int32_t s, std::uint32_t inc) const {
   const ColliderSlot& c = colliders[s];
-  return c.live && c.serial == serial && c.incarnation == inc && c.collider;
-}
-
-bool PhysicsWorld::Impl::valid(const Contact& c) const {
-  return valid(c.a, c.serialA, c.incA) && valid(c.b, c.serialB, c.incB);
+  return c.live && c.incarnation == inc;
 }
 
 Vec3 PhysicsWorld::Impl::velocityAt(std::int32_t collider, const Vec3& point) const {
@@ -87,75 +75,33 @@ Vec3 PhysicsWorld::Impl::velocityAt(std::int32_t collider, const Vec3& point) co
   return s.stepVelocity + glm::cross(s.stepAngular, point - s.stepCenter);
 }
 
-// Raises one phase of a pair on one side: the components of the collider's
-// object, then those of its body's object.
-void PhysicsWorld::Impl::raise(Phase phase, const Contact& c, bool sideA) {
-  // A handler on the first side (or of an earlier pair) may have taken
-  // either collider out of the world: its slot no longer names it.
-  if (!valid(c)) return;
-  const std::int32_t self = sideA ? c.a : c.b, other = sideA ? c.b : c.a;
-  Collision col;
-  if (!c.trigger) {
-    Collider& o = *colliders[other].collider;
-    col.gameObject = &o.gameObject();
-    col.collider = &o;
-    col.rigidbody = colliders[other].body >= 0 ? bodies[colliders[other].body].rb : Ref<Rigidbody>();
-    col.relativeVelocity = velocityAt(other, c.point) - velocityAt(self, c.point);
-    col.point = c.point;
-    col.normal = sideA ? c.normal : -c.normal;
-  }
-  GameObject* own = &colliders[self].collider->gameObject();
-  GameObject* bodyObject = nullptr;
-  if (const std::int32_t b = colliders[self].body; b >= 0) bodyObject = &rigidbody(bodies[b]).gameObject();
-  raiseOn(own, phase, c, sideA, col);
-  if (bodyObject && bodyObject != own) raiseOn(bodyObject, phase, c, sideA, col);
-}
-
-void PhysicsWorld::Impl::raiseOn(GameObject* target, Phase phase, const Contact& c, bool sideA, const Collision& col) {
-  const Ref<GameObject> ref(target);
-  const std::uint32_t want = c.trigger ? hook::Trigger : hook::Collision;
-  for (std::size_t i = 0;; ++i) {
-    if (!valid(c) || !ref || gone(target) || i >= target->components().size()) return;
-    Component* comp = target->components()[i].get();
-    if (comp->destroyQueued() || !(comp->classInfo().hooks & want)) continue;
-    if (c.trigger) {
-      Collider& other = *colliders[sideA ? c.b : c.a].collider;
-      if (phase == Phase::Enter)
-        comp->onTriggerEnter(other);
-      else if (phase == Phase::Stay)
-        comp->onTriggerStay(other);
-      else
-        comp->onTriggerExit(other);
-    } else if (phase == Phase::Enter) {
-      comp->onCollisionEnter(col);
-    } else if (phase == Phase::Stay) {
-      comp->onCollisionStay(col);
-    } else {
-      comp->onCollisionExit(col);
-    }
-  }
-}
-
-void PhysicsWorld::Impl::raise(Phase phase, const Contact& c) {
-  raise(phase, c, true);
-  raise(phase, c, false);
-}
-
-// ---- dispatch
-
 // Last step's pairs against this step's, in key order: enter, stay, exit.
-// A pair whose collider left the world since is dropped without an exit.
-void PhysicsWorld::Impl::dispatchContacts() {
+// Whether a pair is still live is for whoever raises it to ask, as it comes
+// to it (a handler of an earlier event may take a shape out of the world).
+void PhysicsWorld::Impl::listEvents() {
+  events.clear();
+  events.reserve(previous.size() + current.size());  // grows with the lists, never per step
+  const auto add = [this](ContactEvent::Phase phase, const Contact& c) {
+    ContactEvent& e = events.emplace_back();
+    e.phase = phase;
+    e.trigger = c.trigger;
+    e.a = ShapeId{c.a, c.genA};
+    e.b = ShapeId{c.b, c.genB};
+    e.incarnationA = c.incA;
+    e.incarnationB = c.incB;
+    e.point = c.point;
+    e.normal = c.normal;
+  };
   std::size_t i = 0, j = 0;
   while (i < previous.size() || j < current.size()) {
     if (j == current.size() || (i < previous.size() && previous[i].keyBefore(current[j]))) {
-      if (valid(previous[i])) raise(Phase::Exit, previous[i]);
+      add(ContactEvent::Phase::Exit, previous[i]);
       ++i;
     } else if (i == previous.size() || current[j].keyBefore(previous[i])) {
-      raise(Phase::Enter, current[j++]);
+      add(ContactEvent::Phase::Enter, current[j++]);
     } else {
       const bool same = previous[i].incA == current[j].incA && previous[i].incB == current[j].incB;
-      raise(same ? Phase::Stay : Phase::Enter, current[j]);
+      add(same ? ContactEvent::Phase::Stay : ContactEvent::Phase::Enter, current[j]);
       ++i;
       ++j;
     }

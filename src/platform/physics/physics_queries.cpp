@@ -171,7 +171,7 @@ struct PhysicsWorld::Impl::ExactBoxRay : btBroadphaseRayCallback {
 };
 
 bool PhysicsWorld::Impl::cast(const Vec3& from, const Vec3& to, std::uint32_t mask, bool triggers, std::int32_t skip,
-                              RaycastHit& hit) const {
+                              RayHit& hit) const {
   RayCallback cb(*this, mask, triggers, skip);
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   ExactBoxRay ray(bt::vec(from), bt::vec(to), cb);
@@ -180,8 +180,8 @@ bool PhysicsWorld::Impl::cast(const Vec3& from, const Vec3& to, std::uint32_t ma
   if (cb.hitSlot < 0) return false;
   const ColliderSlot& c = colliders[cb.hitSlot];
   const float f = cb.m_closestHitFraction;
-  hit.collider = c.collider;
-  hit.rigidbody = c.body >= 0 ? bodies[c.body].rb : Ref<Rigidbody>();
+  hit.shape = shapeId(cb.hitSlot);
+  hit.body = bodyId(c.body);
   hit.point = from + (to - from) * f;
   hit.normal = glm::normalize(bt::vec(cb.normal));
   hit.distance = glm::length(to - from) * f;
@@ -189,7 +189,7 @@ bool PhysicsWorld::Impl::cast(const Vec3& from, const Vec3& to, std::uint32_t ma
 }
 
 bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
-                                 bool hitTriggers, RaycastHit& hit) {
+                                 bool hitTriggers, RayHit& hit) {
   const float len = glm::length(direction);
   if (!(maxDistance > 0) || !(len > 0) || !isFinite(origin) || !isFinite(direction)) return false;
   if (!stepping) sync();
@@ -197,11 +197,11 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   return cast(origin, origin + direction / len * reach, layerMask, hitTriggers, -1, hit);
 }
 
-bool PhysicsWorld::Impl::raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
+bool PhysicsWorld::Impl::raycastIgnoring(const Vec3& from, const Vec3& to, std::int32_t skip, RayHit& hit,
                                          std::uint32_t layerMask) {
   if (!isFinite(from) || !isFinite(to)) return false;
   if (!stepping) sync();
-  return cast(from, to, layerMask, false, skip ? skip->physicsSlot() : -1, hit);
+  return cast(from, to, layerMask, false, skip, hit);
 }
 
 // A dynamic body, or a trigger riding one, that the broadphase walk would
@@ -221,15 +221,14 @@ bool PhysicsWorld::Impl::mayMeetDynamicBody(const Vec3& from, const Vec3& to) co
 }
 
 bool PhysicsWorld::Impl::raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
+                                            std::uint32_t layerMask, bool hitTriggers, RayHit& hit) {
   const float len = glm::length(direction);
   if (!(maxDistance > 0) || !(len > 0) || !isFinite(origin) || !isFinite(direction)) return false;
   if (!stepping) sync();
   const Vec3 to = origin + direction / len * std::min(maxDistance, kMaxRayLength);
   if (!mayMeetDynamicBody(origin, to)) return false;
   if (!cast(origin, to, layerMask, hitTriggers, -1, hit)) return false;
-  const Rigidbody* body = hit.rigidbody.get();
-  return body && !body->isKinematic();
+  return hit.body.valid() && !bodies[hit.body.index].kinematic;
 }
 
 // ---- gravity

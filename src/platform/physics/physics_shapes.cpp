@@ -1,19 +1,14 @@
-// Collision shapes: a collider's Bullet shape at its object's lossy scale,
-// one shared triangle-mesh shape per catalogue mesh, and the mass properties
+// Collision shapes: a shape's Bullet shape at its object's lossy scale,
+// one shared triangle-mesh shape per mesh the host names, and the mass properties
 // a body takes from its children's shapes.
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
-#include "platform/core/log.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/scene/asset_catalogue.h"
 
 namespace dc {
 
@@ -21,9 +16,7 @@ using namespace physics_detail;
 
 namespace {
 
-std::string where(const Component& c) { return c.gameObject().path(); }
-
-float volume(const Collider& c, const btCollisionShape& shape) {
+float volume(const btCollisionShape& shape) {
   switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
       const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
@@ -47,13 +40,12 @@ float volume(const Collider& c, const btCollisionShape& shape) {
 
 const PhysicsWorld::Impl::MeshShape* PhysicsWorld::Impl::mesh(std::string_view name) {
   if (auto it = meshes.find(name); it != meshes.end()) return &it->second;
-  const AssetCatalogue* cat = *assets;
-  if (!cat) return nullptr;
-  auto src = cat->meshes.find(name);
-  if (src == cat->meshes.end() || src->second.triangles.empty()) return nullptr;
+  std::span<const float> vertices;
+  std::span<const int> triangles;
+  if (!host.meshData(name, vertices, triangles) || triangles.empty()) return nullptr;
   MeshShape& m = meshes[std::string(name)];
-  m.vertices.assign(src->second.vertices.begin(), src->second.vertices.end());
-  m.indices = src->second.triangles;
+  m.vertices.assign(vertices.begin(), vertices.end());
+  m.indices.assign(triangles.begin(), triangles.end());
   btIndexedMesh part;
   part.m_numTriangles = static_cast<int>(m.indices.size() / 3);
   part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
@@ -69,38 +61,39 @@ const PhysicsWorld::Impl::MeshShape* PhysicsWorld::Impl::mesh(std::string_view n
   return &m;
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const Collider& c) {
-  const Vec3 s = glm::abs(c.gameObject().lossyScale());
-  switch (c.shape()) {
-    case Collider::Shape::Box: {
-      const Vec3 half = glm::abs(static_cast<const BoxCollider&>(c).size()) * s * 0.5f;
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(std::int32_t slot) {
+  const ShapeDef& c = colliders[slot].def;
+  Vec3 scale;
+  colliderFrame(slot, nullptr, nullptr, &scale);
+  const Vec3 s = glm::abs(scale);
+  switch (c.kind) {
+    case ShapeDef::Kind::Box: {
+      const Vec3 half = glm::abs(c.size) * s * 0.5f;
       auto box = std::make_unique<btBoxShape>(bt::vec(half));
       const float smallest = std::min({half.x, half.y, half.z});
       box->setMargin(std::min(0.04f, 0.2f * smallest));
       return box;
     }
-    case Collider::Shape::Sphere: {
-      const float r = std::abs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z});
+    case ShapeDef::Kind::Sphere: {
+      const float r = std::abs(c.radius) * std::max({s.x, s.y, s.z});
       return std::make_unique<btSphereShape>(r);
     }
-    case Collider::Shape::Capsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      const int axis = cap.direction();
+    case ShapeDef::Kind::Capsule: {
+      const int axis = c.axis;
       const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-      const float r = std::abs(cap.radius()) * across;
-      const float straight = std::max(0.0f, std::abs(cap.height()) * s[axis] - 2 * r);
+      const float r = std::abs(c.radius) * across;
+      const float straight = std::max(0.0f, std::abs(c.height) * s[axis] - 2 * r);
       if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
       if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
       return std::make_unique<btCapsuleShape>(r, straight);
     }
-    case Collider::Shape::Mesh: {
-      const auto& mc = static_cast<const MeshCollider&>(c);
-      const MeshShape* m = mesh(mc.mesh());
+    case ShapeDef::Kind::Mesh: {
+      const MeshShape* m = mesh(c.mesh);
       if (!m) {
-        Log::write("MeshCollider: no mesh \"" + mc.mesh() + "\" for " + where(c));
+        host.noMesh(shapeId(slot));
         return nullptr;
       }
-      return std::make_unique<btScaledBvhTriangleMeshShape>(m->shape.get(), bt::vec(c.gameObject().lossyScale()));
+      return std::make_unique<btScaledBvhTriangleMeshShape>(m->shape.get(), bt::vec(scale));
     }
   }
   return nullptr;
@@ -111,12 +104,12 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const Collider& 
 // a 1 m cube's).
 Vec3 PhysicsWorld::Impl::unitInertia(const BodySlot& b) const {
   float total = 0;
-  for (std::int32_t s : b.children) total += volume(*colliders[s].collider, *colliders[s].shape);
+  for (std::int32_t s : b.children) total += volume(*colliders[s].shape);
   if (total <= 0) return Vec3(1.0f / 6);
   Vec3 sum(0);
   for (std::size_t i = 0; i < b.children.size(); ++i) {
     const ColliderSlot& c = colliders[b.children[i]];
-    const float m = volume(*c.collider, *c.shape) / total;
+    const float m = volume(*c.shape) / total;
     if (m <= 0) continue;
     btVector3 local;
     c.shape->calculateLocalInertia(m, local);

@@ -9,7 +9,7 @@
 //   physics_hinges.cpp    hinge constraints
 //   physics_contacts.cpp  touching pairs and their enter/stay/exit events
 //   physics_queries.cpp   pair filtering, ray casts, gravity, the layer matrix
-//   physics_fall.cpp      the fall-back: fallen bodies put back at their start
+//   vehicle_solver.cpp    the wheels' solvers, run in the pre-step
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,15 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/game_object.h"
 #include "platform/core/math.h"
-#include "platform/core/object.h"
 #include "platform/physics/bullet_convert.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/vehicle_solver.h"
 
 namespace dc {
 
@@ -57,14 +53,18 @@ inline bool finiteFrame(const btTransform& t) {
 // ---- slots ---------------------------------------------------------------------
 
 struct BodySlot {
-  Ref<Rigidbody> rb;
+  std::uint32_t generation = 0;  // rises as it leaves: kept when the slot is reset
+  std::uint64_t key = 0;
+  float mass = 1;
+  bool useGravity = true;
+  float drag = 0, angularDrag = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<std::int32_t> children;  // collider slots, in compound child order
   Vec3 com{0};                         // centre of mass the body frame is at, object space
   Vec3 scale{1};                       // object's lossy scale when the frame was set
   Vec3 unitInertia{1.0f / 6};          // principal inertia per kilogram
-  Vec3 seenPosition{0};                // object pose the world last wrote or saw
+  Vec3 seenPosition{0};                // object pose the world last wrote, saw or was told
   Quat seenRotation{1, 0, 0, 0};
   Vec3 stepVelocity{0}, stepAngular{0}, stepCenter{0};  // at the start of the step, for contacts
   btTransform stepFrame = btTransform::getIdentity();   // at the start of the step, for keepFinite
@@ -72,18 +72,16 @@ struct BodySlot {
   bool kinematic = false;
   bool solverGravity = false;
   bool shapeDirty = false;
-  bool direct = false;    // the body's shape is its one child's, not the compound
-  bool badPose = false;   // a non-finite pose was refused and logged
-  bool badStep = false;   // a step left it non-finite: put back, logged once
-  bool started = false;   // its Rigidbody knows its start pose
-  bool lowStart = false;  // it started below the fall limit: left alone, logged once
+  bool direct = false;   // the body's shape is its one child's, not the compound
+  bool badStep = false;  // a step left it non-finite: put back, reported once
   bool live = false;
 };
 
 enum class Home : std::uint8_t { Pending, None, Static, Trigger, Body };
 
 struct ColliderSlot {
-  Ref<Collider> collider;
+  std::uint32_t generation = 0;  // rises as it leaves: kept when the slot is reset
+  ShapeDef def;
   std::uint64_t serial = 0;
   std::uint32_t incarnation = 0;  // rises whenever it leaves Bullet: its pairs die with it
   int layer = 0;
@@ -95,22 +93,11 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
   Vec3 seenPosition{0};
   Quat seenRotation{1, 0, 0, 0};
-  bool badPose = false;
-  bool live = false;
-};
-
-// The slots that follow one object's pose, so that a step pushes poses for
-// the objects that may have moved and no others: the object's bodies and its
-// static and trigger colliders (those with a collision object of their own).
-struct PoseWatch {
-  Ref<GameObject> object;
-  std::vector<std::int32_t> bodies, colliders;
-  bool queued = false;  // in the world's list of moved objects
   bool live = false;
 };
 
 struct HingeSlot {
-  Ref<HingeJoint> hinge;
+  std::uint32_t generation = 0;
   std::unique_ptr<btHingeConstraint> constraint;
   std::int32_t a = -1, b = -1;  // body slots; b -1: the world
   bool live = false;
@@ -122,6 +109,7 @@ struct Contact {
   std::uint32_t order = 0;  // manifold and point: a tie-break that follows Bullet's pair order
   std::int32_t a = -1, b = -1;
   std::uint32_t incA = 0, incB = 0;
+  std::uint32_t genA = 0, genB = 0;
   Vec3 point{0};
   Vec3 normal{0, 1, 0};  // towards A
   bool trigger = false;
@@ -154,8 +142,7 @@ std::int32_t allocate(std::vector<Slot>& slots, std::vector<std::int32_t>& free)
 
 // ---- the world -----------------------------------------------------------------
 
-struct PhysicsWorld::Impl final : PoseWatcher {
-  using PoseWatch = physics_detail::PoseWatch;
+struct PhysicsWorld::Impl final {
   using BodySlot = physics_detail::BodySlot;
   using ColliderSlot = physics_detail::ColliderSlot;
   using HingeSlot = physics_detail::HingeSlot;
@@ -177,7 +164,7 @@ struct PhysicsWorld::Impl final : PoseWatcher {
   struct RayCallback;
   struct ExactBoxRay;
 
-  const AssetCatalogue* const* assets;
+  PhysicsHost& host;
   // Bullet's pools of contact manifolds and collision algorithms, sized to
   // what a scene of the game holds at once (it takes from the heap beyond
   // them). The library's defaults, 4096 of each, cost a start-up 4 MB of
@@ -203,13 +190,7 @@ struct PhysicsWorld::Impl final : PoseWatcher {
   std::vector<std::int32_t> freeHinges;
   std::map<std::string, MeshShape, std::less<>> meshes;
   std::vector<Contact> current, previous;
-  // Objects told to have moved since the last step (tokens of `watches`), and
-  // the slots they stand for, reused each step. Each is reserved for all
-  // there are, so telling and pushing never allocate.
-  std::vector<PoseWatch> watches;
-  std::vector<std::int32_t> freeWatches;
-  std::vector<std::int32_t> moved;
-  std::vector<std::int32_t> movedBodies, movedColliders;
+  std::vector<ContactEvent> events;  // the last step's, in the order they are raised
   // Live dynamic bodies, and triggers riding a body (slots, in no order):
   // what a cast for dynamic bodies may meet.
   std::vector<std::int32_t> dynamicBodies, ridingTriggers;
@@ -223,14 +204,11 @@ struct PhysicsWorld::Impl final : PoseWatcher {
   bool compoundsDirty = false;  // some body's compound waits for a rebuild
   bool stepping = false;        // inside stepSimulation: no structural change
   bool hingesPending = false;   // some hinge waits for its bodies
-  std::unique_ptr<WheelSystem> wheels;
-  bool fallOn = false;  // the fall-back (physics_fall.cpp)
-  float fallLimit = 0;
-  std::vector<std::int32_t> fallGroup;  // scratch: the bodies put back together
+  VehicleSolvers wheels;
 
   // ---- construction and the step (physics_world.cpp)
 
-  explicit Impl(const AssetCatalogue* const* a);
+  Impl(PhysicsWorld& w, PhysicsHost& h);
   ~Impl();
 
   void sync();
@@ -242,101 +220,87 @@ struct PhysicsWorld::Impl final : PoseWatcher {
   static btTransform bodyFrame(const BodySlot& b, const Vec3& position, const Quat& rotation) {
     return bt::transform(position + rotation * (b.com * b.scale), rotation);
   }
-  static btTransform colliderFrame(const Collider& c) {
-    const GameObject& go = c.gameObject();
-    return bt::transform(go.transformPoint(c.center()), go.rotation());
+  // The collider's frame where its object is now (the host says), and the
+  // object's pose and scale with it.
+  btTransform colliderFrame(std::int32_t s, Vec3* position = nullptr, Quat* rotation = nullptr,
+                            Vec3* scale = nullptr) const;
+
+  BodyId bodyId(std::int32_t s) const { return s >= 0 ? BodyId{s, bodies[s].generation} : BodyId{}; }
+  ShapeId shapeId(std::int32_t s) const { return s >= 0 ? ShapeId{s, colliders[s].generation} : ShapeId{}; }
+  bool live(BodyId id) const noexcept {
+    return id.index >= 0 && static_cast<std::size_t>(id.index) < bodies.size() && bodies[id.index].live &&
+           bodies[id.index].generation == id.generation;
   }
+  bool live(ShapeId id) const noexcept {
+    return id.index >= 0 && static_cast<std::size_t>(id.index) < colliders.size() && colliders[id.index].live &&
+           colliders[id.index].generation == id.generation;
+  }
+  btRigidBody& bodyOf(BodyId id) const { return *bodies[id.index].body; }
 
-  Rigidbody& rigidbody(const BodySlot& b) const { return *b.rb.get(); }
-  btRigidBody& bodyOf(const Rigidbody& rb) const { return *bodies[rb.physicsSlot()].body; }
-
-  // The live body a collider belongs to, or -1.
-  std::int32_t homeBody(const Collider& c) const {
-    const Rigidbody* rb = c.attachedRigidbody();
-    return rb && rb->physicsSlot() >= 0 ? rb->physicsSlot() : -1;
+  // The live body a collider belongs to, or -1 (the host says).
+  std::int32_t homeBody(std::int32_t s) const {
+    const BodyId id = host.shapeBody(shapeId(s));
+    return live(id) ? id.index : -1;
   }
 
   // ---- shapes (physics_shapes.cpp)
 
   const MeshShape* mesh(std::string_view name);
-  std::unique_ptr<btCollisionShape> makeShape(const Collider& c);
+  std::unique_ptr<btCollisionShape> makeShape(std::int32_t s);
   Vec3 unitInertia(const BodySlot& b) const;
 
   // ---- bodies (physics_bodies.cpp)
 
-  void addBody(Rigidbody& rb);
-  void removeBody(Rigidbody& rb);
-  void bodyChanged(Rigidbody& rb);
+  BodyId addBody(const BodyDef& def);
+  void removeBody(std::int32_t s);
+  void bodyChanged(std::int32_t s, const BodyDef& def);
   void applyMass(BodySlot& b);
   void applyGravity(BodySlot& b);
   void applyGroups(BodySlot& b);
-  void setKinematic(BodySlot& b, bool on);
+  void setKinematic(std::int32_t s, bool on);
   void shiftCenterOfMass(std::int32_t s, const Vec3& com);
   void rebuildCompound(std::int32_t s);
-  void watchPose(GameObject& go, bool body, std::int32_t slot);
-  void unwatchPose(GameObject& go, bool body, std::int32_t slot);
-  void poseMayHaveChanged(std::int32_t token) noexcept override;
-  void pushPoses();
-  void pushPose(BodySlot& b);
-  void pushPose(ColliderSlot& c);
   void recordStepStart();
-  void writeBack();
-  void keepFinite(BodySlot& b);
-  void teleport(Rigidbody& rb, const Vec3& position, const Quat& rotation);
-  void applyForce(Rigidbody& rb, const Vec3& f, ForceMode mode);
-  void applyTorque(Rigidbody& rb, const Vec3& t, ForceMode mode);
-  void applyForceAtPosition(Rigidbody& rb, const Vec3& f, const Vec3& worldPoint, ForceMode mode);
+  void keepFinite(std::int32_t s);
+  void applyForce(BodyId id, const Vec3& f, ForceMode mode);
+  void applyTorque(BodyId id, const Vec3& t, ForceMode mode);
+  void applyForceAtPosition(BodyId id, const Vec3& f, const Vec3& worldPoint, ForceMode mode);
 
   // ---- colliders (physics_colliders.cpp)
 
-  void addCollider(Collider& c);
-  void removeCollider(Collider& c);
-  void colliderChanged(Collider& c);
+  ShapeId addCollider(const ShapeDef& def);
+  void removeCollider(std::int32_t s);
+  void colliderChanged(std::int32_t s, const ShapeDef& def);
   void detach(std::int32_t s, bool rebuildBody);
   void attach(std::int32_t s);
 
   // ---- hinges (physics_hinges.cpp)
 
-  void addHinge(HingeJoint& h);
-  void removeHinge(HingeJoint& h);
-  void hingeChanged(HingeJoint& h);
+  HingeId addHinge();
+  void removeHinge(std::int32_t s);
+  void hingeChanged(std::int32_t s);
   void dropHingesOf(std::int32_t body);
   void buildHinges();
 
   // ---- contacts (physics_contacts.cpp)
 
-  enum class Phase { Enter, Stay, Exit };
-
   std::int32_t colliderAt(const btCollisionObject& o, int part) const;
   void collectContacts();
-  bool valid(std::int32_t s, std::uint64_t serial, std::uint32_t inc) const;
-  bool valid(const Contact& c) const;
+  bool valid(std::int32_t s, std::uint32_t inc) const;
   Vec3 velocityAt(std::int32_t collider, const Vec3& point) const;
-  void raise(Phase phase, const Contact& c, bool sideA);
-  void raiseOn(GameObject* target, Phase phase, const Contact& c, bool sideA, const Collision& col);
-  void raise(Phase phase, const Contact& c);
-  void dispatchContacts();
-
-  // ---- the fall-back (physics_fall.cpp)
-
-  void catchFallen();
-  void gatherFallGroup(std::int32_t s);
-  void putBack(std::int32_t s);
-  bool lowestStaticTop(const GameObject& root, float& top);
+  void listEvents();
 
   // ---- filtering and queries (physics_queries.cpp)
 
   Owner ownerOf(const btCollisionObject& o) const;
   bool layersMeet(int a, int b) const { return !(ignored[a] & (1u << b)); }
   bool mayPair(const btCollisionObject& o0, const btCollisionObject& o1) const;
-  bool cast(const Vec3& from, const Vec3& to, std::uint32_t mask, bool triggers, std::int32_t skip,
-            RaycastHit& hit) const;
+  bool cast(const Vec3& from, const Vec3& to, std::uint32_t mask, bool triggers, std::int32_t skip, RayHit& hit) const;
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
-               RaycastHit& hit);
-  bool raycastIgnoring(const Vec3& from, const Vec3& to, const Rigidbody* skip, RaycastHit& hit,
-                       std::uint32_t layerMask);
+               RayHit& hit);
+  bool raycastIgnoring(const Vec3& from, const Vec3& to, std::int32_t skip, RayHit& hit, std::uint32_t layerMask);
   bool raycastDynamicBody(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
-                          bool hitTriggers, RaycastHit& hit);
+                          bool hitTriggers, RayHit& hit);
   bool mayMeetDynamicBody(const Vec3& from, const Vec3& to) const;
   void setGravity(const Vec3& g);
   void ignoreLayerCollision(int a, int b, bool ignore);

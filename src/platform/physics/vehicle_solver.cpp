@@ -1,17 +1,23 @@
 #include "platform/physics/vehicle_solver.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 
 namespace dc {
+
+float FrictionCurve::evaluate(float slip) const noexcept {
+  const float s = std::abs(slip);
+  float value;
+  if (s <= extremumSlip)
+    value = extremumSlip > 0 ? extremumValue * s / extremumSlip : extremumValue;
+  else if (s >= asymptoteSlip)
+    value = asymptoteValue;
+  else  // extremumSlip < s < asymptoteSlip
+    value = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+  return value * stiffness;
+}
 
 namespace {
 
@@ -23,15 +29,15 @@ constexpr float kStopBias = 0.2f;
 // Below this normal impulse (N s) a wheel touches but has no grip.
 constexpr float kMinNormalImpulse = 1e-6f;
 
-float peak(const WheelFrictionCurve& c) { return c.extremumValue * c.stiffness; }
+float peak(const FrictionCurve& c) { return c.extremumValue * c.stiffness; }
 
 // Friction coefficient per unit of slip on the rising part of the curve (0: no
 // rising part, the contact is rigid up to the peak).
-float slope(const WheelFrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) / c.extremumSlip : 0; }
+float slope(const FrictionCurve& c) { return c.extremumSlip > 0 ? peak(c) / c.extremumSlip : 0; }
 
 // The softness of a friction row: slip velocity per unit of impulse that the
 // rising part of the curve allows, for this normal impulse and rolling speed.
-float softness(const WheelFrictionCurve& c, float normalImpulse, float rollSpeed) {
+float softness(const FrictionCurve& c, float normalImpulse, float rollSpeed) {
   const float s = slope(c);
   return s > 0 ? rollSpeed / (s * normalImpulse) : 0;
 }
@@ -60,7 +66,7 @@ struct VehicleSolver::BodyState {
 };
 
 struct VehicleSolver::Wheel {
-  Ref<WheelCollider> collider;
+  std::int32_t slot = -1;  // in VehicleSolvers' wheel slots
 
   // Kept from step to step.
   bool holdSide = false;     // the contact holds its sideways position
@@ -72,15 +78,15 @@ struct VehicleSolver::Wheel {
   float sprungMass = 0;
 
   // This step.
-  WheelCollider* wc = nullptr;
+  WheelSlot* wc = nullptr;  // null: no wheel this step
   Vec3 mount{0};
   Vec3 down{0, -1, 0};
   bool grounded = false;
   bool bottomed = false;
   bool friction = false;
   bool locked = false;  // the brake held the spin at zero in the last sweep
-  Ref<Rigidbody> ground;
-  Ref<Collider> groundCollider;
+  BodyId ground;
+  ShapeId groundCollider;
   Vec3 groundVelocity{0};
   Vec3 point{0}, normal{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0}, arm{0};
   Vec3 angN{0}, angF{0}, angS{0};  // angular response of the body to a unit impulse along n, f, s
@@ -97,28 +103,22 @@ struct VehicleSolver::Wheel {
   float rollSpeed = 1;
 };
 
-VehicleSolver::VehicleSolver(Rigidbody& body) : body_(&body) {}
+VehicleSolver::VehicleSolver(std::uint64_t bodyKey) : key_(bodyKey) {}
 VehicleSolver::~VehicleSolver() = default;
 
 bool VehicleSolver::empty() const noexcept { return wheels_.empty(); }
 std::size_t VehicleSolver::wheelCount() const noexcept { return wheels_.size(); }
 
-void VehicleSolver::add(WheelCollider& wheel) {
-  for (const Wheel& w : wheels_)
-    if (w.collider.get() == &wheel) return;
+void VehicleSolver::add(std::int32_t wheelSlot) {
   Wheel w;
-  w.collider = &wheel;
+  w.slot = wheelSlot;
   wheels_.push_back(w);
-  wheel.slot_ = static_cast<std::int32_t>(wheels_.size() - 1);
 }
 
-bool VehicleSolver::remove(const WheelCollider& wheel) {
-  const auto it =
-      std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.collider.get() == &wheel; });
+bool VehicleSolver::remove(std::int32_t wheelSlot) {
+  const auto it = std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.slot == wheelSlot; });
   if (it == wheels_.end()) return false;
   wheels_.erase(it);
-  for (std::size_t i = 0; i < wheels_.size(); ++i)
-    if (WheelCollider* c = wheels_[i].collider.get()) c->slot_ = static_cast<std::int32_t>(i);
   return true;
 }
 
@@ -151,24 +151,24 @@ void VehicleSolver::computeSprungMasses(const BodyState& b) {
 // The ray, the suspension, the spin's own torques and this step's friction
 // rows of one wheel, from the body's velocity at the start of the step.
 void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, float dt) {
-  WheelCollider& c = *w.wc;
+  const WheelDef& c = w.wc->def;
   const float travelMax = c.suspensionDistance;
   w.radius = c.radius;
   // A solid disc; a wheel of no mass spins as one of 100 g.
   w.invInertia = 2.0f / (std::max(c.mass, 0.1f) * w.radius * w.radius);
-  w.spin = c.spin_;
+  w.spin = w.wc->state.spin;
   w.P = w.S = w.B = w.stopImpulse = w.springImpulse = w.normalImpulse = 0;
   w.locked = w.bottomed = false;
   w.stopBias = 0;
 
   // The wheel's own torques: the motor, then damping (implicit, so it never
   // reverses the spin).
-  w.spin += c.motorTorque_ * dt * w.invInertia;
-  w.spin /= 1 + std::max(c.wheelDampingRate, 0.0f) * dt * w.invInertia;
-  w.maxB = c.brakeTorque_ * dt;
+  w.spin += c.motorTorque * dt * w.invInertia;
+  w.spin /= 1 + std::max(c.dampingRate, 0.0f) * dt * w.invInertia;
+  w.maxB = c.brakeTorque * dt;
 
-  RaycastHit hit;
-  const Rigidbody* self = body_.get();
+  RayHit hit;
+  const BodyId self = body_;
   const float reach = travelMax + w.radius;
   w.grounded = world.raycastIgnoring(w.mount, w.mount + w.down * reach, self, hit);
   if (!w.grounded) {
@@ -177,8 +177,8 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     w.suspensionForce = 0;
     w.friction = false;
     w.holdSide = w.holdForward = false;
-    w.ground = nullptr;
-    w.groundCollider = nullptr;
+    w.ground = {};
+    w.groundCollider = {};
     // In the air the brake only has the wheel's own inertia to stop.
     const float stop = w.maxB * w.invInertia;
     w.spin = std::abs(w.spin) <= stop ? 0 : w.spin - std::copysign(stop, w.spin);
@@ -190,15 +190,15 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   w.length = std::clamp(hit.distance - w.radius, 0.0f, travelMax);
   w.bottomed = hit.distance < w.radius;
   w.stopBias = w.bottomed ? kStopBias * (w.radius - hit.distance) / dt : 0;
-  w.ground = hit.rigidbody;
-  w.groundCollider = hit.collider;
-  Rigidbody* ground = w.ground.get();
+  w.ground = hit.body;
+  w.groundCollider = hit.shape;
+  const bool ground = w.ground.valid();
   w.groundVelocity =
-      ground && ground != self && ground->physicsSlot() >= 0 ? world.pointVelocity(*ground, w.point) : Vec3(0);
+      ground && w.ground != self && world.isLive(w.ground) ? world.pointVelocity(w.ground, w.point) : Vec3(0);
 
   // The contact frame: rolling direction (the wheel's +z turned by the steer
   // angle) in the ground plane, sideways to its right.
-  const Quat frame = c.gameObject().rotation() * glm::angleAxis(glm::radians(c.steerAngle_), Vec3(0, 1, 0));
+  const Quat frame = c.rotation * glm::angleAxis(glm::radians(c.steerAngle), Vec3(0, 1, 0));
   Vec3 roll = frame * Vec3(0, 0, 1);
   roll -= w.normal * glm::dot(roll, w.normal);
   const float rollLength = glm::length(roll);
@@ -222,12 +222,11 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
   // the target position, damper on the compression rate; it never pulls. The
   // ground pushes back along its normal (the strut's share of it): pushed
   // along a strut that leans, a truck standing nose-down would drive itself.
-  const JointSpring& spring = c.suspensionSpring;
   const float travel = travelMax - w.length;
   w.compression = travelMax > 0 ? travel / travelMax : 0;
   const float rate = glm::dot(rel, w.down);
-  const float force = w.sprungMass * glm::length(b.gravity) +
-                      spring.spring * (travel - spring.targetPosition * travelMax) + spring.damper * rate;
+  const float force =
+      w.sprungMass * glm::length(b.gravity) + c.spring * (travel - c.targetPosition * travelMax) + c.damper * rate;
   w.suspensionForce = std::max(force, 0.0f);
   w.springImpulse = w.suspensionForce * dt;
   w.normalImpulse = w.springImpulse * std::max(-glm::dot(w.down, w.normal), 0.0f);
@@ -267,8 +266,8 @@ void VehicleSolver::sense(PhysicsWorld& world, Wheel& w, const BodyState& b, flo
     w.gammaS = softness(c.sidewaysFriction, w.normalImpulse, w.rollSpeed);
     // Past the extremum the grip falls: bounded by the curve at the slip the
     // wheel had at the end of the last step.
-    const WheelFrictionCurve& fc = c.forwardFriction;
-    const WheelFrictionCurve& sc = c.sidewaysFriction;
+    const FrictionCurve& fc = c.forwardFriction;
+    const FrictionCurve& sc = c.sidewaysFriction;
     // A curve a scene set below zero gives no grip (never a negative bound).
     w.maxP = w.normalImpulse * std::max(fc.evaluate(std::max(std::abs(w.forwardSlip), fc.extremumSlip)), 0.0f);
     w.maxS = w.normalImpulse * std::max(sc.evaluate(std::max(std::abs(w.sidewaysSlip), sc.extremumSlip)), 0.0f);
@@ -345,15 +344,15 @@ void VehicleSolver::solveSweep(Wheel& w, BodyState& b) const {
   }
 }
 
-// Writes the wheel's impulse to the world and its state to the collider.
+// Writes the wheel's impulse to the world and its state to its slot.
 void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt) {
-  WheelCollider& c = *w.wc;
+  WheelState& c = w.wc->state;
   if (w.grounded && b.dynamic) {
     const Vec3 impulse = w.normal * (w.normalImpulse + w.stopImpulse) + w.fwd * w.P + w.side * w.S;
-    world.applyImpulse(*body_, impulse, w.point);
-    Rigidbody* ground = w.ground.get();
-    if (ground && ground != body_.get() && ground->physicsSlot() >= 0 && !ground->isKinematic())
-      world.applyImpulse(*ground, -impulse, w.point);
+    world.applyImpulse(body_, impulse, w.point);
+    const BodyId ground = w.ground;
+    if (ground.valid() && ground != body_ && world.isLive(ground) && !world.isKinematic(ground))
+      world.applyImpulse(ground, -impulse, w.point);
   }
 
   if (w.grounded) {
@@ -370,53 +369,51 @@ void VehicleSolver::finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt
     w.forwardSlip = w.sidewaysSlip = 0;
   }
 
-  c.grounded_ = w.grounded;
-  c.spin_ = w.spin;
-  c.rpm_ = w.spin * 60 / kTwoPi;
-  c.spinAngle_ = std::fmod(c.spinAngle_ + w.spin * dt, kTwoPi);
-  c.compression_ = w.compression;
-  c.travel_ = w.length;
-  WheelHit& hit = c.hit_;
-  hit.collider = w.grounded ? w.groundCollider : Ref<Collider>();
-  hit.point = w.point;
-  hit.normal = w.normal;
-  hit.forwardDir = w.fwd;
-  hit.sidewaysDir = w.side;
-  hit.force = w.grounded ? w.suspensionForce + w.stopImpulse / dt : 0;
-  hit.forwardSlip = w.forwardSlip;
-  hit.sidewaysSlip = w.sidewaysSlip;
+  c.grounded = w.grounded;
+  c.spin = w.spin;
+  c.rpm = w.spin * 60 / kTwoPi;
+  c.spinAngle = std::fmod(c.spinAngle + w.spin * dt, kTwoPi);
+  c.compression = w.compression;
+  c.travel = w.length;
+  c.ground = w.grounded ? w.groundCollider : ShapeId{};
+  c.point = w.point;
+  c.normal = w.normal;
+  c.forwardDir = w.fwd;
+  c.sidewaysDir = w.side;
+  c.force = w.grounded ? w.suspensionForce + w.stopImpulse / dt : 0;
+  c.forwardSlip = w.forwardSlip;
+  c.sidewaysSlip = w.sidewaysSlip;
 }
 
-void VehicleSolver::step(PhysicsWorld& world, float dt) {
-  Rigidbody* rb = body_.get();
-  if (!rb || rb->physicsSlot() < 0) return;
+void VehicleSolver::step(PhysicsWorld& world, std::vector<WheelSlot>& slots, float dt) {
+  if (!world.isLive(body_)) return;
   if (wheels_.empty() || !(dt > 0)) return;
 
+  const BodyId rb = body_;
   BodyState b;
-  b.dynamic = !rb->isKinematic();
-  b.com = world.worldCenterOfMass(*rb);
-  b.v = world.velocity(*rb);
-  b.w = world.angularVelocity(*rb);
-  b.mass = rb->mass();
-  b.invMass = b.dynamic ? world.inverseMass(*rb) : 0;
+  b.dynamic = !world.isKinematic(rb);
+  b.com = world.worldCenterOfMass(rb);
+  b.v = world.velocity(rb);
+  b.w = world.angularVelocity(rb);
+  b.mass = world.mass(rb);
+  b.invMass = b.dynamic ? world.inverseMass(rb) : 0;
   if (b.dynamic)
-    b.invInertia =
-        glm::mat3(world.applyInverseInertia(*rb, Vec3(1, 0, 0)), world.applyInverseInertia(*rb, Vec3(0, 1, 0)),
-                  world.applyInverseInertia(*rb, Vec3(0, 0, 1)));
-  b.gravity = rb->useGravity() ? world.gravity() : Vec3(0);
+    b.invInertia = glm::mat3(world.applyInverseInertia(rb, Vec3(1, 0, 0)), world.applyInverseInertia(rb, Vec3(0, 1, 0)),
+                             world.applyInverseInertia(rb, Vec3(0, 0, 1)));
+  b.gravity = world.usesGravity(rb) ? world.gravity() : Vec3(0);
   Vec3 position;
   Quat rotation;
-  world.bodyPose(*rb, position, rotation);
+  world.bodyPose(rb, position, rotation);
   b.right = rotation * Vec3(1, 0, 0);
   b.forward = rotation * Vec3(0, 0, 1);
 
   for (Wheel& w : wheels_) {
-    w.wc = w.collider.get();
-    if (w.wc && !(w.wc->radius > 0 && w.wc->suspensionDistance > 0)) w.wc = nullptr;  // set so by code: no wheel
+    w.wc = &slots[static_cast<std::size_t>(w.slot)];
+    const WheelDef& d = w.wc->def;
+    if (!(d.radius > 0 && d.suspensionDistance > 0)) w.wc = nullptr;  // set so by code: no wheel
     if (!w.wc) continue;
-    const GameObject& go = w.wc->gameObject();
-    w.mount = go.transformPoint(w.wc->center);
-    w.down = go.rotation() * Vec3(0, -1, 0);
+    w.mount = d.mount;
+    w.down = d.rotation * Vec3(0, -1, 0);
   }
   computeSprungMasses(b);
   for (Wheel& w : wheels_)
@@ -426,7 +423,7 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   // over in a step, the world has given this step's gravity already.
   // Asked of the world each step: a body that left and entered the world
   // again (even between two steps) is a new Bullet body with its own gravity.
-  const Vec3 gravity = world.solverAppliesGravity(*rb) ? b.gravity : Vec3(0);
+  const Vec3 gravity = world.solverAppliesGravity(rb) ? b.gravity : Vec3(0);
   claimGravity(world);
   if (b.dynamic) {
     b.v += gravity * dt;
@@ -438,69 +435,93 @@ void VehicleSolver::step(PhysicsWorld& world, float dt) {
   }
   for (Wheel& w : wheels_)
     if (w.wc) finish(world, w, b, dt);
-  if (b.dynamic && b.invMass > 0) world.applyImpulse(*rb, gravity * (dt / b.invMass), b.com);
+  if (b.dynamic && b.invMass > 0) world.applyImpulse(rb, gravity * (dt / b.invMass), b.com);
 }
 
 void VehicleSolver::claimGravity(PhysicsWorld& world) {
-  Rigidbody* rb = body_.get();
-  if (!rb || rb->physicsSlot() < 0 || world.solverAppliesGravity(*rb)) return;
-  world.setSolverAppliesGravity(*rb, true);
+  if (!world.isLive(body_) || world.solverAppliesGravity(body_)) return;
+  world.setSolverAppliesGravity(body_, true);
 }
 
-void VehicleSolver::putBack() {
+void VehicleSolver::putBack(std::vector<WheelSlot>& slots) {
   for (Wheel& w : wheels_) {
     w.holdSide = w.holdForward = false;
     w.forwardSlip = w.sidewaysSlip = 0;
-    if (WheelCollider* c = w.collider.get()) c->stopSpin();
+    WheelState& state = slots[static_cast<std::size_t>(w.slot)].state;
+    state.spin = state.rpm = 0;
   }
 }
 
 // ---- every solver of a world
 
-namespace {
-[[maybe_unused]] const bool g_installed = [] {
-  PhysicsWorld::setWheelSystemFactory(
-      [](PhysicsWorld& world) -> std::unique_ptr<WheelSystem> { return std::make_unique<VehicleSolvers>(world); });
-  return true;
-}();
-}  // namespace
-
 VehicleSolvers::VehicleSolvers(PhysicsWorld& world) : world_(world) {}
 VehicleSolvers::~VehicleSolvers() = default;
 
-void VehicleSolvers::add(WheelCollider& wheel) {
-  Rigidbody* rb = wheel.attachedRigidbody();
-  if (!rb) {
-    Log::write(fmt::format("WheelCollider {}: no rigid body on its object or above it; the wheel does nothing",
-                           wheel.gameObject().path()));
-    return;
-  }
+WheelId VehicleSolvers::add(std::uint64_t bodyKey, BodyId body) {
   VehicleSolver* solver = nullptr;
   for (auto& s : solvers_)
-    if (s->body() == rb) solver = s.get();
-  if (!solver) solver = solvers_.emplace_back(std::make_unique<VehicleSolver>(*rb)).get();
-  solver->add(wheel);
+    if (s->bodyKey() == bodyKey) solver = s.get();
+  if (!solver) {
+    solver = solvers_.emplace_back(std::make_unique<VehicleSolver>(bodyKey)).get();
+    solver->setBody(body);
+  }
+  std::int32_t s;
+  if (!free_.empty()) {
+    s = free_.back();
+    free_.pop_back();
+  } else {
+    s = static_cast<std::int32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  WheelSlot& slot = slots_[static_cast<std::size_t>(s)];
+  const std::uint32_t generation = slot.generation;
+  slot = WheelSlot{};
+  slot.generation = generation;
+  slot.live = true;
+  solver->add(s);
   solver->claimGravity(world_);
+  return WheelId{s, generation};
 }
 
-void VehicleSolvers::remove(WheelCollider& wheel) {
+bool VehicleSolvers::isLive(WheelId wheel) const noexcept {
+  return wheel.index >= 0 && static_cast<std::size_t>(wheel.index) < slots_.size() && slots_[wheel.index].live &&
+         slots_[wheel.index].generation == wheel.generation;
+}
+
+void VehicleSolvers::remove(WheelId wheel) {
+  if (!isLive(wheel)) return;
   for (auto it = solvers_.begin(); it != solvers_.end(); ++it)
-    if ((*it)->remove(wheel)) {
+    if ((*it)->remove(wheel.index)) {
       if ((*it)->empty()) {
-        if (Rigidbody* rb = (*it)->body(); rb && rb->physicsSlot() >= 0) world_.setSolverAppliesGravity(*rb, false);
+        if (const BodyId body = (*it)->body(); world_.isLive(body)) world_.setSolverAppliesGravity(body, false);
         solvers_.erase(it);
       }
-      return;
+      break;
     }
+  WheelSlot& slot = slots_[static_cast<std::size_t>(wheel.index)];
+  const std::uint32_t generation = slot.generation + 1;
+  slot = WheelSlot{};
+  slot.generation = generation;
+  free_.push_back(wheel.index);
+}
+
+void VehicleSolvers::bodyEntered(std::uint64_t bodyKey, BodyId body) {
+  for (auto& s : solvers_)
+    if (s->bodyKey() == bodyKey) s->setBody(body);
+}
+
+void VehicleSolvers::bodyLeft(BodyId body) {
+  for (auto& s : solvers_)
+    if (s->body() == body) s->setBody({});
 }
 
 void VehicleSolvers::preStep(float dt) {
-  for (auto& s : solvers_) s->step(world_, dt);
+  for (auto& s : solvers_) s->step(world_, slots_, dt);
 }
 
-void VehicleSolvers::bodyPutBack(const Rigidbody& body) {
+void VehicleSolvers::bodyPutBack(BodyId body) {
   for (auto& s : solvers_)
-    if (s->body() == &body) s->putBack();
+    if (s->body() == body) s->putBack(slots_);
 }
 
 }  // namespace dc

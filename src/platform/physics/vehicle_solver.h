@@ -1,8 +1,9 @@
 #pragma once
-// The wheels of the physics world: one VehicleSolver per rigid body that has
-// wheel colliders, run in the world's pre-step, before Bullet integrates the
-// body and solves its contacts. Runtime-only, like physics_world.h: the world,
-// the wheel collider and tools include it; game code never does.
+// The wheels of the physics world: one VehicleSolver per body that has
+// wheels, run in the world's pre-step, before Bullet integrates the body and
+// solves its contacts. Private to the world (physics_world_impl.h), which
+// owns its VehicleSolvers; a wheel is a WheelDef and a WheelState to the rest
+// of the program.
 //
 // One step of a solver:
 //   1. gravity's impulse goes into the body's velocity first, so the wheels'
@@ -25,21 +26,23 @@
 //
 // The body's velocity is copied into the solver and the sweeps work on the
 // copy; the world sees one impulse per wheel. Nothing allocates per step.
-// The world runs its wheel system (VehicleSolvers, installed as the world's
-// wheel-system factory when the program starts) in every pre-step.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 
 namespace dc {
 
-class PhysicsWorld;
-class Rigidbody;
-class WheelCollider;
+// A wheel's slot: what the bridge gives and reads back.
+struct WheelSlot {
+  std::uint32_t generation = 0;  // rises as it leaves: kept when the slot is reset
+  WheelDef def;
+  WheelState state;
+  bool live = false;
+};
 
 class VehicleSolver {
  public:
@@ -49,25 +52,27 @@ class VehicleSolver {
   // The slip curves divide by the rolling speed, but never by less than this (m/s).
   static constexpr float kMinSlipSpeed = 1.0f;
 
-  explicit VehicleSolver(Rigidbody& body);
+  explicit VehicleSolver(std::uint64_t bodyKey);
   ~VehicleSolver();
   VehicleSolver(const VehicleSolver&) = delete;
   VehicleSolver& operator=(const VehicleSolver&) = delete;
 
-  Rigidbody* body() const noexcept { return body_.get(); }
-  void add(WheelCollider& wheel);
+  std::uint64_t bodyKey() const noexcept { return key_; }
+  BodyId body() const noexcept { return body_; }
+  void setBody(BodyId body) noexcept { body_ = body; }
+  void add(std::int32_t wheelSlot);
   // Returns whether the wheel was one of this solver's.
-  bool remove(const WheelCollider& wheel);
+  bool remove(std::int32_t wheelSlot);
   bool empty() const noexcept;
   std::size_t wheelCount() const noexcept;
 
   // One pre-step of `dt` seconds for every wheel of the body.
-  void step(PhysicsWorld& world, float dt);
+  void step(PhysicsWorld& world, std::vector<WheelSlot>& slots, float dt);
   // Takes the body's gravity over from the world, if the body is in it.
   void claimGravity(PhysicsWorld& world);
   // The body was put back at rest: every wheel stops and lets go of the
   // ground points it held.
-  void putBack();
+  void putBack(std::vector<WheelSlot>& slots);
 
  private:
   struct Wheel;
@@ -78,30 +83,40 @@ class VehicleSolver {
   void solveSweep(Wheel& w, BodyState& b) const;
   void finish(PhysicsWorld& world, Wheel& w, BodyState& b, float dt);
 
-  Ref<Rigidbody> body_;
+  std::uint64_t key_;
+  BodyId body_;
   std::vector<Wheel> wheels_;
 };
 
-// Every vehicle solver of one world, in the order their first wheel arrived:
-// the world's wheel system.
-class VehicleSolvers final : public WheelSystem {
+// Every vehicle solver of one world, in the order their first wheel arrived.
+class VehicleSolvers {
  public:
   explicit VehicleSolvers(PhysicsWorld& world);
-  ~VehicleSolvers() override;
+  ~VehicleSolvers();
+  VehicleSolvers(const VehicleSolvers&) = delete;
+  VehicleSolvers& operator=(const VehicleSolvers&) = delete;
 
-  // The wheel joins its rigid body's solver (made on first use). A wheel
-  // with no rigid body above it does nothing and says so in the log.
-  void add(WheelCollider& wheel) override;
-  void remove(WheelCollider& wheel) override;
+  // The wheel joins the solver of the body with this key (made on first
+  // use; `body` is that body when it is in the world).
+  WheelId add(std::uint64_t bodyKey, BodyId body);
+  void remove(WheelId wheel);
+  bool isLive(WheelId wheel) const noexcept;
+  WheelSlot& slot(WheelId wheel) { return slots_[static_cast<std::size_t>(wheel.index)]; }
+  const WheelSlot& slot(WheelId wheel) const { return slots_[static_cast<std::size_t>(wheel.index)]; }
+  // A body entered or left the world.
+  void bodyEntered(std::uint64_t bodyKey, BodyId body);
+  void bodyLeft(BodyId body);
   // The pre-step: every solver whose body is in the world.
-  void preStep(float dt) override;
-  void bodyPutBack(const Rigidbody& body) override;
+  void preStep(float dt);
+  void bodyPutBack(BodyId body);
 
   std::size_t solverCount() const noexcept { return solvers_.size(); }
 
  private:
   PhysicsWorld& world_;
   std::vector<std::unique_ptr<VehicleSolver>> solvers_;
+  std::vector<WheelSlot> slots_;
+  std::vector<std::int32_t> free_;
 };
 
 }  // namespace dc

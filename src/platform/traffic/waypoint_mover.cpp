@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bodies/physics.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/physics.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/core/log.h"
 #include "platform/traffic/mover_index.h"
 #include "platform/traffic/traffic_stop_line.h"
 

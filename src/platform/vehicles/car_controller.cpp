@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 
 namespace dc {
 

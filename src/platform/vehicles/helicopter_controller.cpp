@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 
 namespace dc {
 
@@ -87,7 +88,7 @@ void HelicopterController::fixedUpdate() {
   const float dt = Time::fixedDeltaTime();
   spinRotors(dt);
   Rigidbody* rb = rigidbody();
-  PhysicsWorld* world = PhysicsWorld::currentOrNull();
+  PhysicsBridge* world = PhysicsBridge::currentOrNull();
   if (!rb || !world || rb->isKinematic()) return;
 
   const Vec3 position = gameObject().position();

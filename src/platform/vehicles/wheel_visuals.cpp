@@ -1,7 +1,7 @@
 #include "platform/vehicles/wheel_visuals.h"
 
+#include "platform/bodies/wheel_collider.h"
 #include "platform/core/registration.h"
-#include "platform/physics/wheel_collider.h"
 
 namespace dc {
 

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/physics/physics_ids.h"
 
 namespace dc {
 
@@ -35,7 +36,8 @@ class HingeJoint : public Component {
 
   float angle() const;  // degrees, current hinge angle
 
-  std::int32_t physicsSlot() const noexcept { return slot_; }
+  // Its hinge in the physics world while live, else none.
+  HingeId physicsId() const noexcept { return id_; }
   // The member a scene's "connectedBody" is read into (object paths resolve
   // after the whole scene is read, so it is bound as a field).
   static Ref<Rigidbody> HingeJoint::*connectedBodyField() noexcept { return &HingeJoint::connected_; }
@@ -43,13 +45,13 @@ class HingeJoint : public Component {
   void onDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsBridge;
   Ref<Rigidbody> connected_;
   Vec3 anchor_{0};
   Vec3 axis_{1, 0, 0};
   bool useLimits_ = false;
   float min_ = -180, max_ = 180;
-  std::int32_t slot_ = -1;
+  HingeId id_;
 };
 
 }  // namespace dc

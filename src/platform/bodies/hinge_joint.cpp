@@ -1,16 +1,16 @@
-#include "platform/physics/hinge_joint.h"
+#include "platform/bodies/hinge_joint.h"
 
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 
 namespace dc {
 
 namespace {
 void changed(HingeJoint& h) {
-  if (h.physicsSlot() < 0) return;
-  if (auto* w = PhysicsWorld::currentOrNull()) w->hingeChanged(h);
+  if (!h.physicsId().valid()) return;
+  if (auto* w = PhysicsBridge::currentOrNull()) w->hingeChanged(h);
 }
 }  // namespace
 
@@ -48,18 +48,18 @@ void HingeJoint::setLimits(float minDeg, float maxDeg) {
 }
 
 float HingeJoint::angle() const {
-  if (slot_ < 0) return 0;
-  auto* w = PhysicsWorld::currentOrNull();
-  return w ? w->hingeAngle(*this) : 0;
+  if (!id_.valid()) return 0;
+  auto* w = PhysicsBridge::currentOrNull();
+  return w ? w->world().hingeAngle(id_) : 0;
 }
 
 void HingeJoint::onEnable() {
-  if (auto* w = PhysicsWorld::currentOrNull()) w->addHinge(*this);
+  if (auto* w = PhysicsBridge::currentOrNull()) w->addHinge(*this);
 }
 
 void HingeJoint::onDisable() {
-  if (slot_ < 0) return;
-  if (auto* w = PhysicsWorld::currentOrNull()) w->removeHinge(*this);
+  if (!id_.valid()) return;
+  if (auto* w = PhysicsBridge::currentOrNull()) w->removeHinge(*this);
 }
 
 DC_REGISTER(HingeJoint, c) {

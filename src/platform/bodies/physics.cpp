@@ -1,7 +1,9 @@
-#include "platform/physics/physics.h"
+#include "platform/bodies/physics.h"
 
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
+#include "platform/bodies/collider.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/raycast_hit.h"
+#include "platform/media/render.h"
 
 namespace dc {
 
@@ -12,7 +14,7 @@ GameObject* RaycastHit::gameObject() const noexcept {
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask) {
-  return PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, hit);
+  return PhysicsBridge::current().raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
 bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
@@ -26,18 +28,18 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 
 bool Physics::raycastDynamicBody(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                                  std::uint32_t layerMask) {
-  return PhysicsWorld::current().raycastDynamicBody(origin, direction, maxDistance, layerMask, hit);
+  return PhysicsBridge::current().raycastDynamicBody(origin, direction, maxDistance, layerMask, hit);
 }
 
-bool Physics::queriesHitTriggers() { return PhysicsWorld::current().queriesHitTriggers; }
-void Physics::setQueriesHitTriggers(bool on) { PhysicsWorld::current().queriesHitTriggers = on; }
+bool Physics::queriesHitTriggers() { return PhysicsBridge::current().queriesHitTriggers; }
+void Physics::setQueriesHitTriggers(bool on) { PhysicsBridge::current().queriesHitTriggers = on; }
 
-Vec3 Physics::gravity() { return PhysicsWorld::current().gravity(); }
-void Physics::setGravity(const Vec3& g) { PhysicsWorld::current().setGravity(g); }
+Vec3 Physics::gravity() { return PhysicsBridge::current().gravity(); }
+void Physics::setGravity(const Vec3& g) { PhysicsBridge::current().setGravity(g); }
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
-  PhysicsWorld::current().ignoreLayerCollision(a, b, ignore);
+  PhysicsBridge::current().ignoreLayerCollision(a, b, ignore);
 }
-bool Physics::getIgnoreLayerCollision(int a, int b) { return PhysicsWorld::current().layersIgnored(a, b); }
+bool Physics::getIgnoreLayerCollision(int a, int b) { return PhysicsBridge::current().layersIgnored(a, b); }
 
 }  // namespace dc

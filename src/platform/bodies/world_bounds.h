@@ -2,7 +2,7 @@
 // The second line behind a scene's edge walls: once started, a dynamic body
 // that falls more than `fallDepth` metres below the scene's lowest ground is
 // put back at its start, at rest, with one log line (the physics world's
-// fall limit, PhysicsWorld::setFallLimit). The lowest ground is the lowest
+// fall limit, PhysicsBridge::setFallLimit). The lowest ground is the lowest
 // top of the solid static colliders on `ground` and its descendants, taken
 // when the component starts; later changes to the ground or to `fallDepth`
 // are not followed. One a scene: disabling it (or ending its scene) turns

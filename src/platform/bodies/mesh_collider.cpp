@@ -1,4 +1,4 @@
-#include "platform/physics/mesh_collider.h"
+#include "platform/bodies/mesh_collider.h"
 
 #include "platform/core/registration.h"
 

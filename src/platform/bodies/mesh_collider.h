@@ -3,7 +3,7 @@
 // mesh and shared by every collider that names it.
 #include <string>
 
-#include "platform/physics/collider.h"
+#include "platform/bodies/collider.h"
 
 namespace dc {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/plane.h"
+#include "platform/bodies/plane.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "platform/physics/box_collider.h"
+#include "platform/bodies/box_collider.h"
 
+#include "platform/bodies/physics_limits.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
 
 namespace dc {
 

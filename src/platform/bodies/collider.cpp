@@ -1,13 +1,13 @@
-#include "platform/physics/collider.h"
+#include "platform/bodies/collider.h"
 
 #include <cmath>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/core/log.h"
 
 namespace dc {
 
@@ -44,17 +44,17 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::shapeChanged() {
-  if (slot_ < 0) return;
-  if (auto* w = PhysicsWorld::currentOrNull()) w->colliderChanged(*this);
+  if (!id_.valid()) return;
+  if (auto* w = PhysicsBridge::currentOrNull()) w->colliderChanged(*this);
 }
 
 void Collider::onEnable() {
-  if (auto* w = PhysicsWorld::currentOrNull()) w->addCollider(*this);
+  if (auto* w = PhysicsBridge::currentOrNull()) w->addCollider(*this);
 }
 
 void Collider::onDisable() {
-  if (slot_ < 0) return;
-  if (auto* w = PhysicsWorld::currentOrNull()) w->removeCollider(*this);
+  if (!id_.valid()) return;
+  if (auto* w = PhysicsBridge::currentOrNull()) w->removeCollider(*this);
 }
 
 DC_REGISTER(Collider, c) {

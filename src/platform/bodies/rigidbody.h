@@ -53,20 +53,20 @@ class Rigidbody : public Component {
   // Moves the body (and its object) to a pose at once, keeping its velocity.
   void teleport(const Vec3& position, const Quat& rotation);
 
-  // Where the fall-back puts it (PhysicsWorld::setFallLimit): its object's
+  // Where the fall-back puts it (PhysicsBridge::setFallLimit): its object's
   // pose in the first physics step it took part in.
   bool hasStartPose() const noexcept { return hasStart_; }
   const Vec3& startPosition() const noexcept { return startPosition_; }
   const Quat& startRotation() const noexcept { return startRotation_; }
 
-  // Slot in the physics world while live, else -1.
-  std::int32_t physicsSlot() const noexcept { return slot_; }
+  // Its body in the physics world while live, else none.
+  BodyId physicsId() const noexcept { return id_; }
 
   void onEnable() override;
   void onDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsBridge;
   float mass_ = 1;
   bool kinematic_ = false;
   bool useGravity_ = true;
@@ -78,7 +78,7 @@ class Rigidbody : public Component {
   Vec3 startPosition_{0};
   Quat startRotation_{1, 0, 0, 0};
   bool hasStart_ = false;
-  std::int32_t slot_ = -1;
+  BodyId id_;
 };
 
 }  // namespace dc

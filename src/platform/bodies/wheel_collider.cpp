@@ -1,28 +1,22 @@
-#include "platform/physics/wheel_collider.h"
+#include "platform/bodies/wheel_collider.h"
 
 #include <fmt/core.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/physics_limits.h"
+#include "platform/bodies/rigidbody.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/core/log.h"
 
 namespace dc {
 
-float WheelFrictionCurve::evaluate(float slip) const noexcept {
-  const float s = std::abs(slip);
-  float value;
-  if (s <= extremumSlip)
-    value = extremumSlip > 0 ? extremumValue * s / extremumSlip : extremumValue;
-  else if (s >= asymptoteSlip)
-    value = asymptoteValue;
-  else  // extremumSlip < s < asymptoteSlip
-    value = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
-  return value * stiffness;
+float WheelFrictionCurve::evaluate(float slip) const noexcept { return curve().evaluate(slip); }
+
+FrictionCurve WheelFrictionCurve::curve() const noexcept {
+  return FrictionCurve{extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness};
 }
 
 namespace {
@@ -57,7 +51,7 @@ bool WheelCollider::getGroundHit(WheelHit& out) const {
 void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
   const GameObject& go = gameObject();
   const Quat frame = go.rotation();
-  const float travel = slot_ >= 0 ? travel_ : suspensionDistance;
+  const float travel = id_.valid() ? travel_ : suspensionDistance;
   position = go.transformPoint(center) + frame * Vec3(0, -travel, 0);
   rotation =
       frame * glm::angleAxis(glm::radians(steerAngle_), Vec3(0, 1, 0)) * glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
@@ -76,13 +70,13 @@ void WheelCollider::placeVisual(GameObject& visual) const {
 Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
 
 void WheelCollider::onEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::currentOrNull()) world->addWheel(*this);
+  if (PhysicsBridge* world = PhysicsBridge::currentOrNull()) world->addWheel(*this);
 }
 
 void WheelCollider::onDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::currentOrNull()) world->removeWheel(*this);
+  if (PhysicsBridge* world = PhysicsBridge::currentOrNull()) world->removeWheel(*this);
   grounded_ = false;
-  slot_ = -1;
+  id_ = {};
 }
 
 // A wheel needs a size and room to travel: radius and suspensionDistance

@@ -1,7 +1,7 @@
-#include "platform/physics/sphere_collider.h"
+#include "platform/bodies/sphere_collider.h"
 
+#include "platform/bodies/physics_limits.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
 
 namespace dc {
 

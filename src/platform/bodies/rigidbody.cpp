@@ -1,12 +1,12 @@
-#include "platform/physics/rigidbody.h"
+#include "platform/bodies/rigidbody.h"
 
 #include <cmath>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/bodies/physics_bridge.h"
+#include "platform/bodies/physics_limits.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_limits.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/log.h"
 
 namespace dc {
 
@@ -20,7 +20,9 @@ bool accept(const Rigidbody& rb, const char* what, const V& v) {
   return false;
 }
 
-PhysicsWorld* liveWorld(const Rigidbody& rb) { return rb.physicsSlot() >= 0 ? PhysicsWorld::currentOrNull() : nullptr; }
+PhysicsBridge* liveWorld(const Rigidbody& rb) {
+  return rb.physicsId().valid() ? PhysicsBridge::currentOrNull() : nullptr;
+}
 
 }  // namespace
 
@@ -45,11 +47,13 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setDrag(float d) {
   if (!accept(*this, "drag", d)) return;
   drag_ = d < 0 ? 0 : d;
+  if (auto* w = liveWorld(*this)) w->dragChanged(*this);
 }
 
 void Rigidbody::setAngularDrag(float d) {
   if (!accept(*this, "angular drag", d)) return;
   angularDrag_ = d < 0 ? 0 : d;
+  if (auto* w = liveWorld(*this)) w->dragChanged(*this);
 }
 
 void Rigidbody::setCenterOfMass(const Vec3& local) {
@@ -59,44 +63,44 @@ void Rigidbody::setCenterOfMass(const Vec3& local) {
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
-  if (auto* w = liveWorld(*this)) return w->worldCenterOfMass(*this);
+  if (auto* w = liveWorld(*this)) return w->world().worldCenterOfMass(id_);
   return gameObject().transformPoint(centerOfMass_);
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (auto* w = liveWorld(*this)) return w->velocity(*this);
+  if (auto* w = liveWorld(*this)) return w->world().velocity(id_);
   return velocity_;
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
   if (!accept(*this, "velocity", v)) return;
   if (auto* w = liveWorld(*this))
-    w->setVelocity(*this, v);
+    w->world().setVelocity(id_, v);
   else
     velocity_ = v;
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (auto* w = liveWorld(*this)) return w->angularVelocity(*this);
+  if (auto* w = liveWorld(*this)) return w->world().angularVelocity(id_);
   return angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& v) {
   if (!accept(*this, "angular velocity", v)) return;
   if (auto* w = liveWorld(*this))
-    w->setAngularVelocity(*this, v);
+    w->world().setAngularVelocity(id_, v);
   else
     angularVelocity_ = v;
 }
 
 Vec3 Rigidbody::getPointVelocity(const Vec3& worldPoint) const {
-  if (auto* w = liveWorld(*this)) return w->pointVelocity(*this, worldPoint);
+  if (auto* w = liveWorld(*this)) return w->world().pointVelocity(id_, worldPoint);
   return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
 void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
   if (!accept(*this, "force", f)) return;
-  if (auto* w = liveWorld(*this)) w->applyForce(*this, f, mode);
+  if (auto* w = liveWorld(*this)) w->world().applyForce(id_, f, mode);
 }
 
 void Rigidbody::addRelativeForce(const Vec3& localF, ForceMode mode) {
@@ -105,7 +109,7 @@ void Rigidbody::addRelativeForce(const Vec3& localF, ForceMode mode) {
 
 void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
   if (!accept(*this, "torque", t)) return;
-  if (auto* w = liveWorld(*this)) w->applyTorque(*this, t, mode);
+  if (auto* w = liveWorld(*this)) w->world().applyTorque(id_, t, mode);
 }
 
 void Rigidbody::addRelativeTorque(const Vec3& localT, ForceMode mode) {
@@ -114,7 +118,7 @@ void Rigidbody::addRelativeTorque(const Vec3& localT, ForceMode mode) {
 
 void Rigidbody::addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
   if (!accept(*this, "force", f) || !accept(*this, "force position", worldPoint)) return;
-  if (auto* w = liveWorld(*this)) w->applyForceAtPosition(*this, f, worldPoint, mode);
+  if (auto* w = liveWorld(*this)) w->world().applyForceAtPosition(id_, f, worldPoint, mode);
 }
 
 void Rigidbody::teleport(const Vec3& position, const Quat& rotation) {
@@ -128,7 +132,7 @@ void Rigidbody::teleport(const Vec3& position, const Quat& rotation) {
 }
 
 void Rigidbody::onEnable() {
-  if (auto* w = PhysicsWorld::currentOrNull()) w->addBody(*this);
+  if (auto* w = PhysicsBridge::currentOrNull()) w->addBody(*this);
 }
 
 void Rigidbody::onDisable() {

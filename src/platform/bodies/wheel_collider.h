@@ -1,21 +1,25 @@
 #pragma once
 // A wheel of our own: a ray (or shape cast) along the suspension, run by the
-// vehicle solver of its rigid body in the physics world's pre-step. The wheel
+// vehicle solver of its rigid body in the physics world's pre-step (the
+// bridge gives the world its set-up, inputs and mount before each step and
+// reads its state back after). The wheel
 // hangs from its object's position (plus `center`), pointing down its
 // object's -y; it rolls along its object's +z and steers about +y.
 //
 // Units: metres, kilograms, newton-metres, degrees.
 #include <cstdint>
 
+#include "platform/bodies/physics_limits.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics_limits.h"
+#include "platform/physics/physics_ids.h"
 
 namespace dc {
 
 class Collider;
 class Rigidbody;
+struct FrictionCurve;
 
 // Friction from slip: rises from 0 to the extremum, falls to the asymptote,
 // then stays; every value is multiplied by `stiffness`.
@@ -27,6 +31,7 @@ struct WheelFrictionCurve {
   float stiffness = 1;
 
   float evaluate(float slip) const noexcept;  // |slip| -> friction coefficient
+  FrictionCurve curve() const noexcept;       // the physics world's copy
 
   template <class V>
   void visitFields(V&& v) {
@@ -105,12 +110,12 @@ class WheelCollider : public Component {
   void onDisable() override;
 
  private:
-  friend class VehicleSolver;
+  friend class PhysicsBridge;
   float motorTorque_ = 0, brakeTorque_ = 0, steerAngle_ = 0;
   float rpm_ = 0, spin_ = 0, spinAngle_ = 0, compression_ = 0, travel_ = 0;
   bool grounded_ = false;
   WheelHit hit_;
-  std::int32_t slot_ = -1;
+  WheelId id_;
 };
 
 }  // namespace dc

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/physics/collider.h"
+#include "platform/bodies/collider.h"
 
 namespace dc {
 

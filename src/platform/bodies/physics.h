@@ -3,8 +3,8 @@
 // the layer matrix.
 #include <cstdint>
 
+#include "platform/bodies/raycast_hit.h"
 #include "platform/core/math.h"
-#include "platform/physics/physics_types.h"
 
 namespace dc {
 

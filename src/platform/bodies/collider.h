@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics_ids.h"
 
 namespace dc {
 
@@ -30,7 +31,8 @@ class Collider : public Component {
   virtual Shape shape() const noexcept = 0;
   // Creation order among all colliders: contact events are ordered by it.
   std::uint64_t serial() const noexcept { return serial_; }
-  std::int32_t physicsSlot() const noexcept { return slot_; }
+  // Its shape in the physics world while live, else none.
+  ShapeId physicsId() const noexcept { return id_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -45,11 +47,11 @@ class Collider : public Component {
   bool acceptShapeValue(const char* what, const Vec3& v) const;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsBridge;
   bool trigger_ = false;
   Vec3 center_{0};
   std::uint64_t serial_;
-  std::int32_t slot_ = -1;
+  ShapeId id_;
 };
 
 }  // namespace dc

@@ -1,16 +1,16 @@
-#include "platform/physics/world_bounds.h"
+#include "platform/bodies/world_bounds.h"
 
 #include <cmath>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/bodies/physics_bridge.h"
 #include "platform/core/registration.h"
-#include "platform/physics/physics_world.h"
+#include "platform/core/log.h"
 
 namespace dc {
 
 void WorldBounds::start() {
-  PhysicsWorld* world = PhysicsWorld::currentOrNull();
+  PhysicsBridge* world = PhysicsBridge::currentOrNull();
   const GameObject* g = ground.get();
   if (!world || !g) return;
   measured_ = world->lowestStaticTop(*g, lowestGround_);
@@ -27,12 +27,12 @@ void WorldBounds::onEnable() {
 }
 
 void WorldBounds::onDisable() {
-  PhysicsWorld* world = PhysicsWorld::currentOrNull();
+  PhysicsBridge* world = PhysicsBridge::currentOrNull();
   if (measured_ && world && world->hasFallLimit() && world->fallLimit() == fallLimit()) world->clearFallLimit();
 }
 
 void WorldBounds::apply() const {
-  if (PhysicsWorld* world = PhysicsWorld::currentOrNull()) world->setFallLimit(fallLimit());
+  if (PhysicsBridge* world = PhysicsBridge::currentOrNull()) world->setFallLimit(fallLimit());
 }
 
 DC_REGISTER(WorldBounds, c) {
