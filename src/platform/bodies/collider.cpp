@@ -45,16 +45,16 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::shapeChanged() {
   if (!id_.valid()) return;
-  if (auto* w = PhysicsBridge::currentOrNull()) w->colliderChanged(*this);
+  if (auto* w = PhysicsBridge::of(gameObject())) w->colliderChanged(*this);
 }
 
 void Collider::onEnable() {
-  if (auto* w = PhysicsBridge::currentOrNull()) w->addCollider(*this);
+  if (auto* w = PhysicsBridge::of(gameObject())) w->addCollider(*this);
 }
 
 void Collider::onDisable() {
   if (!id_.valid()) return;
-  if (auto* w = PhysicsBridge::currentOrNull()) w->removeCollider(*this);
+  if (auto* w = PhysicsBridge::of(gameObject())) w->removeCollider(*this);
 }
 
 DC_REGISTER(Collider, c) {

@@ -10,7 +10,7 @@ namespace dc {
 namespace {
 void changed(HingeJoint& h) {
   if (!h.physicsId().valid()) return;
-  if (auto* w = PhysicsBridge::currentOrNull()) w->hingeChanged(h);
+  if (auto* w = PhysicsBridge::of(h.gameObject())) w->hingeChanged(h);
 }
 }  // namespace
 
@@ -49,17 +49,17 @@ void HingeJoint::setLimits(float minDeg, float maxDeg) {
 
 float HingeJoint::angle() const {
   if (!id_.valid()) return 0;
-  auto* w = PhysicsBridge::currentOrNull();
+  auto* w = PhysicsBridge::of(gameObject());
   return w ? w->world().hingeAngle(id_) : 0;
 }
 
 void HingeJoint::onEnable() {
-  if (auto* w = PhysicsBridge::currentOrNull()) w->addHinge(*this);
+  if (auto* w = PhysicsBridge::of(gameObject())) w->addHinge(*this);
 }
 
 void HingeJoint::onDisable() {
   if (!id_.valid()) return;
-  if (auto* w = PhysicsBridge::currentOrNull()) w->removeHinge(*this);
+  if (auto* w = PhysicsBridge::of(gameObject())) w->removeHinge(*this);
 }
 
 DC_REGISTER(HingeJoint, c) {

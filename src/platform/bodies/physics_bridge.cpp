@@ -60,6 +60,10 @@ PhysicsBridge* PhysicsBridge::currentOrNull() noexcept {
   EngineServices* e = EngineServices::boundOrNull();
   return e ? &e->physics() : nullptr;
 }
+PhysicsBridge* PhysicsBridge::of(const GameObject& object) noexcept {
+  EngineServices* e = object.engineOrNull();
+  return e ? &e->physics() : nullptr;
+}
 
 // ---- the step
 

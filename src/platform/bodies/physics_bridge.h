@@ -40,6 +40,9 @@ class PhysicsBridge final : public PhysicsHost, public PoseWatcher {
   // The running engine's bridge (throws when no engine runs).
   static PhysicsBridge& current();
   static PhysicsBridge* currentOrNull() noexcept;
+  // The bridge of the engine that runs `object`'s scene (the running one for
+  // an object in no scene yet); null with no engine.
+  static PhysicsBridge* of(const GameObject& object) noexcept;
 
   PhysicsWorld& world() noexcept { return world_; }
   const PhysicsWorld& world() const noexcept { return world_; }

@@ -21,7 +21,7 @@ bool accept(const Rigidbody& rb, const char* what, const V& v) {
 }
 
 PhysicsBridge* liveWorld(const Rigidbody& rb) {
-  return rb.physicsId().valid() ? PhysicsBridge::currentOrNull() : nullptr;
+  return rb.physicsId().valid() ? PhysicsBridge::of(rb.gameObject()) : nullptr;
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void Rigidbody::teleport(const Vec3& position, const Quat& rotation) {
 }
 
 void Rigidbody::onEnable() {
-  if (auto* w = PhysicsBridge::currentOrNull()) w->addBody(*this);
+  if (auto* w = PhysicsBridge::of(gameObject())) w->addBody(*this);
 }
 
 void Rigidbody::onDisable() {

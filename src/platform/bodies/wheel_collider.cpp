@@ -70,11 +70,11 @@ void WheelCollider::placeVisual(GameObject& visual) const {
 Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
 
 void WheelCollider::onEnable() {
-  if (PhysicsBridge* world = PhysicsBridge::currentOrNull()) world->addWheel(*this);
+  if (PhysicsBridge* world = PhysicsBridge::of(gameObject())) world->addWheel(*this);
 }
 
 void WheelCollider::onDisable() {
-  if (PhysicsBridge* world = PhysicsBridge::currentOrNull()) world->removeWheel(*this);
+  if (PhysicsBridge* world = PhysicsBridge::of(gameObject())) world->removeWheel(*this);
   grounded_ = false;
   id_ = {};
 }

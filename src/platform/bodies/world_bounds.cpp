@@ -10,7 +10,7 @@
 namespace dc {
 
 void WorldBounds::start() {
-  PhysicsBridge* world = PhysicsBridge::currentOrNull();
+  PhysicsBridge* world = PhysicsBridge::of(gameObject());
   const GameObject* g = ground.get();
   if (!world || !g) return;
   measured_ = world->lowestStaticTop(*g, lowestGround_);
@@ -27,12 +27,12 @@ void WorldBounds::onEnable() {
 }
 
 void WorldBounds::onDisable() {
-  PhysicsBridge* world = PhysicsBridge::currentOrNull();
+  PhysicsBridge* world = PhysicsBridge::of(gameObject());
   if (measured_ && world && world->hasFallLimit() && world->fallLimit() == fallLimit()) world->clearFallLimit();
 }
 
 void WorldBounds::apply() const {
-  if (PhysicsBridge* world = PhysicsBridge::currentOrNull()) world->setFallLimit(fallLimit());
+  if (PhysicsBridge* world = PhysicsBridge::of(gameObject())) world->setFallLimit(fallLimit());
 }
 
 DC_REGISTER(WorldBounds, c) {

@@ -88,7 +88,7 @@ void HelicopterController::fixedUpdate() {
   const float dt = Time::fixedDeltaTime();
   spinRotors(dt);
   Rigidbody* rb = rigidbody();
-  PhysicsBridge* world = PhysicsBridge::currentOrNull();
+  PhysicsBridge* world = PhysicsBridge::of(gameObject());
   if (!rb || !world || rb->isKinematic()) return;
 
   const Vec3 position = gameObject().position();
