@@ -10,10 +10,10 @@
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
 #include "controls/slider_script.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
 #include "platform/bodies/box_collider.h"
 #include "platform/bodies/rigidbody.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "state/game_constants.h"
 
 namespace dc::autoplay {
@@ -32,11 +32,12 @@ std::string BucketTruckJobs::levelPath(const std::string& rest) {
 }
 
 GameObject& BucketTruckJobs::truck() const { return driver_.truck(); }
-bool BucketTruckJobs::kinematic() const { return truck().getComponent<Rigidbody>()->isKinematic(); }
+bool BucketTruckJobs::kinematic() const { return screen_.need<Rigidbody>(truck(), "Rigidbody").isKinematic(); }
 
 bool BucketTruckJobs::armed(const std::string& path) const {
   const GameObject* g = screen_.find(path);
-  return g && g->activeInHierarchy() && g->getComponent<BoxCollider>()->enabled();
+  const BoxCollider* trigger = g ? g->getComponent<BoxCollider>() : nullptr;
+  return trigger && g->activeInHierarchy() && trigger->enabled();
 }
 
 int BucketTruckJobs::bucketSpawn(int after) const {
@@ -85,7 +86,8 @@ void BucketTruckJobs::pressOk(Screen& screen) {
 
 void BucketTruckJobs::switchSweeperOn() {
   screen_.tap(kSweeperButton);
-  if (!truck().getComponent<SliderScript>()->cleaningAnimation) screen_.stuck("the sweeper did not start");
+  if (!screen_.need<SliderScript>(truck(), "SliderScript").cleaningAnimation)
+    screen_.stuck("the sweeper did not start");
   screen_.loop().run(0.1);
 }
 

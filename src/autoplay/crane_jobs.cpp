@@ -11,8 +11,8 @@
 #include "autoplay/truck_driver.h"
 #include "crane/joy_stick.h"
 #include "crane/truck_animator.h"
-#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/media/render.h"
 #include "platform/services/input.h"
 
@@ -27,7 +27,7 @@ constexpr float kAtRest =
     0.01f;  // world units off its rest that a knob counts as at rest  // curls down before the bucket gives up
 constexpr const char* kDigger = "digerCrane 1";
 constexpr const char* kMud = "digerCrane 1/Swing/Boom/Bucket/Mud_small";
-constexpr float kOverHeap = -45, kOverTrolley = 45;  // the digger's cab (degrees)
+constexpr float kOverHeap = -45, kOverTrolley = 45;                // the digger's cab (degrees)
 constexpr const char* kPipes = "lifterCraneClone/PipeRack/Pipes";  // waiting on the rack, caught by the hook
 constexpr const char* kPipesLanded = "lifterCraneClone/Trolley/PipesOnTrolley";
 

@@ -10,8 +10,8 @@
 #include "autoplay/road_graph.h"
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
-#include "platform/core/game_object.h"
 #include "platform/bodies/rigidbody.h"
+#include "platform/core/game_object.h"
 #include "state/game_constants.h"
 
 namespace dc::autoplay {
@@ -28,7 +28,7 @@ std::string at(Vec3 p) { return fmt::format("{:.1f}, {:.1f}", p.x, p.z); }
 DrumTruckJobs::DrumTruckJobs(Screen& screen, const driver::RoadGraph& roads, driver::TruckDriver& driver)
     : screen_(screen), roads_(roads), driver_(driver) {}
 
-bool DrumTruckJobs::kinematic() const { return driver_.truck().getComponent<Rigidbody>()->isKinematic(); }
+bool DrumTruckJobs::kinematic() const { return screen_.need<Rigidbody>(driver_.truck(), "Rigidbody").isKinematic(); }
 
 int DrumTruckJobs::binSpawn(int after) const {
   const GameObject* drum = screen_.find(kDrum);

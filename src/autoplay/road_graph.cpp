@@ -10,7 +10,6 @@
 
 #include "platform/bodies/box_collider.h"
 #include "platform/core/game_object.h"
-#include "platform/bodies/box_collider.h"
 #include "platform/navmesh/nav_mesh.h"
 
 namespace dc::driver {

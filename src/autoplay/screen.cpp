@@ -6,10 +6,10 @@
 
 #include "autoplay/drive_loop.h"
 #include "controls/dialog_button.h"
-#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/media/render.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/media/render.h"
 #include "platform/services/input.h"
 #include "platform/ui/ui.h"
 #include "state/fail_reason.h"
@@ -38,7 +38,7 @@ bool Screen::shown(const std::string& path) const {
   return g && g->activeInHierarchy();
 }
 
-float Screen::slider() const { return get(kSlider).getComponent<Slider>()->value; }
+float Screen::slider() const { return need<Slider>(get(kSlider), "Slider").value; }
 
 namespace {
 

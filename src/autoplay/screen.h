@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autoplay/play_stopped.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math.h"
 
 namespace dc {
@@ -58,6 +59,14 @@ class Screen {
   // Throws PlayStopped (Failed) once the game has recorded a crash.
   void stopIfFailed() const;
   [[noreturn]] void stuck(const std::string& why) const;
+  // The `T` (named `type` in the message) on `g`; stops the play as stuck
+  // when the scene left it off.
+  template <class T>
+  T& need(GameObject& g, const char* type) const {
+    T* c = g.getComponent<T>();
+    if (!c) stuck(g.path() + " has no " + type);
+    return *c;
+  }
 
  private:
   // Down one frame, up the next.

@@ -11,10 +11,10 @@
 #include "autoplay/screen.h"
 #include "autoplay/truck_driver.h"
 #include "frontend/jobs_menu.h"
-#include "platform/engine/engine.h"
-#include "platform/core/game_object.h"
 #include "platform/bodies/box_collider.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/services/prefs.h"
 #include "platform/vehicles/car_controller.h"
 #include "state/game_constants.h"
@@ -32,7 +32,8 @@ constexpr double kRunLimit = 120;  // s for the checkpoint run
 // A destination judges a delivery once: its trigger is then switched off.
 bool delivered(const Screen& s, const std::string& goal) {
   const GameObject* g = s.find(goal);
-  return g && !g->getComponent<BoxCollider>()->enabled();
+  const BoxCollider* trigger = g ? g->getComponent<BoxCollider>() : nullptr;
+  return trigger && !trigger->enabled();
 }
 
 // Runs `f` when the scope ends, however it ends: a job that gets stuck

@@ -16,8 +16,8 @@
 #include "platform/bodies/sphere_collider.h"
 #include "platform/bodies/wheel_collider.h"
 #include "platform/core/engine_services.h"
-#include "platform/scene/asset_catalogue.h"
 #include "platform/core/log.h"
+#include "platform/scene/asset_catalogue.h"
 
 namespace dc {
 
@@ -84,7 +84,7 @@ void PhysicsBridge::step(float dt) {
 // as it comes out has placed it.
 void PhysicsBridge::takeStarts() {
   for (const BodyEntry& e : bodies_) {
-    if (!e.id.valid()) continue;
+    if (!e.id.valid() || !e.rb) continue;  // a body gone without leaving reads as empty
     Rigidbody& rb = *e.rb.get();
     if (rb.hasStart_) continue;
     Vec3 p;
@@ -100,7 +100,7 @@ void PhysicsBridge::takeStarts() {
 // Dynamic bodies write their pose to their objects.
 void PhysicsBridge::writeBack() {
   for (const BodyEntry& e : bodies_) {
-    if (!e.id.valid() || world_.isKinematic(e.id)) continue;
+    if (!e.id.valid() || !e.rb || world_.isKinematic(e.id)) continue;
     Vec3 p;
     Quat q;
     world_.bodyPose(e.id, p, q);
@@ -315,7 +315,7 @@ void PhysicsBridge::wheelsIn() {
 
 void PhysicsBridge::wheelsOut() {
   for (WheelEntry& e : wheels_) {
-    if (!e.id.valid()) continue;
+    if (!e.id.valid() || !e.wheel) continue;
     WheelCollider& c = *e.wheel.get();
     const WheelState& s = world_.wheelState(e.id);
     c.grounded_ = s.grounded;
@@ -445,14 +445,18 @@ void PhysicsBridge::pushShapePose(std::int32_t s) {
 // ---- the world's host
 
 void PhysicsBridge::bodyObject(BodyId body, Vec3& position, Quat& rotation, Vec3& scale) const {
-  const GameObject& go = bodies_[static_cast<std::size_t>(body.index)].rb->gameObject();
+  const Rigidbody* rb = bodies_[static_cast<std::size_t>(body.index)].rb.get();
+  if (!rb) return;  // gone without leaving: the world keeps what it had
+  const GameObject& go = rb->gameObject();
   position = go.position();
   rotation = go.rotation();
   scale = go.lossyScale();
 }
 
 void PhysicsBridge::shapeObject(ShapeId shape, Vec3& position, Quat& rotation, Vec3& center, Vec3& scale) const {
-  const Collider& c = *shapes_[static_cast<std::size_t>(shape.index)].collider.get();
+  const Collider* cp = shapes_[static_cast<std::size_t>(shape.index)].collider.get();
+  if (!cp) return;  // gone without leaving: the world keeps what it had
+  const Collider& c = *cp;
   const GameObject& go = c.gameObject();
   position = go.position();
   rotation = go.rotation();

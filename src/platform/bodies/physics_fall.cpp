@@ -52,7 +52,7 @@ void PhysicsBridge::clearFallLimit() { fallOn_ = false; }
 void PhysicsBridge::catchFallen() {
   for (std::size_t s = 0; s < bodies_.size(); ++s) {
     const BodyEntry& e = bodies_[s];
-    if (!e.id.valid() || world_.isKinematic(e.id) || e.lowStart || !e.rb->hasStartPose()) continue;
+    if (!e.id.valid() || !e.rb || world_.isKinematic(e.id) || e.lowStart || !e.rb->hasStartPose()) continue;
     if (world_.worldCenterOfMass(e.id).y < fallLimit_) putBack(static_cast<std::int32_t>(s));
   }
 }

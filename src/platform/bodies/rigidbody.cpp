@@ -5,8 +5,8 @@
 
 #include "platform/bodies/physics_bridge.h"
 #include "platform/bodies/physics_limits.h"
-#include "platform/core/registration.h"
 #include "platform/core/log.h"
+#include "platform/core/registration.h"
 
 namespace dc {
 
@@ -21,7 +21,9 @@ bool accept(const Rigidbody& rb, const char* what, const V& v) {
 }
 
 PhysicsBridge* liveWorld(const Rigidbody& rb) {
-  return rb.physicsId().valid() ? PhysicsBridge::of(rb.gameObject()) : nullptr;
+  if (!rb.physicsId().valid()) return nullptr;
+  PhysicsBridge* w = PhysicsBridge::of(rb.gameObject());
+  return w && w->world().isLive(rb.physicsId()) ? w : nullptr;
 }
 
 }  // namespace
