@@ -288,7 +288,7 @@ void PhysicsBridge::removeWheel(WheelCollider& w) {
 // they carry.
 void PhysicsBridge::wheelsIn() {
   for (const WheelEntry& e : wheels_) {
-    if (!e.id.valid()) continue;
+    if (!e.id.valid() || !e.wheel) continue;
     const WheelCollider& c = *e.wheel.get();
     const GameObject& go = c.gameObject();
     WheelDef& d = world_.wheelDef(e.id);
