@@ -61,16 +61,6 @@ struct CallEvent {
   }
 };
 
-struct TapEvent {
-  double at = 0;
-  std::string tap;
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("tap", tap);
-  }
-};
-
 struct HoldEvent {
   double at = 0;
   std::string hold;
@@ -110,16 +100,6 @@ struct TouchFields {
   }
 };
 
-struct TouchEvent {
-  double at = 0;
-  TouchFields touch;
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("touch", touch);
-  }
-};
-
 struct MouseFields {
   float x = 0, y = 0;  // pixels from the bottom-left corner
   Optional<int> button;
@@ -133,16 +113,6 @@ struct MouseFields {
   }
 };
 
-struct MouseEvent {
-  double at = 0;
-  MouseFields mouse;
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("mouse", mouse);
-  }
-};
-
 struct ScreenFields {
   static constexpr double kMaxSide = 16384;
   int width = 0, height = 0;
@@ -153,31 +123,11 @@ struct ScreenFields {
   }
 };
 
-struct ScreenEvent {
-  double at = 0;
-  ScreenFields screen;
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("screen", screen);
-  }
-};
-
 struct DeviceFields {
   bool mouseMirrorsTouches = false;
   template <class V>
   void visitFields(V& v) {
     v("mouseMirrorsTouches", mouseMirrorsTouches);
-  }
-};
-
-struct DeviceEvent {
-  double at = 0;
-  DeviceFields device;
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("device", device);
   }
 };
 
@@ -192,35 +142,28 @@ struct WindowFields {
   }
 };
 
-struct WindowEvent {
+// An action whose value is one field: {"at": seconds, "<Name>": value}.
+template <class T, const char* Name>
+struct Stamped {
   double at = 0;
-  WindowFields window;
+  T value{};
   template <class V>
   void visitFields(V& v) {
     v("at", at);
-    v("window", window);
+    v(Name, value);
   }
 };
 
-struct AxisEvent {
-  double at = 0;
-  AxisValues axis;
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("axis", axis);
-  }
-};
-
-struct TiltEvent {
-  double at = 0;
-  Vec3 tilt{0};
-  template <class V>
-  void visitFields(V& v) {
-    v("at", at);
-    v("tilt", tilt);
-  }
-};
+inline constexpr char kTap[] = "tap", kTouch[] = "touch", kMouse[] = "mouse", kScreen[] = "screen",
+                      kDevice[] = "device", kWindow[] = "window", kAxis[] = "axis", kTilt[] = "tilt";
+using TapEvent = Stamped<std::string, kTap>;
+using TouchEvent = Stamped<TouchFields, kTouch>;
+using MouseEvent = Stamped<MouseFields, kMouse>;
+using ScreenEvent = Stamped<ScreenFields, kScreen>;
+using DeviceEvent = Stamped<DeviceFields, kDevice>;
+using WindowEvent = Stamped<WindowFields, kWindow>;
+using AxisEvent = Stamped<AxisValues, kAxis>;
+using TiltEvent = Stamped<Vec3, kTilt>;
 
 }  // namespace
 }  // namespace dc::cli
@@ -452,9 +395,9 @@ class EventReader {
   }
 
   TimelineEvent tap(const TapEvent& t) const {
-    if (t.tap.empty()) throw bad("\"tap\" expects an object path");
+    if (t.value.empty()) throw bad("\"tap\" expects an object path");
     TimelineEvent e = event(TimelineEvent::Kind::Tap, t.at);
-    e.object = t.tap;
+    e.object = t.value;
     return e;
   }
 
@@ -504,14 +447,14 @@ class EventReader {
 
   TimelineEvent touch(const TouchEvent& t) const {
     TimelineEvent e = event(TimelineEvent::Kind::Touch, t.at);
-    e.touchId = t.touch.id;
-    e.phase = t.touch.phase;
-    e.point = Vec2(t.touch.x, t.touch.y);
+    e.touchId = t.value.id;
+    e.phase = t.value.phase;
+    e.point = Vec2(t.value.x, t.value.y);
     return e;
   }
 
   TimelineEvent mouse(const MouseEvent& m) const {
-    const MouseFields& f = m.mouse;
+    const MouseFields& f = m.value;
     if (f.button.given != f.down.given) throw bad("mouse: \"button\" and \"down\" go together");
     if (f.button.given && (f.button.value < 0 || f.button.value >= kMouseButtons))
       throw bad(fmt::format("mouse: button: expected 0, 1 or 2, got {}", f.button.value));
@@ -524,34 +467,34 @@ class EventReader {
 
   TimelineEvent screen(const ScreenEvent& s) const {
     TimelineEvent e = event(TimelineEvent::Kind::Screen, s.at);
-    e.width = s.screen.width;
-    e.height = s.screen.height;
+    e.width = s.value.width;
+    e.height = s.value.height;
     return e;
   }
 
   TimelineEvent device(const DeviceEvent& d) const {
     TimelineEvent e = event(TimelineEvent::Kind::Device, d.at);
-    e.mirrorsTouches = d.device.mouseMirrorsTouches;
+    e.mirrorsTouches = d.value.mouseMirrorsTouches;
     return e;
   }
 
   TimelineEvent window(const WindowEvent& w) const {
     TimelineEvent e = event(TimelineEvent::Kind::Window, w.at);
-    e.width = w.window.width;
-    e.height = w.window.height;
-    e.mirrorsTouches = w.window.mouseMirrorsTouches;
+    e.width = w.value.width;
+    e.height = w.value.height;
+    e.mirrorsTouches = w.value.mouseMirrorsTouches;
     return e;
   }
 
   TimelineEvent axis(AxisEvent a) const {
     TimelineEvent e = event(TimelineEvent::Kind::Axis, a.at);
-    e.axes = std::move(a.axis.values);
+    e.axes = std::move(a.value.values);
     return e;
   }
 
   TimelineEvent tilt(const TiltEvent& t) const {
     TimelineEvent e = event(TimelineEvent::Kind::Tilt, t.at);
-    e.tilt = t.tilt;
+    e.tilt = t.value;
     return e;
   }
 
