@@ -17,12 +17,10 @@ Vec3 cubeCorner(int i) { return {i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i &
 
 }  // namespace
 
-void ShadowPass::init(int mapSize) {
-  requested_ = mapSize;
-  mapSize_ = std::clamp(mapSize, 64, 8192);
-  map_ = GlTexture::create();
-  glBindTexture(GL_TEXTURE_2D, map_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize_, mapSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+bool makeDepthTarget(int size, GlTexture& map, GlFramebuffer& framebuffer) {
+  map = GlTexture::create();
+  glBindTexture(GL_TEXTURE_2D, map.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -32,13 +30,20 @@ void ShadowPass::init(int mapSize) {
   glBindTexture(GL_TEXTURE_2D, 0);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  framebuffer_ = GlFramebuffer::create();
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_.id(), 0);
+  framebuffer = GlFramebuffer::create();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.id(), 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
-  ready_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return complete;
+}
+
+void ShadowPass::init(int mapSize) {
+  requested_ = mapSize;
+  mapSize_ = std::clamp(mapSize, 64, 8192);
+  ready_ = makeDepthTarget(mapSize_, map_, framebuffer_);
 }
 
 bool ShadowPass::fit(const glm::mat4& sliceToWorld, const Vec3& sunDirection, float yMin, float yMax) {

@@ -12,6 +12,11 @@
 
 namespace dc {
 
+// A depth map `size` texels a side that compares for shadow look-ups, and a
+// framebuffer that draws depth into it (the framebuffer bound before stays
+// bound); false when the driver cannot draw into it.
+bool makeDepthTarget(int size, GlTexture& map, GlFramebuffer& framebuffer);
+
 class ShadowPass {
  public:
   static constexpr float kDistance = 90;  // metres from the camera that get shadows
